@@ -1,0 +1,72 @@
+#include "app/command_line.h"
+
+namespace vitrolux {
+
+namespace {
+
+// Qt's own options that take a value, passed on with it.
+bool isQtOptionWithValue(const std::string& a) {
+    return a == "-platform" || a == "-display" || a == "-style" || a == "-qwindowgeometry" ||
+           a == "-qwindowtitle" || a == "-platformpluginpath" || a == "-platformtheme";
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            const std::string::size_type eq = a.find('=');
+            if (eq != std::string::npos) {
+                into = a.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                into = args[++i];
+            } else {
+                cl.error = "option " + a + " needs a value";
+                return;
+            }
+            if (into.empty()) cl.error = "option " + a.substr(0, eq) + " needs a value";
+        };
+        auto is = [&](const char* name) {
+            return a == name || a.rfind(std::string(name) + "=", 0) == 0;
+        };
+        if (a == "-h" || a == "--help") {
+            cl.help = true;
+        } else if (is("--lpt1")) {
+            value(cl.lpt1);
+        } else if (is("--lpt2")) {
+            value(cl.lpt2);
+        } else if (is("--trace")) {
+            value(cl.trace);
+        } else if (isQtOptionWithValue(a) && i + 1 < args.size()) {
+            cl.passThrough.push_back(a);
+            cl.passThrough.push_back(args[++i]);
+        } else {
+            cl.error = "unknown option: " + a;
+        }
+        if (!cl.error.empty()) break;
+    }
+    return cl;
+}
+
+std::string usageText() {
+    return "Usage: vitrolux [options]\n"
+           "\n"
+           "Test bench for 84 x 48 PCD8544 LCD modules wired to a parallel port.\n"
+           "\n"
+           "Options:\n"
+           "  --lpt1 DEVICE   the device that LPT1 reaches: a parallel port device such\n"
+           "                  as /dev/parport0, or 'virtual' for the virtual module\n"
+           "  --lpt2 DEVICE   the same for LPT2\n"
+           "  --trace FILE    write every line change of the open port to FILE as a\n"
+           "                  Value Change Dump (for sigrok-cli or PulseView)\n"
+           "  -h, --help      show this help and exit\n"
+           "\n"
+           "Without --lpt1 and --lpt2, LPT1 and LPT2 are the first and second parallel\n"
+           "ports that the kernel lists (/dev/parport0, /dev/parport1).\n"
+           "Exit codes: 0 normal end, 1 a chosen port could not be opened,\n"
+           "2 bad options or a device or trace file that cannot be used.\n";
+}
+
+}  // namespace vitrolux

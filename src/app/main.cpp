@@ -1,0 +1,36 @@
+#include <QApplication>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/form1.h"
+#include "app/port_setup.h"
+#include "lcdlink/workbench.h"
+
+int main(int argc, char** argv) {
+    using namespace vitrolux;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const CommandLine options = parseCommandLine(args);
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "vitrolux: %s\n%s", options.error.c_str(), usageText().c_str());
+        return 2;
+    }
+
+    static Workbench bench;  // lives for the whole run, zeroed at start
+    std::string error;
+    if (!setUpPorts(bench, options, error)) {
+        std::fprintf(stderr, "vitrolux: %s\n", error.c_str());
+        return 2;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Vitrolux");
+    TForm1 form(bench);
+    form.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,21 @@
+#include "lcdlink/frame_upload.h"
+
+#include "lcdlink/byte_link.h"
+
+namespace vitrolux {
+
+void Upload_Frame(LineDriver& lines, const LcdRam& ram) {
+    for (int bank = 0; bank < kBanks; ++bank) {
+        Send_Byte(lines, cmd::SetX | 0, kCommand);
+        Send_Byte(lines, static_cast<std::uint8_t>(cmd::SetY | bank), kCommand);
+        for (int x = 0; x < kColumns; ++x) Send_Byte(lines, ram[bank * kColumns + x], kData);
+    }
+}
+
+void Send_Picture(Workbench& bench) {
+    if (!bench.portOpen()) return;
+    Pack_Pixel_Grid(bench.picture);
+    Upload_Frame(bench.lines, bench.picture.LCD_Ram);
+}
+
+}  // namespace vitrolux

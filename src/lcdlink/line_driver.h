@@ -1,0 +1,78 @@
+// The seven lines the program drives. Each setter keeps a cached level and
+// writes the whole register image only when that level changes.
+//
+// Pin map (data register bit k is connector pin k + 2):
+//   bit 0 (0x01) pin 2  SCLK  serial clock, idles low
+//   bit 1 (0x02) pin 3  SDIN  serial data
+//   bit 2 (0x04) pin 4  RES   reset, active low
+//   bit 3 (0x08) pin 5  SCE   chip enable, active low
+//   bit 4 (0x10) pin 6  D/C   high = display data, low = command
+//   bit 5 (0x20) pin 7  VDD   module supply
+//   bits 6, 7           no module line, always 0
+//   control bit 4 (0x10) the port's interrupt enable, always driven to 0
+#pragma once
+
+#include <cstdint>
+
+#include "lcdlink/lpt_port.h"
+
+namespace vitrolux {
+
+namespace pin {
+constexpr std::uint8_t SCLK = 0x01;
+constexpr std::uint8_t SDIN = 0x02;
+constexpr std::uint8_t RES = 0x04;
+constexpr std::uint8_t SCE = 0x08;
+constexpr std::uint8_t DC = 0x10;
+constexpr std::uint8_t VDD = 0x20;
+constexpr std::uint8_t IRQ_ENABLE = 0x10;  // in the control register
+}  // namespace pin
+
+class LineDriver {
+public:
+    explicit LineDriver(LptPort& port) : port_(port) {}
+
+    void Set_SCLK(std::uint8_t level) { setData(levelSCLK, pin::SCLK, level); }
+    void Set_SDIN(std::uint8_t level) { setData(levelSDIN, pin::SDIN, level); }
+    void Set_RES(std::uint8_t level) { setData(levelRES, pin::RES, level); }
+    void Set_SCE(std::uint8_t level) { setData(levelSCE, pin::SCE, level); }
+    void Set_DC(std::uint8_t level) { setData(levelDC, pin::DC, level); }
+    void Set_VDD(std::uint8_t level) { setData(levelVDD, pin::VDD, level); }
+    void Set_IRQ_Enable(std::uint8_t level) {
+        if (setLine(Control_Image, levelIRQ, pin::IRQ_ENABLE, level))
+            port_.Lpt_Write_Control(Control_Image);
+    }
+
+    // Every line low at once: control register 0x00 (always written), data
+    // register 0x00, images and cached levels to 0.
+    void allLow();
+
+    LptPort& port() { return port_; }
+
+    // Register images and the cached level of each line (0 or 1).
+    std::uint8_t Data_Image = 0;
+    std::uint8_t Control_Image = 0;
+    std::uint8_t levelSCLK = 0, levelSDIN = 0, levelRES = 0, levelSCE = 0,
+                 levelDC = 0, levelVDD = 0, levelIRQ = 0;
+
+private:
+    // The one routine behind all seven setters: true when the level changed
+    // and the image must be written.
+    static bool setLine(std::uint8_t& image, std::uint8_t& cached, std::uint8_t mask,
+                        std::uint8_t level) {
+        if (level == cached) return false;
+        cached = level;
+        if (level != 0)
+            image |= mask;
+        else
+            image &= static_cast<std::uint8_t>(~mask);
+        return true;
+    }
+    void setData(std::uint8_t& cached, std::uint8_t mask, std::uint8_t level) {
+        if (setLine(Data_Image, cached, mask, level)) port_.Lpt_Write_Data(Data_Image);
+    }
+
+    LptPort& port_;
+};
+
+}  // namespace vitrolux

@@ -1,0 +1,63 @@
+// The port layer: ports by number (1 or 2), each reaching a PortDevice.
+// Writes are dropped while no port is open; opening while one is open does
+// nothing and the open port keeps its number.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "lcdlink/port_device.h"
+
+namespace vitrolux {
+
+// Sees every data-register write that reaches the open port's device (the
+// line trace hangs here).
+class DataWriteObserver {
+public:
+    virtual ~DataWriteObserver() = default;
+    virtual void dataWritten(std::uint8_t value) = 0;
+};
+
+class LptPort {
+public:
+    static constexpr int kMaxPorts = 3;
+
+    // The device that port `number` (1..3) reaches; null leaves it absent.
+    void setDevice(int number, std::unique_ptr<PortDevice> device);
+    PortDevice* device(int number) const;
+    // How many ports the system lists, as Lpt_Count reports it.
+    void setPortCount(std::uint8_t count) { count_ = count; }
+
+    void Lpt_Open(std::uint8_t n);
+    void Lpt_Close();
+    std::uint8_t Lpt_Open_Number() const { return openNumber_; }
+    std::uint8_t Lpt_Count() const { return count_; }
+
+    void Lpt_Write_Data(std::uint8_t value) {
+        if (open_ == nullptr) return;
+        open_->writeData(value);
+        if (observer_ != nullptr) observer_->dataWritten(value);
+    }
+    void Lpt_Write_Control(std::uint8_t value) {
+        if (open_ != nullptr) open_->writeControl(value);
+    }
+    void Lpt_Set_Mode(std::uint8_t mode) {
+        if (open_ != nullptr) open_->setMode(mode);
+    }
+
+    // Why the last Lpt_Open failed, empty after a success.
+    const std::string& lastOpenError() const { return lastError_; }
+
+    void setDataObserver(DataWriteObserver* observer) { observer_ = observer; }
+
+private:
+    std::unique_ptr<PortDevice> devices_[kMaxPorts];
+    PortDevice* open_ = nullptr;
+    std::uint8_t openNumber_ = 0;
+    std::uint8_t count_ = 0;
+    std::string lastError_;
+    DataWriteObserver* observer_ = nullptr;
+};
+
+}  // namespace vitrolux

@@ -1,0 +1,31 @@
+// One device that a port number can reach: a real parallel port, the virtual
+// module, a recording double in tests. The port layer talks to every kind
+// through these few calls and nothing else.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vitrolux {
+
+class PortDevice {
+public:
+    virtual ~PortDevice() = default;
+
+    // Claims the device for register access. On failure returns false and
+    // says why in `reason` (the system's words where there are any).
+    virtual bool open(std::string& reason) = 0;
+    // Releases the device; writes no register.
+    virtual void close() = 0;
+
+    // Whole-byte writes of the data register (base) and control register
+    // (base + 2), exactly as given.
+    virtual void writeData(std::uint8_t value) = 0;
+    virtual void writeControl(std::uint8_t value) = 0;
+
+    // Mode 1: an ECP port's ECR mode field (bits 7-5) to 000, the standard
+    // mode in which the data lines are plain outputs. Other ports ignore it.
+    virtual void setMode(std::uint8_t mode) = 0;
+};
+
+}  // namespace vitrolux

@@ -1,0 +1,43 @@
+// The editing grid's drawing surface: a backing image that keeps whatever is
+// painted into it until it is painted again, blitted on every expose.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace vitrolux {
+
+class PaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaintBox(QWidget* parent = nullptr);
+
+    // What the box shows, pixel for pixel.
+    const QImage& canvas() const { return canvas_; }
+
+    // Filled rectangle (QRect's inclusive corners), clipped to the box. Pass
+    // false to skip scheduling a repaint, when the caller repaints the whole
+    // box afterwards.
+    void fillRect(const QRect& rect, const QColor& colour, bool scheduleRepaint = true);
+    // A 1-pixel line from `from` up to, but not including, `to`.
+    void drawLine(QPoint from, QPoint to, const QColor& colour);
+    // Grows the canvas to the widget's size if that ever changes.
+    void resizeEvent(QResizeEvent* event) override;
+
+signals:
+    // The left button went down on the box, or the pointer moved over it
+    // while held: the gesture of mouse drawing.
+    void OnDragOver(int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QImage canvas_;
+    bool dragging_ = false;
+};
+
+}  // namespace vitrolux

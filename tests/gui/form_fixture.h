@@ -1,0 +1,58 @@
+// A fresh workbench and main window per test, with message boxes and the end
+// of the program recorded instead of shown.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "app/form1.h"
+#include "app/form_services.h"
+#include "lcdlink/recording_device.h"
+#include "lcdlink/workbench.h"
+
+namespace vitrolux::testing {
+
+class RecordingServices : public FormServices {
+public:
+    void showMessage(QWidget*, const QString& text) override { messages << text; }
+    void showError(QWidget*, const QString& text) override { errors << text; }
+    void endProgram(int exitCode) override {
+        ended = true;
+        endCode = exitCode;
+    }
+    QStringList messages;
+    QStringList errors;
+    bool ended = false;
+    int endCode = -1;
+};
+
+// A tick counter that moves one millisecond per read: waits end at once.
+class SteppingTicks : public TickSource {
+public:
+    std::uint32_t tickMs() override { return now++; }
+    std::uint32_t now = 0;
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    FormTest() {
+        form = std::make_unique<TForm1>(bench, &services);
+    }
+    // Puts a recording device behind port `number` and returns it.
+    RecordingDevice& recordOn(int number) {
+        auto device = std::make_unique<RecordingDevice>();
+        RecordingDevice& ref = *device;
+        bench.VicLPT.setDevice(number, std::move(device));
+        return ref;
+    }
+
+    SteppingTicks ticks;
+    Workbench bench{ticks};
+    RecordingServices services;
+    std::unique_ptr<TForm1> form;
+};
+
+}  // namespace vitrolux::testing
