@@ -20,8 +20,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             const std::string::size_type eq = a.find('=');
             if (eq != std::string::npos) {
                 into = a.substr(eq + 1);
-            } else if (i + 1 < args.size()) {
-                into = args[++i];
+            } else if (i + 1 < args.size() && args[i + 1].rfind('-', 0) != 0) {
+                into = args[++i];  // an option after it is no value for it
             } else {
                 cl.error = "option " + a + " needs a value";
                 return;
@@ -64,7 +64,9 @@ std::string usageText() {
            "  -h, --help      show this help and exit\n"
            "\n"
            "Without --lpt1 and --lpt2, LPT1 and LPT2 are the first and second parallel\n"
-           "ports that the kernel lists (/dev/parport0, /dev/parport1).\n"
+           "ports that the kernel lists (/proc/sys/dev/parport, reached through\n"
+           "/dev/parport0, /dev/parport1, ...). Using a port needs write access to\n"
+           "its device: membership of the group that owns it, usually 'lp'.\n"
            "Exit codes: 0 normal end, 1 a chosen port could not be opened,\n"
            "2 bad options or a device or trace file that cannot be used.\n";
 }

@@ -1,5 +1,8 @@
 #include "lcdlink/byte_link.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace vitrolux {
 
 void Send_Byte(LineDriver& lines, std::uint8_t b, std::uint8_t dc) {
@@ -17,6 +20,13 @@ void Set_Contrast(LineDriver& lines, std::uint8_t v) {
     Send_Byte(lines, cmd::FunctionExtended, kCommand);
     Send_Byte(lines, static_cast<std::uint8_t>(cmd::SetVop | (v & 0x7F)), kCommand);
     Send_Byte(lines, cmd::FunctionBasic, kCommand);
+}
+
+std::uint8_t contrastByte(double sliderValue) {
+    double whole = std::floor(sliderValue);
+    const double fraction = sliderValue - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    return static_cast<std::uint8_t>(static_cast<std::int64_t>(whole) & 0xFF);
 }
 
 }  // namespace vitrolux
