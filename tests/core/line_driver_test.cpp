@@ -196,5 +196,49 @@ TEST(LptPort, ReplacingTheOpenDeviceReleasesItFirst) {
     EXPECT_TRUE(replacement.writes.empty());
 }
 
+TEST_F(OpenLink, ShiftSendsItsWritesInOrderAndStoresTheLevelsBack) {
+    bench.lines.Set_VDD(1);
+    port.writes.clear();
+    std::vector<std::uint8_t> expected;
+    {
+        LineDriver::Shift shift(bench.lines);
+        shift.Set_SCE(1);
+        expected.push_back(0x28);
+        shift.Set_SCE(1);  // no change: no write
+        for (int i = 0; i < 20; ++i) {  // more writes than one block holds
+            shift.Set_SCLK(1);
+            shift.Set_SCLK(0);
+            expected.insert(expected.end(), {0x29, 0x28});
+        }
+        shift.Set_DC(1);
+        expected.push_back(0x38);
+    }
+    EXPECT_EQ(port.dataWrites(), expected);
+    EXPECT_EQ(bench.lines.Data_Image, 0x38);
+    EXPECT_EQ(bench.lines.levelSCE, 1);
+    EXPECT_EQ(bench.lines.levelDC, 1);
+    EXPECT_EQ(bench.lines.levelSCLK, 0);
+    EXPECT_EQ(bench.lines.levelVDD, 1);
+}
+
+TEST(LptPort, BlockOfDataWritesFollowsTheOpenPortRuleAndReachesTheObserver) {
+    struct Seen : DataWriteObserver {
+        void dataWritten(std::uint8_t v) override { values.push_back(v); }
+        std::vector<std::uint8_t> values;
+    } seen;
+    Workbench bench;
+    RecordingDevice& port = installRecorder(bench, 1);
+    bench.VicLPT.setDataObserver(&seen);
+    const std::uint8_t block[] = {0x01, 0x00, 0x08};
+    bench.VicLPT.writeDataBlock(block, 3);
+    EXPECT_TRUE(port.writes.empty());
+    EXPECT_TRUE(seen.values.empty());
+
+    bench.VicLPT.Lpt_Open(1);
+    bench.VicLPT.writeDataBlock(block, 3);
+    EXPECT_EQ(port.dataWrites(), (std::vector<std::uint8_t>{0x01, 0x00, 0x08}));
+    EXPECT_EQ(seen.values, port.dataWrites());
+}
+
 }  // namespace
 }  // namespace vitrolux::testing
