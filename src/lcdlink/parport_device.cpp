@@ -132,6 +132,14 @@ void ParportDevice::writeData(std::uint8_t value) {
     if (port_ != nullptr) ieee1284_write_data(port_, value);
 }
 
+// One system call per write: ppdev has no raw block write. Each takes longer
+// than the controller's shortest clock phase (100 ns), so the link needs no
+// pauses of its own on a real port.
+void ParportDevice::writeDataBlock(const std::uint8_t* values, std::size_t count) {
+    if (port_ == nullptr) return;
+    for (std::size_t i = 0; i < count; ++i) ieee1284_write_data(port_, values[i]);
+}
+
 void ParportDevice::writeControl(std::uint8_t value) {
     if (port_ == nullptr) return;
     ieee1284_write_control(port_, ieee1284ControlFromRegister(value));

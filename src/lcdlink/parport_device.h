@@ -7,6 +7,7 @@
 // address. Closing releases it; neither writes a register of its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +47,7 @@ public:
     bool open(std::string& reason) override;
     void close() override;
     void writeData(std::uint8_t value) override;
+    void writeDataBlock(const std::uint8_t* values, std::size_t count) override;
     void writeControl(std::uint8_t value) override;
     // Mode 1 turns the data lines to output (forward). The kernel driver
     // keeps an ECP port in a mode where that is all standard mode needs.
