@@ -32,7 +32,9 @@ void expectOnly(const LcdRam& ram, const std::vector<std::pair<int, Bytes>>& wri
             touched[at + i] = true;
         }
     for (int i = 0; i < kRamBytes; ++i) {
-        if (!touched[i]) EXPECT_EQ(ram[i], 0xFF) << "byte " << i << " should be untouched";
+        if (!touched[i]) {
+            EXPECT_EQ(ram[i], 0xFF) << "byte " << i << " should be untouched";
+        }
     }
 }
 
