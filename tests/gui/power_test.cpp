@@ -1,4 +1,5 @@
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <vector>
 

@@ -1,4 +1,5 @@
 #include <QImage>
+#include <algorithm>
 #include <vector>
 
 #include "../core/link_timeline.h"
