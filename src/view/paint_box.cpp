@@ -65,11 +65,16 @@ QPoint pixelAt(const QMouseEvent* event) {
 
 }  // namespace
 
+void PaintBox::showCursor(Qt::CursorShape shape) {
+    // Moves come in fast while drawing; only a change reaches the platform.
+    if (!testAttribute(Qt::WA_SetCursor) || cursor().shape() != shape) setCursor(shape);
+}
+
 void PaintBox::startDrawing(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton) return;
     dragging_ = true;
-    setCursor(Qt::DragMoveCursor);
+    showCursor(Qt::DragMoveCursor);
     const QPoint p = pixelAt(event);
     if (rect().contains(p)) emit OnDragOver(p.x(), p.y());
 }
@@ -95,10 +100,10 @@ void PaintBox::mouseMoveEvent(QMouseEvent* event) {
     // Only the reported positions are drawn, no line between them.
     const QPoint p = pixelAt(event);
     if (rect().contains(p)) {
-        setCursor(Qt::DragMoveCursor);
+        showCursor(Qt::DragMoveCursor);
         emit OnDragOver(p.x(), p.y());
     } else {
-        setCursor(Qt::ForbiddenCursor);
+        showCursor(Qt::ForbiddenCursor);
     }
 }
 

@@ -46,6 +46,8 @@ private:
     // control sees a press or release of it.
     void startDrawing(QMouseEvent* event);
     void endDrawing();
+    // The drag cursor over the box, the no-drop cursor elsewhere.
+    void showCursor(Qt::CursorShape shape);
     QImage canvas_;
     bool dragging_ = false;
 };
