@@ -157,6 +157,43 @@ TEST(GridCursor, CursorBeyondTheRamPaintsNothingVisible) {
     }
 }
 
+struct LineCase {
+    QPoint from;
+    QPoint to;
+    int pixels;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << "(" << c.from.x() << "," << c.from.y() << ") to (" << c.to.x() << "," << c.to.y() << ")";
+}
+
+class PaintBoxLine : public ::testing::TestWithParam<LineCase> {};
+
+// Lines of any slope end, and stop one pixel short of their end point.
+TEST_P(PaintBoxLine, DrawsUpToButNotIncludingTheEndPoint) {
+    const LineCase& c = GetParam();
+    PaintBox box;
+    box.drawLine(c.from, c.to, colors::clWhite);
+    int white = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (box.canvas().pixelColor(x, y) == colors::clWhite) ++white;
+    EXPECT_EQ(white, c.pixels);
+    if (box.canvas().rect().contains(c.to)) {
+        EXPECT_EQ(box.canvas().pixelColor(c.to), colors::clBtnFace);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PaintBoxLine,
+                         ::testing::Values(LineCase{{0, 0}, {671, 0}, 671},
+                                           LineCase{{671, 383}, {0, 383}, 671},
+                                           LineCase{{8, 1}, {8, 382}, 381},
+                                           LineCase{{0, 383}, {0, 0}, 383},
+                                           LineCase{{0, 0}, {10, 5}, 10},
+                                           LineCase{{20, 20}, {13, 40}, 20},
+                                           LineCase{{660, 5}, {700, 5}, 12},   // clipped
+                                           LineCase{{5, 5}, {5, 5}, 0}));
+
 class GridWindowTest : public testing::FormTest {};
 
 // The window's grid widget shows its backing image as it stands, and keeps
