@@ -79,13 +79,23 @@ QString TLedButton::shownCaption() const {
 
 void TLedButton::captionLooksChanged() {
     setAccessibleName(shownCaption());
-    update();
+    repaintNow();
 }
 
 void TLedButton::setColLed(const QColor& colour) {
     if (colLed_ == colour) return;
     colLed_ = colour;
-    update();
+    repaintNow();
+}
+
+void TLedButton::repaintNow() {
+    // Handlers change LEDs and states and then busy-wait on the module
+    // (power-on holds the window for most of a second): show the change
+    // before that, not after.
+    if (isVisible())
+        repaint();
+    else
+        update();
 }
 
 QColor TLedButton::shownLedColour() const {

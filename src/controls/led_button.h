@@ -8,8 +8,8 @@
 // happened and handlers pair the two.
 // Any mouse button presses; further buttons pressed during the same gesture
 // are ignored, and the gesture ends when the last button is released.
-// Setting Down or ColLed from code repaints and fires nothing. A disabled
-// button paints its LED grey and ignores the mouse.
+// Setting Down or ColLed from code repaints at once and fires nothing. A
+// disabled button paints its LED grey and ignores the mouse.
 #pragma once
 
 #include <QColor>
@@ -86,6 +86,7 @@ private:
     // The area inside the border, where the bevel is drawn.
     QRect insideBorder() const;
     void captionLooksChanged();
+    void repaintNow();
 
     Style style_ = Style::Push;
     CaptionType captType_ = CaptionType::Led;

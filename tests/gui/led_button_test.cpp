@@ -152,6 +152,38 @@ TEST(LedButton, DownAndColLedSetFromCodeFireNothingButShow) {
     }
 }
 
+// Counts its own paints.
+class CountingLedButton : public TLedButton {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++paints;
+        TLedButton::paintEvent(event);
+    }
+};
+
+TEST(LedButton, ColLedAndDownFromCodeRepaintBeforeTheHandlerGoesOn) {
+    CountingLedButton b;
+    b.resize(105, 25);
+    b.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+    QCoreApplication::processEvents();
+    // No event processing between the change and the check: a handler that
+    // busy-waits next must already show the new state.
+    int before = b.paints;
+    b.setColLed(colors::clYellow);
+    EXPECT_GT(b.paints, before);
+    before = b.paints;
+    b.setDown(true);
+    EXPECT_GT(b.paints, before);
+    before = b.paints;
+    b.setColLed(colors::clYellow);  // unchanged: nothing to paint
+    b.setDown(true);
+    EXPECT_EQ(b.paints, before);
+}
+
 TEST(LedButton, EmptyCaption1KeepsTheCaptionWhileDown) {
     TLedButton b;
     b.setCaption("Remplir");
