@@ -161,11 +161,11 @@ void TForm1::createControls() {
 
     Sel_LPT1 = makePortBox(this, "Sel_LPT1", {14, 16, 56, 17}, "LPT1");
     Sel_LPT2 = makePortBox(this, "Sel_LPT2", {14, 33, 56, 17}, "LPT2");
-    Control_Power = makeLedButton(this, "Control_Power", {72, 18, 89, 29}, "Power Down", "ON",
-                                  {S::PushPull, colors::clActiveCaption, C::Led, 1, 1, all, true, true});
+    const LedSettings power{S::PushPull, colors::clActiveCaption, C::Led, 1, 1, all, true, true};
+    Control_Power =
+        makeLedButton(this, "Control_Power", {72, 18, 89, 29}, "Power Down", "ON", power);
     Control_Power->setEnabled(false);
-    LCD_on_off = makeLedButton(this, "LCD_on_off", {16, 52, 145, 33}, "LCD OFF", "LCD ON",
-                               {S::PushPull, colors::clActiveCaption, C::Led, 1, 1, all, true, true});
+    LCD_on_off = makeLedButton(this, "LCD_on_off", {16, 52, 145, 33}, "LCD OFF", "LCD ON", power);
 
     Contraste = makeSlider(this, "Contraste", {176, 24, 153, 33}, 0, 127, 72, 13, QString());
     Contraste->setEnabled(false);

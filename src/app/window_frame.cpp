@@ -30,7 +30,8 @@ bool OuterSizeKeeper::eventFilter(QObject* watched, QEvent* event) {
         if (frame.isNull()) break;  // not decorated (yet)
         fitted_ = true;
         // Not from inside the window's own event.
-        QTimer::singleShot(0, window_, [w = window_, frame] { w->resize(clientSizeForFrame(frame)); });
+        QTimer::singleShot(0, window_,
+                           [w = window_, frame] { w->resize(clientSizeForFrame(frame)); });
         break;
     }
     default:

@@ -60,10 +60,12 @@ const std::vector<ControlRow>& controlTable() {
         {"Sel_LPT2", {14, 33, 56, 17}, "LPT2", kNone, true, true, false},
         {"Control_Power", {72, 18, 89, 29}, "Power Down", "ON", false, false, false},
         {"LCD_on_off", {16, 52, 145, 33}, "LCD OFF", "LCD ON", true, false, false},
-        {"GroupBox4", {168, 0, 169, 89}, QStringLiteral("Réglage contraste"), kNone, true, false, {}},
+        {"GroupBox4", {168, 0, 169, 89}, QStringLiteral("Réglage contraste"), kNone, true, false,
+         {}},
         {"Contraste", {176, 24, 153, 33}, kNone, kNone, false, false, {}},
         {"Memo1", {176, 56, 153, 25}, kNone, kNone, false, false, {}},
-        {"GroupBox2", {336, 0, 153, 89}, QStringLiteral("Dessin à la souris"), kNone, true, false, {}},
+        {"GroupBox2", {336, 0, 153, 89}, QStringLiteral("Dessin à la souris"), kNone, true, false,
+         {}},
         {"Fill_LCD", {342, 16, 105, 25}, "Remplir", kNone, true, false, false},
         {"Transfert_LCD", {342, 40, 105, 25}, "Transfert LCD", kNone, false, false, false},
         {"Bouton_SAVE", {342, 64, 52, 25}, "SAVE", kNone, true, false, false},
@@ -148,7 +150,8 @@ TEST_F(MainWindowTest, ShownWindowHasTheDesignedOuterSizeAndHoldsEveryControl) {
     if (frame.isNull()) {
         EXPECT_EQ(form->size(), kDesignedClientSize);
     } else {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry().size() == kDesignedOuterSize; }))
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return form->frameGeometry().size() == kDesignedOuterSize; }))
             << "outer size " << form->frameGeometry().width() << " x "
             << form->frameGeometry().height();
     }
@@ -219,14 +222,17 @@ TEST_F(MainWindowTest, LedButtonsCarryTheirSettings) {
          true, true},
         {"Transfert_LCD", S::Push, colors::clYellow, C::Led, 1, 1, Side::Left | Side::Right, true,
          true},
-        {"Bouton_SAVE", S::Push, colors::clRed, C::Led, 1, 1, Side::Left | Side::Bottom, true, true},
-        {"LedButton3", S::Push, colors::clRed, C::Led, 1, 1, Side::Right | Side::Bottom, true, true},
+        {"Bouton_SAVE", S::Push, colors::clRed, C::Led, 1, 1, Side::Left | Side::Bottom,
+         true, true},
+        {"LedButton3", S::Push, colors::clRed, C::Led, 1, 1, Side::Right | Side::Bottom,
+         true, true},
         {"LedButton1", S::PushPull, colors::clBlack, C::Led, 2, 0,
          Side::Left | Side::Top | Side::Right, false, false},
         {"LedButton2", S::PushPull, colors::clSilver, C::None, 2, 0,
          Side::Left | Side::Right | Side::Bottom, false, false},
         {"On_Off_Scroll", S::PushPull, colors::clOlive, C::Led, 1, 1, all, true, true},
-        {"Load_Image", S::Push, colors::clRed, C::Led, 1, 1, Side::Right | Side::Bottom, true, true},
+        {"Load_Image", S::Push, colors::clRed, C::Led, 1, 1, Side::Right | Side::Bottom,
+         true, true},
     };
     for (const LedRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -278,9 +284,9 @@ TEST_F(MainWindowTest, SlidersJoystickAndOtherControlsCarryTheirSettings) {
     EXPECT_EQ(form->Memo1->document()->blockCount(), 1);
     EXPECT_TRUE(form->Image1->pixmap().isNull());
 
-    for (QWidget* w : {static_cast<QWidget*>(form->GroupBox1), static_cast<QWidget*>(form->GroupBox2),
-                       static_cast<QWidget*>(form->GroupBox3), static_cast<QWidget*>(form->GroupBox4),
-                       static_cast<QWidget*>(form->Sel_LPT1), static_cast<QWidget*>(form->Sel_LPT2)}) {
+    const QList<QWidget*> titled = {form->GroupBox1, form->GroupBox2, form->GroupBox3,
+                                    form->GroupBox4, form->Sel_LPT1,  form->Sel_LPT2};
+    for (QWidget* w : titled) {
         EXPECT_EQ(w->font().family(), "MS Sans Serif") << qPrintable(w->objectName());
         EXPECT_EQ(w->font().pixelSize(), 13) << qPrintable(w->objectName());
     }
@@ -290,8 +296,9 @@ TEST_F(MainWindowTest, SlidersJoystickAndOtherControlsCarryTheirSettings) {
         QStyleOptionButton option;
         option.initFrom(box);
         option.text = box->text();
-        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
-        const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        const QStyle* style = box->style();
+        const QRect indicator = style->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QRect text = style->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
         EXPECT_LT(text.left(), indicator.left());
         EXPECT_TRUE(box->rect().contains(indicator));
         EXPECT_GE(text.width(), QFontMetrics(box->font()).horizontalAdvance(box->text()))
