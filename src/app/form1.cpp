@@ -8,12 +8,12 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "app/window_frame.h"
 #include "controls/colors.h"
 #include "controls/joystick.h"
 #include "controls/led_button.h"
 #include "controls/memo.h"
 #include "controls/slider.h"
-#include "app/window_frame.h"
 #include "view/paint_box.h"
 
 namespace vitrolux {
