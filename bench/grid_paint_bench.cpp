@@ -1,5 +1,5 @@
-// Repainting the enlarged grid: Paint_Cells runs on every scroll tick (up to
-// 25 a second) and every typed letter; PaintBox1Paint on every full repaint.
+// A full repaint of the enlarged grid, frame and lines included
+// (PaintBox1Paint); the cells alone are measured with the scroll tick.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -29,18 +29,6 @@ vitrolux::Picture checkerboard() {
     picture.Cursor_Pos = 250;
     return picture;
 }
-
-void BM_Paint_Cells(benchmark::State& state) {
-    ensureApplication();
-    vitrolux::PaintBox box;
-    const vitrolux::Picture picture = checkerboard();
-    for (auto _ : state) {
-        vitrolux::Paint_Cells(box, picture);
-        benchmark::DoNotOptimize(box.canvas().constBits());
-    }
-    state.SetItemsProcessed(state.iterations() * vitrolux::kCells);
-}
-BENCHMARK(BM_Paint_Cells);
 
 void BM_PaintBox1Paint(benchmark::State& state) {
     ensureApplication();
