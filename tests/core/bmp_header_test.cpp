@@ -86,6 +86,8 @@ std::vector<std::uint8_t> with(std::vector<std::uint8_t> b, std::size_t at, std:
     return b;
 }
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+
 class BmpHeaderRefuses : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BmpHeaderRefuses, AsAnIncorrectBitmap) {

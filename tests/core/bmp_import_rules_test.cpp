@@ -15,6 +15,8 @@ struct KindCase {
     const char* extension;
 };
 
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.path; }
+
 class PictureKinds : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(PictureKinds, FollowTheExtensionWithoutRegardToCase) {
@@ -53,6 +55,8 @@ struct ColourCase {
     PixelColour colour;
     bool black;
 };
+
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.what; }
 
 class TwoLevelRule : public ::testing::TestWithParam<ColourCase> {};
 

@@ -97,6 +97,8 @@ struct NameCase {
     const char* listing;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.chosen; }
+
 class PictureNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(PictureNames, ExtensionRuleAndListingName) {
@@ -189,6 +191,8 @@ struct ListingCase {
     int line, field;
     const char* text;
 };
+
+void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.text; }
 
 class ListingPlace : public ::testing::TestWithParam<ListingCase> {};
 
@@ -352,6 +356,8 @@ struct BadLoadCase {
     int error;
 };
 
+void PrintTo(const BadLoadCase& c, std::ostream* os) { *os << c.name; }
+
 class PictureLoadFails : public PictureLoad, public ::testing::WithParamInterface<BadLoadCase> {};
 
 TEST_P(PictureLoadFails, ReportsAndLeavesTheGridAsItWas) {
@@ -395,6 +401,8 @@ struct ErrnoCase {
     int err;
     int number;
 };
+
+void PrintTo(const ErrnoCase& c, std::ostream* os) { *os << c.err; }
 
 class ErrnoMapping : public ::testing::TestWithParam<ErrnoCase> {};
 

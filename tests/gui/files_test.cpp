@@ -207,6 +207,8 @@ struct FailedLoad {
     const char* text;
 };
 
+void PrintTo(const FailedLoad& c, std::ostream* os) { *os << c.name; }
+
 class FilesLoadFails : public FilesTest, public ::testing::WithParamInterface<FailedLoad> {};
 
 TEST_P(FilesLoadFails, ShowsItsTextAndChangesNothing) {
@@ -244,20 +246,34 @@ TEST_F(FilesTest, LoadCancelledChangesNothing) {
 
 // --- LOAD Image --------------------------------------------------------
 
-QImage monoImage(int w, int h, QRgb dark, QRgb light, bool (*isDark)(int, int)) {
-    QImage image(w, h, QImage::Format_Mono);
-    image.setColorCount(2);
-    image.setColor(0, light);
-    image.setColor(1, dark);
+// A one-bit BMP file written byte by byte: palette entry 0 `light`, 1 `dark`.
+QByteArray monoBitmap(int w, int h, QRgb dark, QRgb light, bool (*isDark)(int, int)) {
+    const int rowBytes = (w + 31) / 32 * 4;
+    QByteArray b(14 + 40 + 8 + rowBytes * h, '\0');
+    auto put = [&b](int at, quint32 v, int n) {
+        for (int k = 0; k < n; ++k) b[at + k] = char((v >> (8 * k)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, quint32(b.size()), 4);
+    put(10, 14 + 40 + 8, 4);
+    put(14, 40, 4);
+    put(18, quint32(w), 4);
+    put(22, quint32(h), 4);  // bottom-up
+    put(26, 1, 2);
+    put(28, 1, 2);
+    put(54, light & 0xFFFFFF, 4);  // blue, green, red, 0
+    put(58, dark & 0xFFFFFF, 4);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) image.setPixel(x, y, isDark(x, y) ? 1 : 0);
-    return image;
+        for (int x = 0; x < w; ++x)
+            if (isDark(x, y)) b[62 + (h - 1 - y) * rowBytes + x / 8] |= char(0x80 >> (x % 8));
+    return b;
 }
 
 bool checker(int x, int y) { return (x * 3 + y * 5) % 7 < 3; }
 
 TEST_F(FilesTest, ImportMapsABlackAndWhiteBitmapPixelForPixelWithoutUpload) {
-    saveImage("bw.bmp", monoImage(84, 48, qRgb(0, 0, 0), qRgb(255, 255, 255), checker));
+    writeFile("bw.bmp", monoBitmap(84, 48, qRgb(0, 0, 0), qRgb(255, 255, 255), checker));
     fillGrid(0);
     RecordingDevice& device = openPort();
     showForm();
@@ -333,7 +349,7 @@ TEST_F(FilesTest, ImportOfASmallerBitmapLeavesTheRestLight) {
 }
 
 TEST_F(FilesTest, ImportOfAOneBitDarkBluePaletteIsAllLight) {
-    saveImage("blue.bmp", monoImage(84, 48, qRgb(0, 0, 128), qRgb(255, 255, 255), checker));
+    writeFile("blue.bmp", monoBitmap(84, 48, qRgb(0, 0, 128), qRgb(255, 255, 255), checker));
     fillGrid(1);
     choose(path("blue.bmp"));
     form->Load_ImageClick();
@@ -366,13 +382,15 @@ QByteArray hugeBitmapHeader() {
     return b;
 }
 
+void PrintTo(const FailedImport& c, std::ostream* os) { *os << c.name; }
+
 class FilesImportFails : public FilesTest, public ::testing::WithParamInterface<FailedImport> {};
 
 TEST_P(FilesImportFails, ShowsItsTextAndKeepsGridAndImage) {
     const FailedImport& c = GetParam();
     if (!c.bytes.isNull()) writeFile(c.name, c.bytes);
     // Something already imported, so that Image1 has a picture to keep.
-    saveImage("before.bmp", monoImage(84, 48, qRgb(0, 0, 0), qRgb(255, 255, 255), checker));
+    writeFile("before.bmp", monoBitmap(84, 48, qRgb(0, 0, 0), qRgb(255, 255, 255), checker));
     choose(path("before.bmp"));
     form->Load_ImageClick();
     fillGrid(1);
@@ -419,6 +437,8 @@ struct LightImport {
     const char* name;
     QByteArray bytes;
 };
+
+void PrintTo(const LightImport& c, std::ostream* os) { *os << c.name; }
 
 class FilesImportLight : public FilesTest, public ::testing::WithParamInterface<LightImport> {};
 
