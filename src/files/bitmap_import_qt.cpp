@@ -141,11 +141,31 @@ PictureImport importPictureFile(const QString& fileName) {
         return failure(ImportError::UnknownExtension, fileName,
                        QFile::decodeName(QByteArray::fromStdString(fileExtension(path))));
 
-    const FilePrefix file = readFilePrefix(path, static_cast<std::size_t>(kMaxPictureFileBytes));
+    // The start of the file first: enough for every header the check reads,
+    // so that a file that is no bitmap is refused without reading it whole.
+    constexpr std::size_t kHeadBytes = 512;
+    FilePrefix file = readFilePrefix(path, kind == PictureKind::Metafile ? 0 : kHeadBytes);
     if (file.outcome == FilePrefix::Outcome::NotOpened)
         return failure(ImportError::CannotOpen, fileName, {});
     if (file.outcome == FilePrefix::Outcome::ReadFailed)
         return failure(ImportError::StreamRead, fileName, {});
+    if (kind == PictureKind::Metafile) return PictureImport{};
+    if (kind == PictureKind::Bitmap) {
+        const BmpHeader header = checkBmpHeader(file.bytes.data(), file.bytes.size());
+        if (header.verdict == BmpHeader::Verdict::ShortStream)
+            return failure(ImportError::StreamRead, fileName, {});
+        if (header.verdict == BmpHeader::Verdict::Invalid)
+            return failure(ImportError::BadBitmap, fileName, {});
+    }
+    if (file.bytes.size() == kHeadBytes) {
+        const std::size_t cap = static_cast<std::size_t>(
+            kind == PictureKind::Bitmap ? kMaxPictureFileBytes : kMaxIconFileBytes);
+        file = readFilePrefix(path, cap);
+        if (file.outcome == FilePrefix::Outcome::NotOpened)
+            return failure(ImportError::CannotOpen, fileName, {});
+        if (file.outcome == FilePrefix::Outcome::ReadFailed)
+            return failure(ImportError::StreamRead, fileName, {});
+    }
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.bytes.data()),
                                                      static_cast<qsizetype>(file.bytes.size()));
     return importPictureBytes(bytes, kind, fileName);

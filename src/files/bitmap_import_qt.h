@@ -14,8 +14,10 @@
 namespace vitrolux {
 
 // Never more of a file than this is read: the largest bitmap that the
-// header check lets through needs less.
+// header check lets through needs less, and icons hold at most 256 x 256
+// pixels an image.
 constexpr qsizetype kMaxPictureFileBytes = qsizetype{160} << 20;
+constexpr qsizetype kMaxIconFileBytes = qsizetype{16} << 20;
 
 struct PictureImport {
     ImportError error = ImportError::None;
