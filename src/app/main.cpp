@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Whole scale factors only, so that the grid's one-pixel lines stay sharp
+    // on screens of other densities.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vitrolux");
     TForm1 form(bench);
