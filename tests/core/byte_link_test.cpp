@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "lcdlink/byte_link.h"
-#include "link_decoder.h"
+#include "link_timeline.h"
 #include "link_fixture.h"
 
 namespace vitrolux::testing {
@@ -17,6 +17,8 @@ struct ByteCase {
     Bytes writes;  // from 0x08: the lines Lines_Off leaves, SCE high
 };
 
+void PrintTo(const ByteCase& c, std::ostream* os) { *os << c.name; }
+
 class SendByteFromIdle : public OpenLink, public ::testing::WithParamInterface<ByteCase> {};
 
 TEST_P(SendByteFromIdle, WritesExactly) {
@@ -25,8 +27,8 @@ TEST_P(SendByteFromIdle, WritesExactly) {
     port.writes.clear();
     Send_Byte(bench.lines, c.b, c.dc);
     EXPECT_EQ(port.dataWrites(), c.writes);
-    const LinkByte sent{c.b, c.dc != 0};
-    EXPECT_EQ(decodeLink(port.dataWrites(), 0x08), std::vector<LinkByte>{sent});
+    const SerialByte sent{c.dc != 0, c.b};
+    EXPECT_EQ(decodeSerial(port.dataWrites(), 0x08).bytes, std::vector<SerialByte>{sent});
 }
 
 Bytes repeat(int times, Bytes unit) {
@@ -72,13 +74,15 @@ struct ContrastCase {
     std::uint8_t vop;  // the second command of the triple
 };
 
+void PrintTo(const ContrastCase& c, std::ostream* os) { *os << "slider " << c.slider; }
+
 class ContrastTriple : public OpenLink, public ::testing::WithParamInterface<ContrastCase> {};
 
 TEST_P(ContrastTriple, SendsExtendedSetVopThenBasicSet) {
     const ContrastCase c = GetParam();
     Set_Contrast(bench.lines, contrastByte(c.slider));
-    EXPECT_EQ(decodeLink(port.dataWrites()),
-              (std::vector<LinkByte>{Cmd(0x21), Cmd(c.vop), Cmd(0x20)}));
+    EXPECT_EQ(decodeSerial(port.dataWrites()).bytes,
+              (std::vector<SerialByte>{cmdByte(0x21), cmdByte(c.vop), cmdByte(0x20)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ContrastTriple,
@@ -89,14 +93,16 @@ INSTANTIATE_TEST_SUITE_P(Values, ContrastTriple,
 
 TEST_F(OpenLink, ContrastKeepsTheLowSevenBitsOnly) {
     Set_Contrast(bench.lines, 200);  // 200 & 0x7F == 72
-    EXPECT_EQ(decodeLink(port.dataWrites()),
-              (std::vector<LinkByte>{Cmd(0x21), Cmd(0xC8), Cmd(0x20)}));
+    EXPECT_EQ(decodeSerial(port.dataWrites()).bytes,
+              (std::vector<SerialByte>{cmdByte(0x21), cmdByte(0xC8), cmdByte(0x20)}));
 }
 
 struct RoundCase {
     double value;
     std::uint8_t byte;
 };
+
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.value; }
 
 class ContrastRounding : public ::testing::TestWithParam<RoundCase> {};
 

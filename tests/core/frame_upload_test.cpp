@@ -4,7 +4,7 @@
 #include <random>
 
 #include "lcdlink/frame_upload.h"
-#include "link_decoder.h"
+#include "link_timeline.h"
 #include "link_fixture.h"
 
 namespace vitrolux::testing {
@@ -20,14 +20,14 @@ LcdRam randomRam(unsigned seed) {
 TEST_F(OpenLink, FrameIsTheAddressedBanksInOrder) {
     const LcdRam ram = randomRam(7);
     Upload_Frame(bench.lines, ram);
-    const std::vector<LinkByte> frame = decodeLink(port.dataWrites());
+    const std::vector<SerialByte> frame = decodeSerial(port.dataWrites()).bytes;
     ASSERT_EQ(frame.size(), 516u);
-    EXPECT_EQ(frame, expectedFrame(ram));
-    EXPECT_EQ(frame[0], Cmd(0x80));
-    EXPECT_EQ(frame[1], Cmd(0x40));
-    EXPECT_EQ(frame[2], Data(ram[0]));
-    EXPECT_EQ(frame[86], Cmd(0x80));  // the 87th byte
-    EXPECT_EQ(frame[87], Cmd(0x41));  // the 88th
+    EXPECT_EQ(frame, frameBytes(ram));
+    EXPECT_EQ(frame[0], cmdByte(0x80));
+    EXPECT_EQ(frame[1], cmdByte(0x40));
+    EXPECT_EQ(frame[2], (SerialByte{true, ram[0]}));
+    EXPECT_EQ(frame[86], cmdByte(0x80));  // the 87th byte
+    EXPECT_EQ(frame[87], cmdByte(0x41));  // the 88th
 }
 
 TEST_F(OpenLink, BlankFrameAfterABlankFrameCosts9336Writes) {
@@ -59,7 +59,7 @@ TEST_F(OpenLink, SendPicturePacksTheGridAndUploadsIt) {
     LcdRam expected{};
     expected[84 + 3] = 0x02;
     EXPECT_EQ(bench.picture.LCD_Ram, expected);
-    EXPECT_EQ(decodeLink(port.dataWrites()), expectedFrame(expected));
+    EXPECT_EQ(decodeSerial(port.dataWrites()).bytes, frameBytes(expected));
 }
 
 TEST(SendPictureClosed, NeitherPacksNorSends) {

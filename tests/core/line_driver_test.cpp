@@ -12,6 +12,8 @@ struct SetterCase {
     std::uint8_t mask;
 };
 
+void PrintTo(const SetterCase& c, std::ostream* os) { *os << c.name; }
+
 class EachDataLine : public OpenLink, public ::testing::WithParamInterface<SetterCase> {};
 
 TEST_P(EachDataLine, WritesOnlyWhenItsLevelChanges) {
@@ -23,7 +25,7 @@ TEST_P(EachDataLine, WritesOnlyWhenItsLevelChanges) {
     (lines.*c.set)(1);
     (lines.*c.set)(0);
     (lines.*c.set)(0);
-    EXPECT_EQ(port.writes, (std::vector<W>{DataW(c.mask), DataW(0x00)}));
+    EXPECT_EQ(port.writes, (std::vector<PortWrite>{DataW(c.mask), DataW(0x00)}));
     EXPECT_EQ(lines.Data_Image, 0);
 }
 
@@ -49,7 +51,7 @@ TEST_F(OpenLink, InterruptEnableWritesTheControlRegisterOnly) {
     bench.lines.Set_IRQ_Enable(1);
     bench.lines.Set_IRQ_Enable(1);
     bench.lines.Set_IRQ_Enable(0);
-    EXPECT_EQ(port.writes, (std::vector<W>{ControlW(0x10), ControlW(0x00)}));
+    EXPECT_EQ(port.writes, (std::vector<PortWrite>{ControlW(0x10), ControlW(0x00)}));
 }
 
 TEST_F(OpenLink, LinesOffAlwaysWritesBothRegistersAndResetsTheLinkState) {
@@ -62,7 +64,7 @@ TEST_F(OpenLink, LinesOffAlwaysWritesBothRegistersAndResetsTheLinkState) {
     Lines_Off(bench);
     Lines_Off(bench);  // already low: written all the same
     EXPECT_EQ(port.writes,
-              (std::vector<W>{ControlW(0x00), DataW(0x00), ControlW(0x00), DataW(0x00)}));
+              (std::vector<PortWrite>{ControlW(0x00), DataW(0x00), ControlW(0x00), DataW(0x00)}));
     EXPECT_EQ(bench.picture.Cursor_Pos, 0);
     EXPECT_EQ(bench.Scroll_Dir, 0);
 
@@ -71,7 +73,7 @@ TEST_F(OpenLink, LinesOffAlwaysWritesBothRegistersAndResetsTheLinkState) {
     port.writes.clear();
     bench.lines.Set_SDIN(0);
     bench.lines.Set_SCLK(1);
-    EXPECT_EQ(port.writes, std::vector<W>{DataW(0x01)});
+    EXPECT_EQ(port.writes, std::vector<PortWrite>{DataW(0x01)});
 }
 
 TEST(LineDriverClosed, ChangesTheImageYetReachesNoDeviceAndTheNextOpenWritesZero) {
@@ -84,7 +86,7 @@ TEST(LineDriverClosed, ChangesTheImageYetReachesNoDeviceAndTheNextOpenWritesZero
     EXPECT_TRUE(port.writes.empty());
 
     ASSERT_TRUE(Open_Port(bench, 1));
-    EXPECT_EQ(port.writes, (std::vector<W>{ModeW(1), ControlW(0x00), DataW(0x00)}));
+    EXPECT_EQ(port.writes, (std::vector<PortWrite>{ModeW(1), ControlW(0x00), DataW(0x00)}));
     EXPECT_EQ(bench.lines.Data_Image, 0);
 }
 
@@ -93,6 +95,8 @@ struct OpenCase {
     bool opened;
     std::uint8_t number;  // Lpt_Open_Number afterwards
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << "n = " << c.n; }
 
 class OpenPortNumber : public ::testing::TestWithParam<OpenCase> {};
 
@@ -112,7 +116,7 @@ TEST_P(OpenPortNumber, OpensOnlyOneOrTwoAndAlwaysDrivesTheLinesLow) {
         const bool chosen = i + 1 == c.number;
         EXPECT_EQ(ports[i]->opens, chosen ? 1 : 0) << "LPT" << i + 1;
         if (chosen)
-            EXPECT_EQ(ports[i]->writes, (std::vector<W>{ModeW(1), ControlW(0), DataW(0)}));
+            EXPECT_EQ(ports[i]->writes, (std::vector<PortWrite>{ModeW(1), ControlW(0), DataW(0)}));
         else
             EXPECT_TRUE(ports[i]->writes.empty()) << "LPT" << i + 1;
     }
@@ -155,7 +159,7 @@ TEST(OpenPort, SecondOpenLeavesTheOpenPortAndItsNumberButDrivesItsLinesLow) {
     EXPECT_TRUE(Open_Port(bench, 2));
     EXPECT_EQ(bench.VicLPT.Lpt_Open_Number(), 1);
     EXPECT_EQ(second.opens, 0);
-    EXPECT_EQ(first.writes, (std::vector<W>{ModeW(1), ControlW(0), DataW(0)}));
+    EXPECT_EQ(first.writes, (std::vector<PortWrite>{ModeW(1), ControlW(0), DataW(0)}));
 }
 
 TEST(LptPort, WritesAndCloseReachNothingWhileNoPortIsOpen) {
@@ -173,7 +177,7 @@ TEST(LptPort, WritesAndCloseReachNothingWhileNoPortIsOpen) {
     lpt.Lpt_Write_Data(0x01);
     lpt.Lpt_Close();
     lpt.Lpt_Write_Data(0x02);
-    EXPECT_EQ(port.writes, std::vector<W>{DataW(0x01)});
+    EXPECT_EQ(port.writes, std::vector<PortWrite>{DataW(0x01)});
     EXPECT_EQ(port.closes, 1);
     EXPECT_EQ(lpt.Lpt_Open_Number(), 0);
 }

@@ -23,11 +23,11 @@ inline void PrintTo(const RecordingDevice::Write& w, std::ostream* os) {
 namespace vitrolux::testing {
 
 using Reg = RecordingDevice::Register;
-using W = RecordingDevice::Write;
+using PortWrite = RecordingDevice::Write;
 
-inline W DataW(std::uint8_t v) { return {Reg::Data, v}; }
-inline W ControlW(std::uint8_t v) { return {Reg::Control, v}; }
-inline W ModeW(std::uint8_t v) { return {Reg::Mode, v}; }
+inline PortWrite DataW(std::uint8_t v) { return {Reg::Data, v}; }
+inline PortWrite ControlW(std::uint8_t v) { return {Reg::Control, v}; }
+inline PortWrite ModeW(std::uint8_t v) { return {Reg::Mode, v}; }
 
 inline RecordingDevice& installRecorder(Workbench& bench, int number) {
     auto device = std::make_unique<RecordingDevice>();

@@ -24,6 +24,10 @@ struct ControlCase {
     std::uint8_t lines;  // libieee1284's value: levels at the connector
 };
 
+void PrintTo(const ControlCase& c, std::ostream* os) {
+    *os << "register 0x" << std::hex << int(c.reg) << std::dec;
+}
+
 class ControlConversion : public ::testing::TestWithParam<ControlCase> {};
 
 TEST_P(ControlConversion, GivesTheConnectorLevelsOfTheRegisterByte) {
@@ -108,6 +112,8 @@ struct HintCase {
     const char* mustContain;  // empty: no hint at all
 };
 
+void PrintTo(const HintCase& c, std::ostream* os) { *os << std::strerror(c.err); }
+
 class OpenHint : public ::testing::TestWithParam<HintCase> {};
 
 TEST_P(OpenHint, NamesTheUsualCause) {
@@ -136,6 +142,8 @@ struct OpenFailure {
     const char* path;
     const char* reasonPart;
 };
+
+void PrintTo(const OpenFailure& c, std::ostream* os) { *os << c.path; }
 
 class ParportOpenFailure : public TempRoot, public ::testing::WithParamInterface<OpenFailure> {};
 

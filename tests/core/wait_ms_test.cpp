@@ -30,6 +30,10 @@ struct WaitCase {
     std::uint32_t waited;  // last reading minus the first, modulo 2^32
 };
 
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << c.ms << " ms from " << c.start << " by " << c.step;
+}
+
 class WaitMs : public ::testing::TestWithParam<WaitCase> {};
 
 TEST_P(WaitMs, EndsAtTheFirstReadingThatIsFarEnough) {

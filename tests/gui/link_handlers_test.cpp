@@ -5,31 +5,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QMouseEvent>
 #include <QTimer>
 
-#include "../core/link_decoder.h"
+#include "../core/link_timeline.h"
 #include "../core/link_fixture.h"
 #include "controls/colors.h"
 #include "controls/led_button.h"
 #include "controls/slider.h"
 #include "form_fixture.h"
+#include "ui_input.h"
 
 namespace vitrolux::testing {
 namespace {
 
-const std::vector<W> kLinesOffAfterOpen{ModeW(1), ControlW(0x00), DataW(0x00)};
-const std::vector<W> kLinesOff{ControlW(0x00), DataW(0x00)};
-
-void press(QWidget* w) {
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
-                   Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &down);
-    QApplication::sendEvent(w, &up);
-}
+const std::vector<PortWrite> kLinesOffAfterOpen{ModeW(1), ControlW(0x00), DataW(0x00)};
+const std::vector<PortWrite> kLinesOff{ControlW(0x00), DataW(0x00)};
 
 class LinkHandlers : public FormTest {
 protected:
@@ -53,6 +43,8 @@ struct CountCase {
     std::uint8_t count;
     bool lpt1, lpt2;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << "count " << int(c.count); }
 
 class ActivationBoxes : public LinkHandlers, public ::testing::WithParamInterface<CountCase> {};
 
@@ -104,6 +96,10 @@ struct UncheckCase {
     int openedBy;
     int unchecked;
 };
+
+void PrintTo(const UncheckCase& c, std::ostream* os) {
+    *os << "opened by LPT" << c.openedBy << ", LPT" << c.unchecked << " unchecked";
+}
 
 class Unchecking : public LinkHandlers, public ::testing::WithParamInterface<UncheckCase> {};
 
@@ -207,14 +203,14 @@ TEST_F(LinkHandlers, WithNoPortOpenNothingReachesAnyDevice) {
     moduleOn();
     form->Contraste->setValue(40.5);
     emit form->Contraste->OnChanged();
-    press(form->Control_Power);
+    clickCentre(form->Control_Power);
     EXPECT_TRUE(form->Control_Power->Down());
     EXPECT_EQ(form->Control_Power->shownCaption(), "ON");
-    press(form->Control_Power);
+    clickCentre(form->Control_Power);
     EXPECT_EQ(form->Control_Power->shownCaption(), "Power Down");
     bench.picture.LCD_Ram[0] = 0x5A;
     bench.picture.Pixel_Grid[cellIndex(0, 0)] = 1;
-    press(form->Transfert_LCD);
+    clickCentre(form->Transfert_LCD);
     EXPECT_EQ(bench.picture.LCD_Ram[0], 0x5A) << "no port: not even packed";
     form->close();
 
@@ -230,6 +226,8 @@ struct SliderCase {
     std::uint8_t vop;
 };
 
+void PrintTo(const SliderCase& c, std::ostream* os) { *os << "slider " << c.value; }
+
 class ContrastSlider : public LinkHandlers, public ::testing::WithParamInterface<SliderCase> {};
 
 TEST_P(ContrastSlider, SendsTheRoundedValueAsVop) {
@@ -239,8 +237,8 @@ TEST_P(ContrastSlider, SendsTheRoundedValueAsVop) {
     lpt1.writes.clear();
     form->Contraste->setValue(GetParam().value);
     emit form->Contraste->OnChanged();
-    EXPECT_EQ(decodeLink(lpt1.dataWrites()),
-              (std::vector<LinkByte>{Cmd(0x21), Cmd(GetParam().vop), Cmd(0x20)}));
+    EXPECT_EQ(decodeSerial(lpt1.dataWrites()).bytes,
+              (std::vector<SerialByte>{cmdByte(0x21), cmdByte(GetParam().vop), cmdByte(0x20)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ContrastSlider,
@@ -253,12 +251,12 @@ TEST_F(LinkHandlers, PowerDownButtonTogglesTheControllersPowerDownBit) {
     moduleOn();
     lpt1.writes.clear();
 
-    press(form->Control_Power);  // down: controller active
-    EXPECT_EQ(decodeLink(lpt1.dataWrites()), std::vector<LinkByte>{Cmd(0x20)});
+    clickCentre(form->Control_Power);  // down: controller active
+    EXPECT_EQ(decodeSerial(lpt1.dataWrites()).bytes, std::vector<SerialByte>{cmdByte(0x20)});
     lpt1.writes.clear();
     const std::uint8_t before = bench.lines.Data_Image;
-    press(form->Control_Power);  // up: power-down mode
-    EXPECT_EQ(decodeLink(lpt1.dataWrites(), before), std::vector<LinkByte>{Cmd(0x24)});
+    clickCentre(form->Control_Power);  // up: power-down mode
+    EXPECT_EQ(decodeSerial(lpt1.dataWrites(), before).bytes, std::vector<SerialByte>{cmdByte(0x24)});
 }
 
 TEST_F(LinkHandlers, TransferSendsTheDrawnPicture) {
@@ -268,11 +266,11 @@ TEST_F(LinkHandlers, TransferSendsTheDrawnPicture) {
     bench.picture.Pixel_Grid[cellIndex(83, 47)] = 1;  // bank 5, column 83, bit 7
     lpt1.writes.clear();
 
-    press(form->Transfert_LCD);
+    clickCentre(form->Transfert_LCD);
     LcdRam expected{};
     expected[503] = 0x80;
     EXPECT_EQ(bench.picture.LCD_Ram, expected);
-    EXPECT_EQ(decodeLink(lpt1.dataWrites()), expectedFrame(expected));
+    EXPECT_EQ(decodeSerial(lpt1.dataWrites()).bytes, frameBytes(expected));
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ struct KernelCase {
     const char* lpt2;
 };
 
+void PrintTo(const KernelCase& c, std::ostream* os) { *os << c.listed << " listed"; }
+
 class KernelDefaults : public ::testing::TestWithParam<KernelCase> {};
 
 TEST_P(KernelDefaults, FirstAndSecondListedPortAndTheirCount) {
@@ -60,6 +62,8 @@ struct BadName {
     const char* device;
     const char* messagePart;
 };
+
+void PrintTo(const BadName& c, std::ostream* os) { *os << c.option << " " << c.device; }
 
 class NamedDeviceRefused : public ::testing::TestWithParam<BadName> {};
 
@@ -104,6 +108,10 @@ struct ParseCase {
     bool help;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    for (const std::string& a : c.args) *os << a << " ";
+}
+
 class ParseOptions : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseOptions, ReadsOrRefuses) {
@@ -144,6 +152,10 @@ struct RunCase {
     const char* outPart;  // on standard output
     const char* errPart;  // on standard error
 };
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.args.join(' ').toStdString();
+}
 
 class Program : public ::testing::TestWithParam<RunCase> {};
 
