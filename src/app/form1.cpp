@@ -224,6 +224,8 @@ void TForm1::createControls() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(1000);
+    // Steps at the interval asked for: a coarse timer may drift by 5 %.
+    Timer1->setTimerType(Qt::PreciseTimer);
 }
 
 void TForm1::wireEvents() {

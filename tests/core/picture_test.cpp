@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace vitrolux {
 namespace {
 
@@ -10,6 +12,10 @@ struct PixelCase {
     int index;
     std::uint8_t value;
 };
+
+void PrintTo(const PixelCase& c, std::ostream* os) {
+    *os << "(" << c.x << ", " << c.y << ") -> LCD_Ram[" << c.index << "] = " << int(c.value);
+}
 
 class SinglePixelPack : public ::testing::TestWithParam<PixelCase> {};
 
