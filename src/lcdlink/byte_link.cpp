@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/rounding.h"
+
 namespace vitrolux {
 
 void Send_Byte(LineDriver& lines, std::uint8_t b, std::uint8_t dc) {
@@ -24,9 +26,7 @@ void Set_Contrast(LineDriver& lines, std::uint8_t v) {
 }
 
 std::uint8_t contrastByte(double sliderValue) {
-    double whole = std::floor(sliderValue);
-    const double fraction = sliderValue - whole;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    const double whole = roundHalfEven(sliderValue);
     return static_cast<std::uint8_t>(static_cast<std::int64_t>(whole) & 0xFF);
 }
 

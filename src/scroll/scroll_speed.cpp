@@ -2,20 +2,9 @@
 
 #include <cmath>
 
+#include "model/rounding.h"
+
 namespace vitrolux {
-
-namespace {
-
-// Round half to even without depending on the floating-point environment.
-double roundHalfEven(double value) {
-    const double below = std::floor(value);
-    const double fraction = value - below;
-    if (fraction < 0.5) return below;
-    if (fraction > 0.5) return below + 1.0;
-    return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
-}
-
-}  // namespace
 
 std::optional<int> scrollIntervalMs(double value) {
     if (value == 0.0 || !std::isfinite(value)) return std::nullopt;
