@@ -1,11 +1,13 @@
 #include "app/port_setup.h"
 
+#include "app/virtual_device.h"
+
 namespace vitrolux {
 
 bool setUpPorts(Workbench& bench, const CommandLine& options, std::string& error) {
-    (void)bench;
-    (void)options;
     (void)error;
+    // No real parallel port is installed yet, so the system lists none.
+    installVirtualDevices(bench, options, 0);
     return true;
 }
 

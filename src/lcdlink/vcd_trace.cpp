@@ -54,7 +54,6 @@ VcdTrace::VcdTrace(const std::string& path, MicrosecondClock& clock) : clock_(cl
         return;
     }
     buffer_ = std::make_unique<char[]>(kBufferSize);
-    std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
     std::fputs("$version Vitrolux line trace $end\n"
                "$comment parallel-port data register: SCLK bit 0, SDIN bit 1, RES bit 2, "
                "SCE bit 3, DC bit 4, VDD bit 5 $end\n"
@@ -63,7 +62,7 @@ VcdTrace::VcdTrace(const std::string& path, MicrosecondClock& clock) : clock_(cl
                file_);
     for (const Signal& s : kSignals) std::fprintf(file_, "$var wire 1 %c %s $end\n", s.code, s.name);
     std::fputs("$upscope $end\n$enddefinitions $end\n", file_);
-    if (std::ferror(file_)) fail("write");
+    if (std::fflush(file_) != 0) fail("write");
 }
 
 VcdTrace::~VcdTrace() { close(); }
@@ -89,7 +88,7 @@ void VcdTrace::dataWritten(std::uint8_t value) {
     } else {
         const std::uint64_t elapsed = now - origin_;
         const std::uint64_t t = elapsed > last_ ? elapsed : last_ + 1;
-        if (t / kFlushEveryUs != last_ / kFlushEveryUs) std::fflush(file_);
+        if (t / kFlushEveryUs != last_ / kFlushEveryUs) flush();
         last_ = t;
         p = putTime(p, t);
         const std::uint8_t changed = static_cast<std::uint8_t>(value ^ levels_);
@@ -102,11 +101,21 @@ void VcdTrace::dataWritten(std::uint8_t value) {
     }
     levels_ = value;
     ++writes_;
-    std::fwrite(line, 1, static_cast<std::size_t>(p - line), file_);
+    const auto length = static_cast<std::size_t>(p - line);
+    if (used_ + length > kBufferSize) spill();
+    std::memcpy(buffer_.get() + used_, line, length);
+    used_ += length;
+}
+
+void VcdTrace::spill() {
+    // One write of the whole buffer: cheaper than stdio's locked call per line.
+    if (used_ != 0 && std::fwrite(buffer_.get(), 1, used_, file_) != used_) fail("write");
+    used_ = 0;
 }
 
 bool VcdTrace::flush() {
     if (file_ == nullptr) return error_.empty();
+    spill();
     if (std::fflush(file_) != 0 || std::ferror(file_)) fail("write");
     return error_.empty();
 }

@@ -51,9 +51,11 @@ public:
 
 private:
     void fail(const char* what);
+    void spill();
 
     std::FILE* file_ = nullptr;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[]> buffer_;  // lines not yet handed to the file
+    std::size_t used_ = 0;
     MicrosecondClock& clock_;
     std::string error_;
     std::uint64_t origin_ = 0;

@@ -13,7 +13,7 @@ void VirtualModule::close() {
     if (listener_ != nullptr) listener_->moduleClosed(*this);
 }
 
-void VirtualModule::powerResetOrEnable(std::uint8_t changed) {
+void VirtualModule::powerResetOrEnable(std::uint32_t changed) {
     const bool vdd = (lines_ & pin::VDD) != 0;
     const bool res = (lines_ & pin::RES) != 0;
     const bool sce = (lines_ & pin::SCE) != 0;
@@ -33,7 +33,7 @@ void VirtualModule::powerResetOrEnable(std::uint8_t changed) {
         restartByte();
     }
     if ((changed & pin::SCE) != 0 && sce) restartByte();  // interface initialised
-    listening_ = vdd && res && !sce;
+    listening_ = vdd && res && !sce ? 1 : 0;
 }
 
 }  // namespace vitrolux

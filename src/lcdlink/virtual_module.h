@@ -41,12 +41,18 @@ public:
     bool open(std::string& reason) override;
     void close() override;
     void writeData(std::uint8_t value) override {
-        const std::uint8_t changed = static_cast<std::uint8_t>(lines_ ^ value);
-        lines_ = value;
+        const std::uint32_t v = value;
+        const std::uint32_t changed = lines_ ^ v;
+        lines_ = v;
         ++changes_;
-        // The common case first: only clock or data lines moved.
         if ((changed & (pin::VDD | pin::RES | pin::SCE)) != 0) powerResetOrEnable(changed);
-        if ((changed & value & pin::SCLK) != 0 && listening_) clockBit();
+        // Clock edges come in a data-dependent mix with SDIN changes, so
+        // the bit is shifted in without a branch: edge is 1 on a rising
+        // SCLK edge that the interface listens to, else 0.
+        const std::uint32_t edge = (changed & v & pin::SCLK) & listening_;
+        shift_ = (shift_ << edge) | (edge & (v >> 1));  // SDIN is bit 1
+        bits_ += edge;
+        if (bits_ == 8) byteComplete();
     }
     void writeControl(std::uint8_t) override {}  // drives no module line
     void setMode(std::uint8_t) override {}
@@ -55,14 +61,14 @@ public:
     bool isOpen() const { return open_; }
 
     // The data register as last written (line masks in pin::).
-    std::uint8_t lines() const { return lines_; }
+    std::uint8_t lines() const { return static_cast<std::uint8_t>(lines_); }
     bool line(std::uint8_t mask) const { return (lines_ & mask) != 0; }
 
     bool supplied() const { return line(pin::VDD); }
     // Registers known: RES went low since the supply rose.
     bool defined() const { return defined_; }
     // Bits of the byte in transit, 0..7.
-    int pendingBits() const { return bits_; }
+    int pendingBits() const { return static_cast<int>(bits_); }
     // Whole bytes taken in (commands and data) since the object was made.
     std::uint64_t bytesReceived() const { return bytes_; }
     // Moves on every write; a view repaints only when it has moved.
@@ -77,14 +83,11 @@ public:
     }
 
 private:
-    void powerResetOrEnable(std::uint8_t changed);
-    void clockBit() {
-        shift_ = static_cast<std::uint8_t>((shift_ << 1) | ((lines_ & pin::SDIN) ? 1 : 0));
-        if (++bits_ == 8) {
-            bits_ = 0;
-            ++bytes_;
-            chip_.receive(shift_, (lines_ & pin::DC) != 0);
-        }
+    void powerResetOrEnable(std::uint32_t changed);
+    void byteComplete() {
+        bits_ = 0;
+        ++bytes_;
+        chip_.receive(static_cast<std::uint8_t>(shift_), (lines_ & pin::DC) != 0);
     }
     void restartByte() {
         bits_ = 0;
@@ -96,10 +99,10 @@ private:
     std::uint32_t seed_;
     std::uint64_t bytes_ = 0;
     std::uint64_t changes_ = 0;
-    std::uint8_t lines_ = 0;
-    std::uint8_t shift_ = 0;
-    int bits_ = 0;
-    bool listening_ = false;  // supplied, RES high, SCE low
+    std::uint32_t lines_ = 0;
+    std::uint32_t shift_ = 0;
+    std::uint32_t bits_ = 0;
+    std::uint32_t listening_ = 0;  // 1 while supplied, RES high and SCE low
     bool defined_ = false;
     bool open_ = false;
 };
