@@ -1,0 +1,87 @@
+// The link work behind pressing "LCD OFF" and behind one typed letter, with
+// the waits taken out: what the port writes cost on top of the 900 ms.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "lcdlink/frame_upload.h"
+#include "lcdlink/power_sequence.h"
+#include "lcdlink/workbench.h"
+#include "text/text_render.h"
+
+namespace {
+
+using namespace vitrolux;
+
+class CountingDevice : public PortDevice {
+public:
+    bool open(std::string&) override { return true; }
+    void close() override {}
+    void writeData(std::uint8_t v) override {
+        ++writes;
+        last = v;
+    }
+    void writeControl(std::uint8_t) override { ++writes; }
+    void setMode(std::uint8_t) override {}
+    long writes = 0;
+    std::uint8_t last = 0;
+};
+
+// Every read a second later: each wait ends at its first check.
+class LeapingTicks : public TickSource {
+public:
+    std::uint32_t tickMs() override { return now += 1000; }
+    std::uint32_t now = 0;
+};
+
+struct Bench {
+    Bench() {
+        auto d = std::make_unique<CountingDevice>();
+        device = d.get();
+        bench.VicLPT.setDevice(1, std::move(d));
+        Open_Port(bench, 1);
+    }
+    LeapingTicks ticks;
+    Workbench bench{ticks};
+    CountingDevice* device = nullptr;
+};
+
+void BM_PowerOnWithoutWaits(benchmark::State& state) {
+    Bench b;
+    for (auto _ : state) {
+        Lines_Off(b.bench);
+        const long before = b.device->writes;
+        Power_On_Module(b.bench);
+        state.counters["port_writes"] = static_cast<double>(b.device->writes - before);
+    }
+    benchmark::DoNotOptimize(b.device->last);
+}
+BENCHMARK(BM_PowerOnWithoutWaits)->Unit(benchmark::kMicrosecond);
+
+// Draw, whole-frame upload, unpack: the core of a typed letter.
+void BM_TypedLetter(benchmark::State& state) {
+    Bench b;
+    Picture& p = b.bench.picture;
+    for (auto _ : state) {
+        p.Cursor_Pos = 252;
+        Draw_Char(p, kNormalSize, 'A');
+        Upload_Frame(b.bench.lines, p.LCD_Ram);
+        Unpack_LCD_Ram(p);
+    }
+    benchmark::DoNotOptimize(p.Pixel_Grid.data());
+}
+BENCHMARK(BM_TypedLetter)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawGreeting(benchmark::State& state) {
+    Picture p;
+    for (auto _ : state) {
+        p.Cursor_Pos = 0;
+        Draw_Text(p, kNormalSize, "Pixado");
+        Set_Text_Pos(p, 1, 3);
+        Draw_Text(p, kDoubleSize, "GLOWBAR");
+        benchmark::DoNotOptimize(p.LCD_Ram.data());
+    }
+}
+BENCHMARK(BM_DrawGreeting);
+
+}  // namespace
