@@ -11,6 +11,7 @@
 
 #include "lcdlink/byte_link.h"
 #include "lcdlink/frame_upload.h"
+#include "lcdlink/power_sequence.h"
 #include "lcdlink/workbench.h"
 
 namespace vitrolux {
@@ -85,6 +86,32 @@ TEST_F(ModuleTest, FrameAfterPowerOnLandsInRam) {
     // The last data byte wrapped the counter back to the first cell.
     EXPECT_EQ(r.X, 0);
     EXPECT_EQ(r.Y, 0);
+}
+
+// The program's own power-on, waits and all, read by the emulated chip:
+// the greeting in LCD_Ram is what the module shows.
+TEST(ModuleWithProgram, PowerOnShowsTheGreeting) {
+    struct StepTicks : TickSource {
+        std::uint32_t tickMs() override { return now++; }
+        std::uint32_t now = 0;
+    } ticks;
+    Workbench bench(ticks);
+    auto device = std::make_unique<VirtualModule>();
+    VirtualModule* module = device.get();
+    bench.VicLPT.setDevice(1, std::move(device));
+    ASSERT_TRUE(Open_Port(bench, 1));
+    Power_On_Module(bench);
+    EXPECT_TRUE(module->defined());
+    EXPECT_EQ(module->ram(), bench.picture.LCD_Ram);
+    EXPECT_NE(bench.picture.LCD_Ram, LcdRam{});
+    EXPECT_EQ(module->ignoredCommands(), 0u);
+    GlassImage glass;
+    module->renderGlass(glass);
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x)
+            ASSERT_EQ(glass[y * kColumns + x] > 128,
+                      bench.picture.Pixel_Grid[cellIndex(x, y)] == 1)
+                << "pixel " << x << "," << y;
 }
 
 TEST_F(ModuleTest, SupplyOffStopsEverythingAndClearsTheGlass) {
