@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 #include "controls/colors.h"
 
@@ -55,16 +56,60 @@ void PaintBox::paintEvent(QPaintEvent* event) {
     p.drawImage(event->rect(), canvas_, event->rect());
 }
 
-void PaintBox::mousePressEvent(QMouseEvent* event) {
-    QWidget::mousePressEvent(event);
+namespace {
+
+// The pixel under the pointer (positions may be fractional on scaled screens).
+QPoint pixelAt(const QMouseEvent* event) {
+    return {qFloor(event->position().x()), qFloor(event->position().y())};
 }
 
+}  // namespace
+
+void PaintBox::showCursor(Qt::CursorShape shape) {
+    // Moves come in fast while drawing; only a change reaches the platform.
+    if (!testAttribute(Qt::WA_SetCursor) || cursor().shape() != shape) setCursor(shape);
+}
+
+void PaintBox::startDrawing(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton) return;
+    dragging_ = true;
+    showCursor(Qt::DragMoveCursor);
+    const QPoint p = pixelAt(event);
+    if (rect().contains(p)) emit OnDragOver(p.x(), p.y());
+}
+
+void PaintBox::endDrawing() {
+    dragging_ = false;
+    unsetCursor();
+}
+
+void PaintBox::mousePressEvent(QMouseEvent* event) { startDrawing(event); }
+
+// The second press of a double click starts a stroke like any other press.
+void PaintBox::mouseDoubleClickEvent(QMouseEvent* event) { startDrawing(event); }
+
 void PaintBox::mouseMoveEvent(QMouseEvent* event) {
-    QWidget::mouseMoveEvent(event);
+    event->accept();
+    if (!dragging_) return;
+    if (!(event->buttons() & Qt::LeftButton)) {
+        // The release went elsewhere (the grab was taken from us).
+        endDrawing();
+        return;
+    }
+    // Only the reported positions are drawn, no line between them.
+    const QPoint p = pixelAt(event);
+    if (rect().contains(p)) {
+        showCursor(Qt::DragMoveCursor);
+        emit OnDragOver(p.x(), p.y());
+    } else {
+        showCursor(Qt::ForbiddenCursor);
+    }
 }
 
 void PaintBox::mouseReleaseEvent(QMouseEvent* event) {
-    QWidget::mouseReleaseEvent(event);
+    event->accept();
+    if (dragging_ && event->button() == Qt::LeftButton) endDrawing();
 }
 
 }  // namespace vitrolux

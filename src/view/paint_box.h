@@ -24,9 +24,13 @@ public:
     // Grows the canvas to the widget's size if that ever changes.
     void resizeEvent(QResizeEvent* event) override;
 
+    // True from a left press on the box to the release of that button.
+    bool drawing() const { return dragging_; }
+
 signals:
     // The left button went down on the box, or the pointer moved over it
-    // while held: the gesture of mouse drawing.
+    // while held: the gesture of mouse drawing. x and y always lie inside
+    // the box.
     void OnDragOver(int x, int y);
 
 protected:
@@ -34,8 +38,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The gesture keeps the mouse through Qt's implicit grab: every move
+    // and the release come here wherever the pointer is, so no other
+    // control sees a press or release of it.
+    void startDrawing(QMouseEvent* event);
+    void endDrawing();
+    // The drag cursor over the box, the no-drop cursor elsewhere.
+    void showCursor(Qt::CursorShape shape);
     QImage canvas_;
     bool dragging_ = false;
 };
