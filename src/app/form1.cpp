@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "app/window_frame.h"
 #include "controls/colors.h"
 #include "controls/joystick.h"
 #include "controls/led_button.h"
@@ -27,8 +28,10 @@ void substituteFonts() {
     if (done) return;
     done = true;
     QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans",
-                                                 "DejaVu Sans", "Sans Serif"});
-    QFont::insertSubstitutions("Arial", {"Liberation Sans", "DejaVu Sans", "Sans Serif"});
+                                                 "Arimo", "Nimbus Sans", "DejaVu Sans",
+                                                 "Sans Serif"});
+    QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo", "Nimbus Sans",
+                                         "DejaVu Sans", "Sans Serif"});
 }
 
 QFont pixelFont(const char* family, int pixels) {
@@ -76,6 +79,12 @@ QGroupBox* makeGroupBox(QWidget* parent, const char* name, QRect geometry,
     g->setObjectName(name);
     g->setGeometry(geometry);
     g->setFont(pixelFont("MS Sans Serif", 13));
+    // An etched frame whose line runs through the middle of the title, the
+    // title masking it, as desktop group boxes look.
+    g->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 2px groove rgb(200, 200, 200); margin-top: 7px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 6px; padding: 0px 2px; background-color: palette(window); }"));
     return g;
 }
 
@@ -123,9 +132,11 @@ TForm1::TForm1(Workbench& bench, FormServices* services, QWidget* parent)
     pal.setColor(QPalette::WindowText, colors::clWindowText);
     setPalette(pal);
     setAutoFillBackground(true);
-    // Outer 695 x 577 with a tool window's thin frame and small caption.
-    resize(687, 551);
+    // The designed outer size needs the window manager's frame, which is
+    // known only once the window is shown: start with the classic one.
+    resize(kDesignedClientSize);
     move(175, 118);
+    new OuterSizeKeeper(this);
     createControls();
     wireEvents();
     PaintBox1Paint();
@@ -150,11 +161,11 @@ void TForm1::createControls() {
 
     Sel_LPT1 = makePortBox(this, "Sel_LPT1", {14, 16, 56, 17}, "LPT1");
     Sel_LPT2 = makePortBox(this, "Sel_LPT2", {14, 33, 56, 17}, "LPT2");
-    Control_Power = makeLedButton(this, "Control_Power", {72, 18, 89, 29}, "Power Down", "ON",
-                                  {S::PushPull, colors::clActiveCaption, C::Led, 1, 1, all, true, true});
+    const LedSettings power{S::PushPull, colors::clActiveCaption, C::Led, 1, 1, all, true, true};
+    Control_Power =
+        makeLedButton(this, "Control_Power", {72, 18, 89, 29}, "Power Down", "ON", power);
     Control_Power->setEnabled(false);
-    LCD_on_off = makeLedButton(this, "LCD_on_off", {16, 52, 145, 33}, "LCD OFF", "LCD ON",
-                               {S::PushPull, colors::clActiveCaption, C::Led, 1, 1, all, true, true});
+    LCD_on_off = makeLedButton(this, "LCD_on_off", {16, 52, 145, 33}, "LCD OFF", "LCD ON", power);
 
     Contraste = makeSlider(this, "Contraste", {176, 24, 153, 33}, 0, 127, 72, 13, QString());
     Contraste->setEnabled(false);

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "app/file_dialogs.h"
 #include "app/form_services.h"
 #include "lcdlink/workbench.h"
 
@@ -59,6 +60,8 @@ public:
     TLedButton* Load_Image = nullptr;
     QLabel* Image1 = nullptr;
     QTimer* Timer1 = nullptr;
+    FileDialog OpenDialog1{FileDialog::Kind::Open};
+    FileDialog SaveDialog1{FileDialog::Kind::Save};
 
     // Window events.
     void FormActivate();
@@ -99,6 +102,9 @@ public:
     void Bouton_SAVEClick();
     void LedButton3Click();
     void Load_ImageClick();
+    // Qt's file dialogs unless set; tests pass a double, kept by the caller.
+    void setFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
+    FileDialogs& fileDialogs();
 
     // Repaints the grid from the model: Paint_Cells.
     void Paint_Cells();
@@ -117,6 +123,8 @@ private:
     Workbench& bench_;
     std::unique_ptr<FormServices> ownServices_;
     FormServices* services_;
+    std::unique_ptr<FileDialogs> ownDialogs_;
+    FileDialogs* dialogs_ = nullptr;
     bool closed_ = false;
 };
 

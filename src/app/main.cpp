@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
         bench.VicLPT.setDataObserver(trace.get());
     }
 
+    // Whole scale factors only, so that the grid's one-pixel lines stay sharp
+    // on screens of other densities.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vitrolux");
     TForm1 form(bench);

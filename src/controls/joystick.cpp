@@ -1,27 +1,60 @@
 #include "controls/joystick.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPolygon>
+#include <QPolygonF>
+#include <cmath>
 
 #include "controls/colors.h"
 
 namespace vitrolux {
 
 namespace {
-constexpr int kFrame = 4;  // bevel 2 and border 2
+
+constexpr int kBevel = 2;
+constexpr int kBorder = 2;  // face showing inside the bevel
+constexpr int kFrame = kBevel + kBorder;
+
+bool isDirection(char c) { return c == 'B' || c == 'D' || c == 'F' || c == 'H'; }
+
+void drawBevel(QPainter& p, QRect r, int width, bool sunken) {
+    const QColor light[2] = {QColor(255, 255, 255), QColor(227, 227, 227)};
+    const QColor dark[2] = {QColor(105, 105, 105), QColor(160, 160, 160)};
+    for (int i = 0; i < width; ++i) {
+        const int tone = std::min(i, 1);
+        p.setPen(sunken ? dark[tone] : light[tone]);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(sunken ? light[tone] : dark[tone]);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        r.adjust(1, 1, -1, -1);
+    }
 }
 
-TJoyStick::TJoyStick(QWidget* parent) : QWidget(parent) {}
+}  // namespace
 
-void TJoyStick::setColorMain(const QColor& colour) { colorMain_ = colour; update(); }
-void TJoyStick::setColorSek(const QColor& colour) { colorSek_ = colour; update(); }
+TJoyStick::TJoyStick(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TJoyStick::setColorMain(const QColor& colour) {
+    if (colorMain_ == colour) return;
+    colorMain_ = colour;
+    update();
+}
+
+void TJoyStick::setColorSek(const QColor& colour) {
+    if (colorSek_ == colour) return;
+    colorSek_ = colour;
+    update();
+}
 
 QRect TJoyStick::cellRect(QChar letter) const {
     const int index = letter.toUpper().unicode() - 'A';
     if (index < 0 || index > 8) return {};
-    const int inner = std::min(width(), height()) - 2 * kFrame;
-    const int cell = inner / 3;
+    const int cell = (std::min(width(), height()) - 2 * kFrame) / 3;
     return {kFrame + (index % 3) * cell, kFrame + (index / 3) * cell, cell, cell};
 }
 
@@ -31,76 +64,97 @@ QChar TJoyStick::cellAt(const QPoint& point) const {
     return {};
 }
 
+void TJoyStick::setButton(QChar letter) {
+    button_ = letter;
+    update();
+}
+
 void TJoyStick::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (!isEnabled()) return;
+    if (!isEnabled() || gesture_) return;
+    gesture_ = true;
     const QChar cell = cellAt(event->position().toPoint());
     if (cell.isNull()) return;
     if (cell == QChar('E')) {
         centreHeld_ = true;
-        button_ = QChar('E');
-        update();
+        setButton(cell);
         emit OnDown();
         return;
     }
     if (cell == pressed_) {
         pressed_ = QChar();
-        button_ = cell.toLower();
-        update();
+        setButton(cell.toLower());
         emit OnUp();
         return;
     }
     if (!pressed_.isNull()) {
-        button_ = pressed_.toLower();
+        const QChar released = pressed_;
         pressed_ = QChar();
+        setButton(released.toLower());
         emit OnUp();
     }
     pressed_ = cell;
-    button_ = cell;
-    update();
+    setButton(cell);
     emit OnDown();
 }
 
 void TJoyStick::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
+    if (!gesture_ || event->buttons() != Qt::NoButton) return;
+    gesture_ = false;
     if (!centreHeld_) return;
     centreHeld_ = false;
-    button_ = QChar('e');
-    update();
+    setButton(QChar('e'));
     emit OnUp();
+}
+
+void TJoyStick::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        // The release will not come: let the centre spring back quietly.
+        gesture_ = false;
+        centreHeld_ = false;
+    }
+    if (event->type() == QEvent::EnabledChange) update();
+    QWidget::changeEvent(event);
 }
 
 void TJoyStick::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), colors::clBtnFace);
-    p.setPen(QColor(255, 255, 255));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    drawBevel(p, rect(), kBevel, false);
+
     p.setRenderHint(QPainter::Antialiasing);
+    const QPointF middle = QRectF(cellRect(QChar('E'))).center();
     for (char c = 'A'; c <= 'I'; ++c) {
         const QChar letter(c);
         const QRect r = cellRect(letter);
-        const bool down = letter == pressed_ || (letter == QChar('E') && centreHeld_);
-        p.setPen(down ? QColor(128, 128, 128) : QColor(255, 255, 255));
-        p.setBrush(down ? QColor(210, 210, 210) : colors::clBtnFace);
-        p.drawRect(r.adjusted(1, 1, -2, -2));
-        const QPointF c0 = QRectF(r).center();
-        const double s = r.width() / 4.0;
+        const bool down = letter == pressed_ || (c == 'E' && centreHeld_);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillRect(r, down ? QColor(218, 218, 218) : colors::clBtnFace);
+        drawBevel(p, r, 1, down);
+        p.setRenderHint(QPainter::Antialiasing, true);
+
+        // A pressed cell's symbol sinks by one pixel with the cell.
+        const QPointF at = QRectF(r).center() + (down ? QPointF(1, 1) : QPointF(0, 0));
+        const double s = r.width() * 0.26;
         p.setPen(Qt::NoPen);
         if (c == 'E') {
-            p.setBrush(colors::clBlack);
-            p.drawEllipse(c0, s / 2, s / 2);
+            p.setPen(QPen(QColor(64, 64, 64), 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(at, s * 0.8, s * 0.8);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(64, 64, 64));
+            p.drawEllipse(at, s * 0.3, s * 0.3);
             continue;
         }
-        const bool direction = c == 'B' || c == 'D' || c == 'F' || c == 'H';
-        p.setBrush(direction ? colorMain_ : colorSek_);
         // An arrow pointing away from the centre.
-        const QPointF centre = QRectF(cellRect(QChar('E'))).center();
-        QPointF dir = c0 - centre;
-        const double len = std::hypot(dir.x(), dir.y());
-        dir /= len;
+        QPointF dir = QRectF(r).center() - middle;
+        dir /= std::hypot(dir.x(), dir.y());
         const QPointF normal(-dir.y(), dir.x());
-        QPolygonF arrow;
-        arrow << c0 + dir * s << c0 - dir * s + normal * s << c0 - dir * s - normal * s;
+        // Longer than wide, so that the diagonal ones read as arrows too.
+        const QPolygonF arrow{at + dir * (s * 1.1), at - dir * (s * 0.7) + normal * (s * 0.8),
+                              at - dir * (s * 0.7) - normal * (s * 0.8)};
+        p.setBrush(isDirection(c) ? colorMain_ : colorSek_);
         p.drawPolygon(arrow);
     }
 }

@@ -1,6 +1,7 @@
 #include "controls/led_button.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -8,89 +9,248 @@
 
 namespace vitrolux {
 
+namespace {
+
+// Face showing between the bevel and the LED.
+constexpr int kLedGap = 2;
+// Smallest caption size tried; below it the caption is clipped instead.
+constexpr int kMinCaptionPixels = 6;
+
+// Two-tone bevel rings, outermost first: the classic desktop look.
+struct BevelTone {
+    QColor light;
+    QColor dark;
+};
+constexpr int kBevelTones = 2;
+const BevelTone kRaised[kBevelTones] = {{QColor(255, 255, 255), QColor(105, 105, 105)},
+                                        {QColor(227, 227, 227), QColor(160, 160, 160)}};
+
+void drawBevel(QPainter& p, QRect r, int width, bool sunken) {
+    for (int i = 0; i < width && r.width() > 1 && r.height() > 1; ++i) {
+        const BevelTone& tone = kRaised[std::min(i, kBevelTones - 1)];
+        const QColor& topLeft = sunken ? tone.dark : tone.light;
+        const QColor& bottomRight = sunken ? tone.light : tone.dark;
+        p.setPen(topLeft);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(bottomRight);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        r.adjust(1, 1, -1, -1);
+    }
+}
+
+}  // namespace
+
 TLedButton::TLedButton(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::PointingHandCursor);
 }
 
-void TLedButton::setButtonStyle(Style style) { style_ = style; }
+void TLedButton::setButtonStyle(Style style) {
+    if (style_ == style) return;
+    style_ = style;
+    pressPending_ = false;
+}
 
 void TLedButton::setDown(bool down) {
     if (down_ == down) return;
     down_ = down;
-    update();
+    captionLooksChanged();
 }
 
 void TLedButton::setCaption(const QString& caption) {
     if (caption_ == caption) return;
     caption_ = caption;
-    setAccessibleName(caption);
-    update();
+    captionLooksChanged();
+    updateGeometry();
 }
 
 void TLedButton::setCaption1(const QString& caption) {
     if (caption1_ == caption) return;
     caption1_ = caption;
-    update();
+    captionLooksChanged();
+    updateGeometry();
 }
 
 QString TLedButton::shownCaption() const {
     return down_ && !caption1_.isEmpty() ? caption1_ : caption_;
 }
 
+void TLedButton::captionLooksChanged() {
+    setAccessibleName(shownCaption());
+    repaintNow();
+}
+
 void TLedButton::setColLed(const QColor& colour) {
     if (colLed_ == colour) return;
     colLed_ = colour;
-    update();
+    repaintNow();
+}
+
+void TLedButton::repaintNow() {
+    // Handlers change LEDs and states and then busy-wait on the module
+    // (power-on holds the window for most of a second): show the change
+    // before that, not after.
+    if (isVisible())
+        repaint();
+    else
+        update();
 }
 
 QColor TLedButton::shownLedColour() const {
     return isEnabled() ? colLed_ : colors::clLedDisabled;
 }
 
-void TLedButton::setCaptType(CaptionType type) { captType_ = type; update(); }
-void TLedButton::setBevelWidth(int width) { bevelWidth_ = width; update(); }
-void TLedButton::setBorderWidth(int width) { borderWidth_ = width; update(); }
-void TLedButton::setBorderSides(int sides) { borderSides_ = sides; update(); }
-void TLedButton::setBold(bool bold) { bold_ = bold; update(); }
+void TLedButton::setCaptType(CaptionType type) {
+    if (captType_ == type) return;
+    captType_ = type;
+    update();
+}
+
+void TLedButton::setBevelWidth(int width) {
+    width = std::max(0, width);
+    if (bevelWidth_ == width) return;
+    bevelWidth_ = width;
+    fittedPixelSize_ = 0;
+    update();
+    updateGeometry();
+}
+
+void TLedButton::setBorderWidth(int width) {
+    width = std::max(0, width);
+    if (borderWidth_ == width) return;
+    borderWidth_ = width;
+    fittedPixelSize_ = 0;
+    update();
+    updateGeometry();
+}
+
+void TLedButton::setBorderSides(int sides) {
+    sides &= AllSides;
+    if (borderSides_ == sides) return;
+    borderSides_ = sides;
+    fittedPixelSize_ = 0;
+    update();
+}
+
+void TLedButton::setBold(bool bold) {
+    if (bold_ == bold) return;
+    bold_ = bold;
+    fittedPixelSize_ = 0;
+    update();
+    updateGeometry();
+}
 
 void TLedButton::setHandCursor(bool hand) {
+    if (handCursor_ == hand) return;
     handCursor_ = hand;
-    setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (hand)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+QRect TLedButton::insideBorder() const {
+    const int w = borderWidth_;
+    return rect().adjusted(borderSides_ & Left ? w : 0, borderSides_ & Top ? w : 0,
+                           borderSides_ & Right ? -w : 0, borderSides_ & Bottom ? -w : 0);
+}
+
+QRect TLedButton::ledRect() const {
+    const int inset = bevelWidth_ + kLedGap;
+    QRect led = insideBorder().adjusted(inset, inset, -inset, -inset);
+    if (down_) led.translate(1, 1);
+    return led;
+}
+
+QFont TLedButton::captionFont() const {
+    QFont f = font();
+    f.setBold(bold_);
+    const QString text = shownCaption();
+    if (fittedPixelSize_ == 0 || fittedCaption_ != text) {
+        const QRect led = ledRect();
+        // Some face left around the ink, or the caption looks squeezed.
+        const int maxWidth = led.width() - 6;
+        const int maxHeight = led.height() * 2 / 3;
+        int px = std::max(kMinCaptionPixels, led.height());
+        for (; px > kMinCaptionPixels; --px) {
+            f.setPixelSize(px);
+            // Measured by the ink, so that capitals fill the LED.
+            const QFontMetrics fm(f);
+            if (fm.tightBoundingRect(text).height() <= maxHeight &&
+                fm.horizontalAdvance(text) <= maxWidth)
+                break;
+        }
+        fittedCaption_ = text;
+        fittedPixelSize_ = px;
+    }
+    f.setPixelSize(fittedPixelSize_);
+    return f;
+}
+
+QSize TLedButton::sizeHint() const {
+    QFont f = font();
+    f.setBold(bold_);
+    const QFontMetrics fm(f);
+    const int text = std::max(fm.horizontalAdvance(caption_), fm.horizontalAdvance(caption1_));
+    const int frame = 2 * (borderWidth_ + bevelWidth_ + kLedGap);
+    return {std::max(30, frame + text + 12), std::max(25, frame + fm.height() + 4)};
+}
+
+QSize TLedButton::minimumSizeHint() const {
+    const int frame = 2 * (borderWidth_ + bevelWidth_ + kLedGap);
+    return {frame + 8, frame + 6};
 }
 
 void TLedButton::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (!isEnabled()) return;
-    pressed_ = true;
-    if (style_ == Style::Push) {
-        setDown(true);
+    if (!isEnabled() || pressPending_) return;
+    pressPending_ = true;
+    const bool goingDown = style_ == Style::Push || !down_;
+    setDown(goingDown);
+    if (goingDown)
         emit OnDown();
-    } else if (down_) {
-        setDown(false);
+    else
         emit OnUp();
-    } else {
-        setDown(true);
-        emit OnDown();
-    }
 }
 
 void TLedButton::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    if (!pressed_) return;
-    pressed_ = false;
+    if (!pressPending_ || event->buttons() != Qt::NoButton) return;
+    pressPending_ = false;
     if (style_ == Style::Push) {
         setDown(false);
         emit OnUp();
+        if (!rect().contains(event->position().toPoint())) return;
     }
     emit onClick();
 }
 
 void TLedButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange) {
-        pressed_ = false;
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+        // Disabled in the middle of a press: the release will not come.
+        if (!isEnabled() && pressPending_) {
+            pressPending_ = false;
+            if (style_ == Style::Push) setDown(false);
+        }
         update();
+        break;
+    case QEvent::FontChange:
+        fittedPixelSize_ = 0;
+        update();
+        updateGeometry();
+        break;
+    default:
+        break;
     }
     QWidget::changeEvent(event);
+}
+
+void TLedButton::resizeEvent(QResizeEvent* event) {
+    fittedPixelSize_ = 0;
+    QWidget::resizeEvent(event);
 }
 
 void TLedButton::paintEvent(QPaintEvent*) {
@@ -98,47 +258,28 @@ void TLedButton::paintEvent(QPaintEvent*) {
     const QRect r = rect();
     p.fillRect(r, colors::clBtnFace);
 
-    // Raised bevel, sunken while down.
-    const QColor light = down_ ? QColor(128, 128, 128) : QColor(255, 255, 255);
-    const QColor dark = down_ ? QColor(255, 255, 255) : QColor(128, 128, 128);
-    for (int i = 0; i < bevelWidth_; ++i) {
-        p.setPen(light);
-        p.drawLine(i, i, r.width() - 1 - i, i);
-        p.drawLine(i, i, i, r.height() - 1 - i);
-        p.setPen(dark);
-        p.drawLine(i, r.height() - 1 - i, r.width() - 1 - i, r.height() - 1 - i);
-        p.drawLine(r.width() - 1 - i, i, r.width() - 1 - i, r.height() - 1 - i);
+    // Black border on the chosen sides only: buttons that touch leave out
+    // the touching side so that they read as one block.
+    const int w = borderWidth_;
+    if (w > 0) {
+        if (borderSides_ & Left) p.fillRect(0, 0, w, r.height(), colors::clBlack);
+        if (borderSides_ & Top) p.fillRect(0, 0, r.width(), w, colors::clBlack);
+        if (borderSides_ & Right) p.fillRect(r.width() - w, 0, w, r.height(), colors::clBlack);
+        if (borderSides_ & Bottom) p.fillRect(0, r.height() - w, r.width(), w, colors::clBlack);
     }
-    // Black border on the chosen sides: buttons that touch leave out the
-    // touching side so they read as one block.
-    if (borderWidth_ > 0) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(colors::clBlack);
-        const int w = borderWidth_;
-        if (borderSides_ & Left) p.drawRect(0, 0, w, r.height());
-        if (borderSides_ & Top) p.drawRect(0, 0, r.width(), w);
-        if (borderSides_ & Right) p.drawRect(r.width() - w, 0, w, r.height());
-        if (borderSides_ & Bottom) p.drawRect(0, r.height() - w, r.width(), w);
-    }
-    // Rectangular LED, the caption drawn inside it.
-    const int inset = bevelWidth_ + borderWidth_ + 2;
-    QRect led = r.adjusted(inset, inset, -inset, -inset);
-    if (down_) led.translate(1, 1);
-    p.setPen(QColor(64, 64, 64));
-    p.setBrush(shownLedColour());
-    p.drawRect(led.adjusted(0, 0, -1, -1));
-    if (captType_ == CaptionType::Led) {
-        QFont f = font();
-        f.setBold(bold_);
-        // Fit the caption to the LED.
-        for (int px = led.height() - 4; px > 5; --px) {
-            f.setPixelSize(px);
-            if (QFontMetrics(f).horizontalAdvance(shownCaption()) <= led.width() - 4) break;
-        }
-        p.setFont(f);
-        p.setPen(colors::clBlack);
-        p.drawText(led, Qt::AlignCenter, shownCaption());
-    }
+    drawBevel(p, insideBorder(), bevelWidth_, down_);
+
+    const QRect led = ledRect();
+    if (led.width() < 3 || led.height() < 3) return;
+    const QColor fill = shownLedColour();
+    p.fillRect(led, fill.darker(170));
+    p.fillRect(led.adjusted(1, 1, -1, -1), fill);
+
+    if (captType_ != CaptionType::Led || shownCaption().isEmpty()) return;
+    p.setFont(captionFont());
+    p.setPen(colors::clBlack);
+    p.setClipRect(led.adjusted(1, 1, -1, -1));
+    p.drawText(led, Qt::AlignCenter | Qt::TextSingleLine, shownCaption());
 }
 
 }  // namespace vitrolux

@@ -6,6 +6,9 @@ namespace vitrolux {
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
+    // One line shows; scroll bars would cover it at this height.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 int TMemo::virtualKeyCode(int qtKey) {

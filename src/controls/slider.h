@@ -1,6 +1,12 @@
-// A horizontal slider with a continuous value: Value follows the mouse as a
-// double clamped to ValueMin..ValueMax, not snapped to the scale. OnChanged
-// fires once, at the release of the left button, when the value changed.
+// A horizontal slider with a continuous value: while the left button is
+// held, Value follows the pointer as a double clamped to ValueMin..ValueMax,
+// not snapped to the scale. OnChanged fires once, at the release, when the
+// value differs from the one at the press; never while dragging and never
+// for a value set from code.
+//
+// Drawn on the tooltip colour inside a raised bevel: an optional caption and
+// the two end labels in black, a red scale of ScalaPart divisions, an olive
+// lowered trench and a yellow knob across it (grey while disabled).
 #pragma once
 
 #include <QString>
@@ -14,9 +20,10 @@ public:
     explicit TSlider(QWidget* parent = nullptr);
 
     double Value() const { return value_; }
-    void setValue(double value);  // from code: clamped, fires nothing
+    void setValue(double value);  // clamped; fires nothing
     double ValueMin() const { return min_; }
     double ValueMax() const { return max_; }
+    // A maximum below the minimum is taken as the minimum.
     void setRange(double min, double max);
     int ScalaPart() const { return scalaPart_; }
     void setScalaPart(int parts);
@@ -27,6 +34,11 @@ public:
     double valueAt(double x) const;
     // Where the knob's centre sits for a value.
     double positionOf(double value) const;
+    // The knob as painted now.
+    QRect knobRect() const;
+
+    QSize sizeHint() const override { return {153, 33}; }
+    QSize minimumSizeHint() const override { return {40, 25}; }
 
 signals:
     void OnChanged();
@@ -39,8 +51,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    double trenchLeft() const;
-    double trenchRight() const;
+    struct Geometry;
+    Geometry geometry() const;
 
     double value_ = 0.0;
     double min_ = 0.0;

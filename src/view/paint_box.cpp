@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
+#include <algorithm>
+#include <cstdlib>
 
 #include "controls/colors.h"
 
@@ -28,27 +30,52 @@ void PaintBox::fillRect(const QRect& rect, const QColor& colour, bool scheduleRe
     const QRect clipped = rect.intersected(canvas_.rect());
     if (clipped.isEmpty()) return;
     const QRgb rgb = colour.rgb();
+    uchar* bits = canvas_.bits();
+    const qsizetype stride = canvas_.bytesPerLine();
     for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(canvas_.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(line + clipped.left(), line + clipped.right() + 1, rgb);
     }
     if (scheduleRepaint) update(clipped);
 }
 
 void PaintBox::drawLine(QPoint from, QPoint to, const QColor& colour) {
-    // Axis-parallel lines are all the grid needs; the end point is excluded.
+    if (from == to) return;
     const QRgb rgb = colour.rgb();
-    const int dx = (to.x() > from.x()) - (to.x() < from.x());
-    const int dy = (to.y() > from.y()) - (to.y() < from.y());
-    QPoint p = from;
-    QRect touched(from, from);
-    while (p != to) {
-        if (canvas_.rect().contains(p)) canvas_.setPixel(p, rgb);
-        touched |= QRect(p, p);
-        p += QPoint(dx, dy);
-        if (dx == 0 && dy == 0) break;
+    const QRect bounds = canvas_.rect();
+    if (from.y() == to.y()) {
+        // The grid's horizontal lines: one span of a scan line.
+        const int y = from.y();
+        const int first = to.x() > from.x() ? from.x() : to.x() + 1;
+        const int last = to.x() > from.x() ? to.x() - 1 : from.x();
+        const int left = std::max(first, 0);
+        const int right = std::min(last, bounds.right());
+        if (y >= 0 && y <= bounds.bottom() && left <= right) {
+            auto* line = reinterpret_cast<QRgb*>(canvas_.scanLine(y));
+            std::fill(line + left, line + right + 1, rgb);
+        }
+    } else {
+        // Bresenham's steps for anything else.
+        uchar* bits = canvas_.bits();
+        const qsizetype stride = canvas_.bytesPerLine();
+        int x = from.x(), y = from.y();
+        const int ax = std::abs(to.x() - x), ay = std::abs(to.y() - y);
+        const int sx = to.x() > x ? 1 : -1, sy = to.y() > y ? 1 : -1;
+        int err = ax - ay;
+        while (x != to.x() || y != to.y()) {
+            if (bounds.contains(x, y)) reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+            const int e2 = 2 * err;
+            if (e2 > -ay) {
+                err -= ay;
+                x += sx;
+            }
+            if (e2 < ax) {
+                err += ax;
+                y += sy;
+            }
+        }
     }
-    update(touched);
+    update(QRect(from, to).normalized() & bounds);
 }
 
 void PaintBox::paintEvent(QPaintEvent* event) {

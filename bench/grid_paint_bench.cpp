@@ -1,0 +1,44 @@
+// A full repaint of the enlarged grid, frame and lines included
+// (PaintBox1Paint); the cells alone are measured with the scroll tick.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "view/grid_painter.h"
+#include "view/paint_box.h"
+
+namespace {
+
+// Widgets need an application object; the first benchmark that asks makes
+// one on the offscreen platform.
+void ensureApplication() {
+    if (QApplication::instance() != nullptr) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "vitrolux_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+}
+
+vitrolux::Picture checkerboard() {
+    vitrolux::Picture picture;
+    for (int x = 0; x < vitrolux::kColumns; ++x)
+        for (int y = 0; y < vitrolux::kRows; ++y)
+            picture.Pixel_Grid[vitrolux::cellIndex(x, y)] = (x + y) % 2;
+    picture.Cursor_Pos = 250;
+    return picture;
+}
+
+void BM_PaintBox1Paint(benchmark::State& state) {
+    ensureApplication();
+    vitrolux::PaintBox box;
+    const vitrolux::Picture picture = checkerboard();
+    for (auto _ : state) {
+        vitrolux::PaintBox1Paint(box, picture);
+        benchmark::DoNotOptimize(box.canvas().constBits());
+    }
+}
+BENCHMARK(BM_PaintBox1Paint);
+
+}  // namespace

@@ -1,0 +1,435 @@
+#include "files/picture_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/io_error_text.h"
+
+namespace vitrolux {
+namespace {
+
+// A fresh folder per test, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        char name[] = "/tmp/vitrolux_files_XXXXXX";
+        path_ = ::mkdtemp(name);
+        ::chmod(path_.c_str(), 0755);
+    }
+    ~TempDir() {
+        ::chmod(path_.c_str(), 0755);
+        std::system(("rm -rf '" + path_ + "'").c_str());
+    }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        if (DIR* d = ::opendir(path_.c_str())) {
+            while (dirent* e = ::readdir(d))
+                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                    out.push_back(e->d_name);
+            ::closedir(d);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    std::string path_;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Root ignores file permissions; for the length of a test the file system
+// checks run as "nobody" instead, so read-only really means read-only.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser() {
+        if (::geteuid() == 0) {
+            ::setfsuid(65534);
+            ::setfsgid(65534);
+        }
+    }
+    ~AsOrdinaryUser() {
+        if (::geteuid() == 0) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+};
+
+PixelGrid gridWithDark(std::initializer_list<std::pair<int, int>> cells) {
+    PixelGrid grid{};
+    for (auto [x, y] : cells) grid[cellIndex(x, y)] = 1;
+    return grid;
+}
+
+PixelGrid fullDark() {
+    PixelGrid grid;
+    grid.fill(1);
+    return grid;
+}
+
+// --- names -------------------------------------------------------------
+
+struct NameCase {
+    const char* chosen;
+    const char* picture;
+    const char* listing;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.chosen; }
+
+class PictureNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PictureNames, ExtensionRuleAndListingName) {
+    const NameCase& c = GetParam();
+    const std::string picture = pictureFileName(c.chosen);
+    EXPECT_EQ(picture, c.picture);
+    EXPECT_EQ(listingFileName(picture), c.listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PictureNames,
+    ::testing::Values(NameCase{"/d/x", "/d/x.ima", "/d/x.txt"},
+                      NameCase{"/d/x.ima", "/d/x.ima", "/d/x.txt"},
+                      NameCase{"/d/x.bmp", "/d/x.bmp", "/d/x.txt"},
+                      NameCase{"/d/x.IMA", "/d/x.IMA", "/d/x.txt"},
+                      NameCase{"/d/x.ab", "/d/x.ab.ima", "/d/x.ab.txt"},
+                      NameCase{"/d/x.jpeg", "/d/x.jpeg.ima", "/d/x.jpeg.txt"},
+                      NameCase{"/d/x.", "/d/x..ima", "/d/x..txt"},
+                      NameCase{"ab", "ab.ima", "ab.txt"},
+                      // Characters count, not bytes: "é" is two bytes in UTF-8.
+                      NameCase{"/d/x.éa", "/d/x.éa.ima", "/d/x.éa.txt"},
+                      NameCase{"/d/x.éab", "/d/x.éab", "/d/x.txt"},
+                      NameCase{"/d/x.été", "/d/x.été", "/d/x.txt"}));
+
+TEST(PictureNames, OnlyATxtPictureNameClashesWithItsListing) {
+    EXPECT_TRUE(listingWouldReplacePicture("/d/x.txt"));
+    EXPECT_TRUE(listingWouldReplacePicture("/d/x.TXT"));
+    EXPECT_FALSE(listingWouldReplacePicture("/d/x.ima"));
+    EXPECT_FALSE(listingWouldReplacePicture("/d/xtx"));
+}
+
+// --- file bytes and listing ---------------------------------------------
+
+TEST(PictureBytes, CellsAreLittleEndianColumnAfterColumn) {
+    PixelGrid grid = gridWithDark({{5, 10}});
+    grid[cellIndex(83, 47)] = -2;
+    const std::vector<std::uint8_t> bytes = pictureFileBytes(grid);
+    ASSERT_EQ(bytes.size(), 16128u);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::uint8_t want = 0;
+        if (i == 1000) want = 1;  // 192 * 5 + 4 * 10
+        if (i >= 16124) want = i == 16124 ? 0xFE : 0xFF;
+        ASSERT_EQ(bytes[i], want) << "offset " << i;
+    }
+}
+
+TEST(PictureBytes, ReadBackGivesTheSameCellsOnlyFromAWholePicture) {
+    PixelGrid grid{};
+    for (int i = 0; i < kCells; ++i) grid[i] = i * 7919 - 1000000;  // foreign values too
+    const std::vector<std::uint8_t> bytes = pictureFileBytes(grid);
+
+    PixelGrid back;
+    back.fill(9);
+    EXPECT_FALSE(gridFromPictureBytes(bytes.data(), bytes.size() - 1, back));
+    EXPECT_EQ(back[0], 9);
+    ASSERT_TRUE(gridFromPictureBytes(bytes.data(), bytes.size(), back));
+    EXPECT_EQ(back, grid);
+}
+
+std::vector<std::string> listingLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start) + "<no CR LF>");
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::string repeated(const std::string& field, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += field;
+    return s;
+}
+
+TEST(PictureListing, EmptyAndFullPicturesRepeatOneField) {
+    const std::string empty = pictureListing(PixelGrid{});
+    ASSERT_EQ(empty.size(), 2604u);
+    EXPECT_EQ(empty, repeated(repeated("   0,", 12) + "\r\n", 42));
+    EXPECT_EQ(pictureListing(fullDark()), repeated(repeated(" 255,", 12) + "\r\n", 42));
+}
+
+struct ListingCase {
+    int x, y;
+    int line, field;
+    const char* text;
+};
+
+void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.text; }
+
+class ListingPlace : public ::testing::TestWithParam<ListingCase> {};
+
+// One dark pixel lands in exactly one field: bank y div 8, column x, bit y mod 8.
+TEST_P(ListingPlace, OneDarkPixelSetsOneField) {
+    const ListingCase& c = GetParam();
+    const std::vector<std::string> lines = listingLines(pictureListing(gridWithDark({{c.x, c.y}})));
+    ASSERT_EQ(lines.size(), 42u);
+    for (int l = 0; l < 42; ++l)
+        for (int f = 0; f < 12; ++f) {
+            const std::string want = l == c.line && f == c.field ? c.text : "   0,";
+            ASSERT_EQ(lines[l].substr(5 * f, 5), want) << "line " << l << " field " << f;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ListingPlace,
+                         ::testing::Values(ListingCase{5, 10, 7, 5, "   4,"},
+                                           ListingCase{0, 0, 0, 0, "   1,"},
+                                           ListingCase{12, 7, 1, 0, " 128,"},
+                                           ListingCase{83, 47, 41, 11, " 128,"},
+                                           ListingCase{71, 40, 40, 11, "   1,"}));
+
+TEST(PictureListing, ForeignCellValuesPackAsTheUploadDoes) {
+    PixelGrid grid{};
+    grid[cellIndex(0, 0)] = 2;    // sets bit 1
+    grid[cellIndex(0, 1)] = 256;  // adds nothing to the low 8 bits
+    grid[cellIndex(1, 0)] = -1;   // all bits: 255 after wrapping
+    const std::string listing = pictureListing(grid);
+    ASSERT_EQ(listing.size(), 2604u);
+    EXPECT_EQ(listing.substr(0, 10), "   2, 255,");
+}
+
+// --- save --------------------------------------------------------------
+
+TEST(PictureSave, WritesPictureAndListingAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    const PixelGrid grid = gridWithDark({{5, 10}});
+    ASSERT_EQ(savePictureFiles(dir / "a.ima", grid), 0);
+    const std::vector<std::uint8_t> bytes = pictureFileBytes(grid);
+    EXPECT_EQ(readAll(dir / "a.ima"), std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(readAll(dir / "a.txt"), pictureListing(grid));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"a.ima", "a.txt"}));
+}
+
+TEST(PictureSave, ReplacesExistingFilesAndKeepsTheirPermissions) {
+    TempDir dir;
+    writeAll(dir / "a.ima", "old picture");
+    writeAll(dir / "a.txt", "old listing");
+    ::chmod((dir / "a.ima").c_str(), 0640);
+    ASSERT_EQ(savePictureFiles(dir / "a.ima", fullDark()), 0);
+    EXPECT_EQ(readAll(dir / "a.ima").size(), 16128u);
+    EXPECT_EQ(readAll(dir / "a.txt"), pictureListing(fullDark()));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "a.ima").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(dir.names().size(), 2u);
+}
+
+TEST(PictureSave, ThroughASymbolicLinkUpdatesTheFileAndKeepsTheLink) {
+    TempDir dir;
+    writeAll(dir / "real.ima", "old");
+    ASSERT_EQ(::symlink("real.ima", (dir / "a.ima").c_str()), 0);
+    ASSERT_EQ(savePictureFiles(dir / "a.ima", fullDark()), 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir / "a.ima").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(readAll(dir / "real.ima").size(), 16128u);
+}
+
+class FormerFilesKept : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeAll(dir / "a.ima", "former picture");
+        writeAll(dir / "a.txt", "former listing");
+    }
+    void expectFormerFilesIntact() {
+        EXPECT_EQ(readAll(dir / "a.ima"), "former picture");
+        EXPECT_EQ(readAll(dir / "a.txt"), "former listing");
+    }
+    TempDir dir;
+};
+
+TEST_F(FormerFilesKept, ReadOnlyFolderRefusesWithAccessDenied) {
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    int error = 0;
+    {
+        AsOrdinaryUser user;
+        error = savePictureFiles(dir / "a.ima", fullDark());
+    }
+    EXPECT_EQ(error, ioerr::kAccessDenied);
+    expectFormerFilesIntact();
+    EXPECT_EQ(dir.names().size(), 2u);
+}
+
+TEST_F(FormerFilesKept, FullDiskReportsDiskFullAndLeavesNoTemporaryFile) {
+    // A file size limit below one picture: writes fail as on a full disk.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int error = savePictureFiles(dir / "a.ima", fullDark());
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(error, ioerr::kDiskFull);
+    expectFormerFilesIntact();
+    EXPECT_EQ(dir.names().size(), 2u);
+}
+
+TEST_F(FormerFilesKept, ListingThatCannotBeWrittenKeepsTheFormerPicture) {
+    ASSERT_EQ(::unlink((dir / "a.txt").c_str()), 0);
+    ASSERT_EQ(::mkdir((dir / "a.txt").c_str(), 0755), 0);  // a folder where the listing goes
+    EXPECT_EQ(savePictureFiles(dir / "a.ima", fullDark()), ioerr::kAccessDenied);
+    EXPECT_EQ(readAll(dir / "a.ima"), "former picture");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"a.ima", "a.txt"}));
+}
+
+TEST_F(FormerFilesKept, TxtPictureNameIsRefusedBeforeAnythingIsWritten) {
+    EXPECT_EQ(savePictureFiles(dir / "a.txt", fullDark()), ioerr::kBadName);
+    expectFormerFilesIntact();
+}
+
+TEST(PictureSave, MissingFolderReportsFileNotFound) {
+    TempDir dir;
+    EXPECT_EQ(savePictureFiles(dir / "no/such/a.ima", PixelGrid{}), ioerr::kFileNotFound);
+}
+
+// --- load --------------------------------------------------------------
+
+class PictureLoad : public ::testing::Test {
+protected:
+    PictureLoad() {
+        for (int i = 0; i < kCells; ++i) grid[i] = (i * 31) % 5 == 0;
+        before = grid;
+    }
+    TempDir dir;
+    PixelGrid grid{};
+    PixelGrid before{};
+};
+
+TEST_F(PictureLoad, RoundTripGivesBackTheSavedGrid) {
+    PixelGrid saved{};
+    for (int i = 0; i < kCells; ++i) saved[i] = i % 3 == 0;
+    ASSERT_EQ(savePictureFiles(dir / "r.ima", saved), 0);
+    ASSERT_EQ(loadPictureFile(dir / "r.ima", grid), 0);
+    EXPECT_EQ(grid, saved);
+}
+
+TEST_F(PictureLoad, LongerFileGivesItsFirstWholePicture) {
+    const std::vector<std::uint8_t> bytes = pictureFileBytes(fullDark());
+    writeAll(dir / "long.ima", std::string(bytes.begin(), bytes.end()) + "trailing bytes");
+    ASSERT_EQ(loadPictureFile(dir / "long.ima", grid), 0);
+    EXPECT_EQ(grid, fullDark());
+}
+
+struct BadLoadCase {
+    const char* name;
+    std::size_t bytes;  // written as zeros; npos for no file
+    int error;
+};
+
+void PrintTo(const BadLoadCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureLoadFails : public PictureLoad, public ::testing::WithParamInterface<BadLoadCase> {};
+
+TEST_P(PictureLoadFails, ReportsAndLeavesTheGridAsItWas) {
+    const BadLoadCase& c = GetParam();
+    if (c.bytes != std::string::npos) writeAll(dir / c.name, std::string(c.bytes, '\0'));
+    EXPECT_EQ(loadPictureFile(dir / c.name, grid), c.error);
+    EXPECT_EQ(grid, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PictureLoadFails,
+    ::testing::Values(BadLoadCase{"missing.ima", std::string::npos, ioerr::kFileNotOpen},
+                      BadLoadCase{"empty.ima", 0, ioerr::kReadPastEnd},
+                      BadLoadCase{"hundred.ima", 100, ioerr::kReadPastEnd},
+                      BadLoadCase{"one-short.ima", 16127, ioerr::kReadPastEnd}));
+
+TEST_F(PictureLoad, ReadOnlyFileLoads) {
+    const std::vector<std::uint8_t> bytes = pictureFileBytes(fullDark());
+    writeAll(dir / "ro.ima", std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(::chmod((dir / "ro.ima").c_str(), 0444), 0);
+    int error = -1;
+    {
+        AsOrdinaryUser user;
+        error = loadPictureFile(dir / "ro.ima", grid);
+    }
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(grid, fullDark());
+}
+
+TEST_F(PictureLoad, FolderAndFifoAreFilesThatCannotBeOpened) {
+    ASSERT_EQ(::mkdir((dir / "folder.ima").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo.ima").c_str(), 0644), 0);
+    EXPECT_EQ(loadPictureFile(dir / "folder.ima", grid), ioerr::kFileNotOpen);
+    EXPECT_EQ(loadPictureFile(dir / "fifo.ima", grid), ioerr::kFileNotOpen);  // no hang
+    EXPECT_EQ(grid, before);
+}
+
+// --- error numbers and texts ---------------------------------------------
+
+struct ErrnoCase {
+    int err;
+    int number;
+};
+
+void PrintTo(const ErrnoCase& c, std::ostream* os) { *os << c.err; }
+
+class ErrnoMapping : public ::testing::TestWithParam<ErrnoCase> {};
+
+TEST_P(ErrnoMapping, LandsOnTheTable) {
+    EXPECT_EQ(ioErrorFromErrno(GetParam().err), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errnos, ErrnoMapping,
+    ::testing::Values(ErrnoCase{ENOENT, 2}, ErrnoCase{ENOTDIR, 3}, ErrnoCase{ENAMETOOLONG, 3},
+                      ErrnoCase{EMFILE, 4}, ErrnoCase{ENFILE, 4}, ErrnoCase{EACCES, 5},
+                      ErrnoCase{EROFS, 5}, ErrnoCase{EISDIR, 5}, ErrnoCase{ENOSPC, 101},
+                      ErrnoCase{EFBIG, 101}, ErrnoCase{EDQUOT, 101},
+                      // EIO is 5 on Linux: it must not read as "access denied".
+                      ErrnoCase{EIO, ioerr::kDeviceError}, ErrnoCase{ENETUNREACH, ioerr::kDeviceError},
+                      ErrnoCase{ESTALE, ESTALE}));
+
+TEST(IoErrorText, TableTextsAndNumberedOthers) {
+    EXPECT_EQ(ioErrorText(2), "Fichier introuvable");
+    EXPECT_EQ(ioErrorText(3), "Nom de fichier incorrect");
+    EXPECT_EQ(ioErrorText(4), "Trop de fichiers ouverts");
+    EXPECT_EQ(ioErrorText(5), "Accès au fichier refusé");
+    EXPECT_EQ(ioErrorText(100), "Lecture au-delà de la fin de fichier");
+    EXPECT_EQ(ioErrorText(101), "Disque plein");
+    EXPECT_EQ(ioErrorText(103), "Erreur E/S 103");
+    EXPECT_EQ(ioErrorText(1117), "Erreur E/S 1117");
+}
+
+}  // namespace
+}  // namespace vitrolux
