@@ -20,8 +20,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             const std::string::size_type eq = a.find('=');
             if (eq != std::string::npos) {
                 into = a.substr(eq + 1);
-            } else if (i + 1 < args.size()) {
-                into = args[++i];
+            } else if (i + 1 < args.size() && args[i + 1].rfind('-', 0) != 0) {
+                into = args[++i];  // an option after it is no value for it
             } else {
                 cl.error = "option " + a + " needs a value";
                 return;
@@ -66,8 +66,11 @@ std::string usageText() {
            "  -h, --help      show this help and exit\n"
            "\n"
            "Without --lpt1 and --lpt2, LPT1 and LPT2 are the first and second parallel\n"
-           "ports that the kernel lists (/dev/parport0, /dev/parport1). When it lists\n"
-           "none, LPT1 is the virtual module, so the program runs on any machine.\n"
+           "ports that the kernel lists (/proc/sys/dev/parport, reached through\n"
+           "/dev/parport0, /dev/parport1, ...). Using a port needs write access to\n"
+           "its device: membership of the group that owns it, usually 'lp'. When\n"
+           "the kernel lists none, LPT1 is the virtual module, so the program\n"
+           "runs on any machine.\n"
            "Exit codes: 0 normal end, 1 a chosen port could not be opened,\n"
            "2 bad options or a device or trace file that cannot be used.\n";
 }

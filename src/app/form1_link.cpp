@@ -1,18 +1,60 @@
 // Port choice, window activation and close, contrast, power-down, transfer.
 #include <QCheckBox>
+#include <cstdio>
 
 #include "app/form1.h"
+#include "controls/colors.h"
+#include "controls/led_button.h"
+#include "controls/slider.h"
+#include "lcdlink/byte_link.h"
+#include "lcdlink/frame_upload.h"
 
 namespace vitrolux {
 
-void TForm1::FormActivate() {}
-void TForm1::FormClose() {}
+namespace {
+
+// What ends the program when a chosen port cannot be opened.
+constexpr int kExitPortBusy = 1;
+
+}  // namespace
+
+void TForm1::FormActivate() {
+    const std::uint8_t c = bench_.VicLPT.Lpt_Count();
+    Sel_LPT1->setVisible(c == 1 || c == 2);
+    Sel_LPT2->setVisible(c == 2);
+}
+
+void TForm1::FormClose() {
+    Lines_Off(bench_);
+    bench_.VicLPT.Lpt_Close();
+}
+
 void TForm1::Sel_LPT1Click() { Sel_LPTClick(Sel_LPT1, 1); }
 void TForm1::Sel_LPT2Click() { Sel_LPTClick(Sel_LPT2, 2); }
-void TForm1::Sel_LPTClick(QCheckBox*, int) {}
-void TForm1::ContrasteChanged() {}
-void TForm1::Control_PowerDown() {}
-void TForm1::Control_PowerUp() {}
-void TForm1::Transfert_LCDClick() {}
+
+void TForm1::Sel_LPTClick(QCheckBox* box, int number) {
+    if (box->isChecked()) {
+        if (Open_Port(bench_, number)) return;
+        std::fprintf(stderr, "vitrolux: LPT%d: %s\n", number,
+                     bench_.VicLPT.lastOpenError().c_str());
+        std::fflush(stderr);
+        services().showMessage(this, QStringLiteral("Port LPT%1 occupé !").arg(number));
+        services().endProgram(kExitPortBusy);
+        return;  // nothing more of this handler once the program is ending
+    }
+    if (!bench_.portOpen()) return;
+    Lines_Off(bench_);
+    bench_.VicLPT.Lpt_Close();
+    LCD_on_off->setDown(false);  // repaints up; fires no event, so no power-off
+    LCD_on_off->setColLed(colors::clActiveCaption);
+}
+
+void TForm1::ContrasteChanged() { Set_Contrast(bench_.lines, contrastByte(Contraste->Value())); }
+
+void TForm1::Control_PowerDown() { Send_Byte(bench_.lines, cmd::FunctionBasic, kCommand); }
+
+void TForm1::Control_PowerUp() { Send_Byte(bench_.lines, cmd::FunctionPowerDown, kCommand); }
+
+void TForm1::Transfert_LCDClick() { Send_Picture(bench_); }
 
 }  // namespace vitrolux

@@ -1,22 +1,33 @@
 #include "lcdlink/byte_link.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace vitrolux {
 
 void Send_Byte(LineDriver& lines, std::uint8_t b, std::uint8_t dc) {
-    lines.Set_SCE(0);
-    lines.Set_DC(dc != 0 ? 1 : 0);
+    LineDriver::Shift shift(lines);  // no wait inside a byte: one block to the port
+    shift.Set_SCE(0);
+    shift.Set_DC(dc != 0 ? 1 : 0);
     for (int n = 7; n >= 0; --n) {
-        lines.Set_SDIN((b >> n) & 1);
-        lines.Set_SCLK(1);  // the controller samples SDIN on this rising edge
-        lines.Set_SCLK(0);
+        shift.Set_SDIN((b >> n) & 1);
+        shift.Set_SCLK(1);  // the controller samples SDIN on this rising edge
+        shift.Set_SCLK(0);
     }
-    lines.Set_SCE(1);
+    shift.Set_SCE(1);
 }
 
 void Set_Contrast(LineDriver& lines, std::uint8_t v) {
     Send_Byte(lines, cmd::FunctionExtended, kCommand);
     Send_Byte(lines, static_cast<std::uint8_t>(cmd::SetVop | (v & 0x7F)), kCommand);
     Send_Byte(lines, cmd::FunctionBasic, kCommand);
+}
+
+std::uint8_t contrastByte(double sliderValue) {
+    double whole = std::floor(sliderValue);
+    const double fraction = sliderValue - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    return static_cast<std::uint8_t>(static_cast<std::int64_t>(whole) & 0xFF);
 }
 
 }  // namespace vitrolux

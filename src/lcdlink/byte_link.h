@@ -33,4 +33,9 @@ void Send_Byte(LineDriver& lines, std::uint8_t b, std::uint8_t dc);
 // Vop := v & 0x7F, ending in the basic instruction set.
 void Set_Contrast(LineDriver& lines, std::uint8_t v);
 
+// The contrast slider's value as Set_Contrast takes it: rounded to the
+// nearest integer, an exact half to the even one, then its low 8 bits.
+// The slider keeps its value within 0..127.
+std::uint8_t contrastByte(double sliderValue);
+
 }  // namespace vitrolux

@@ -10,4 +10,8 @@ void LineDriver::allLow() {
     levelSCLK = levelSDIN = levelRES = levelSCE = levelDC = levelVDD = 0;
 }
 
+void LineDriver::sendShifted(std::size_t count) {
+    if (count != 0) port_.writeDataBlock(shifted_, count);
+}
+
 }  // namespace vitrolux

@@ -12,6 +12,7 @@
 //   control bit 4 (0x10) the port's interrupt enable, always driven to 0
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "lcdlink/lpt_port.h"
@@ -43,6 +44,50 @@ public:
             port_.Lpt_Write_Control(Control_Image);
     }
 
+    // The same setters for SCLK, SDIN, SCE and D/C, on copies of the image
+    // and of their cached levels that the compiler keeps in registers. The
+    // writes are collected in order and reach the port as one block when
+    // the Shift ends, which also stores the levels back. For the serial
+    // link's bytes, where nothing waits between two writes.
+    // A byte on the link is at most 27 writes.
+    static constexpr std::size_t kShiftCapacity = 32;
+
+    class Shift {
+    public:
+        explicit Shift(LineDriver& lines)
+            : lines_(lines), image_(lines.Data_Image), sclk_(lines.levelSCLK),
+              sdin_(lines.levelSDIN), sce_(lines.levelSCE), dc_(lines.levelDC) {}
+        ~Shift() {
+            lines_.Data_Image = image_;
+            lines_.levelSCLK = sclk_;
+            lines_.levelSDIN = sdin_;
+            lines_.levelSCE = sce_;
+            lines_.levelDC = dc_;
+            lines_.sendShifted(count_);
+        }
+        Shift(const Shift&) = delete;
+        Shift& operator=(const Shift&) = delete;
+
+        void Set_SCLK(std::uint8_t level) { set(sclk_, pin::SCLK, level); }
+        void Set_SDIN(std::uint8_t level) { set(sdin_, pin::SDIN, level); }
+        void Set_SCE(std::uint8_t level) { set(sce_, pin::SCE, level); }
+        void Set_DC(std::uint8_t level) { set(dc_, pin::DC, level); }
+
+    private:
+        void set(std::uint8_t& cached, std::uint8_t mask, std::uint8_t level) {
+            if (!setLine(image_, cached, mask, level)) return;
+            if (count_ == kShiftCapacity) {
+                lines_.sendShifted(count_);
+                count_ = 0;
+            }
+            lines_.shifted_[count_++] = image_;
+        }
+
+        LineDriver& lines_;
+        std::uint8_t image_, sclk_, sdin_, sce_, dc_;
+        std::size_t count_ = 0;
+    };
+
     // Every line low at once: control register 0x00 (always written), data
     // register 0x00, images and cached levels to 0.
     void allLow();
@@ -72,7 +117,13 @@ private:
         if (setLine(Data_Image, cached, mask, level)) port_.Lpt_Write_Data(Data_Image);
     }
 
+    // The first `count` writes of shifted_ to the port, as one block. Takes
+    // the count by value so that a Shift never hands out its own address
+    // and its members stay in registers.
+    void sendShifted(std::size_t count);
+
     LptPort& port_;
+    std::uint8_t shifted_[kShiftCapacity] = {};  // a Shift's writes on their way to the port
 };
 
 }  // namespace vitrolux

@@ -3,6 +3,7 @@
 // nothing and the open port keeps its number.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +39,13 @@ public:
         if (open_ == nullptr) return;
         open_->writeData(value);
         if (observer_ != nullptr) observer_->dataWritten(value);
+    }
+    // Several data writes in order, as Lpt_Write_Data one after the other.
+    void writeDataBlock(const std::uint8_t* values, std::size_t count) {
+        if (open_ == nullptr) return;
+        open_->writeDataBlock(values, count);
+        if (observer_ != nullptr)
+            for (std::size_t i = 0; i < count; ++i) observer_->dataWritten(values[i]);
     }
     void Lpt_Write_Control(std::uint8_t value) {
         if (open_ != nullptr) open_->writeControl(value);

@@ -3,6 +3,7 @@
 // through these few calls and nothing else.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,13 @@ public:
     // (base + 2), exactly as given.
     virtual void writeData(std::uint8_t value) = 0;
     virtual void writeControl(std::uint8_t value) = 0;
+
+    // Data-register writes in order, exactly as that many writeData calls
+    // would make them. A device may take them in one go where that is
+    // cheaper; the register still receives every value, one after another.
+    virtual void writeDataBlock(const std::uint8_t* values, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) writeData(values[i]);
+    }
 
     // Mode 1: an ECP port's ECR mode field (bits 7-5) to 000, the standard
     // mode in which the data lines are plain outputs. Other ports ignore it.

@@ -30,6 +30,7 @@ public:
     void close() override {
         ++closes;
         isOpen = false;
+        writesAtLastClose = static_cast<int>(writes.size());
     }
     void writeData(std::uint8_t v) override { writes.push_back({Register::Data, v}); }
     void writeControl(std::uint8_t v) override { writes.push_back({Register::Control, v}); }
@@ -48,6 +49,9 @@ public:
     std::string failReason = "Device or resource busy";
     int opens = 0;
     int closes = 0;
+    // How many writes had arrived when the device was last released, -1
+    // before any release: shows what came before the release and what after.
+    int writesAtLastClose = -1;
 };
 
 }  // namespace vitrolux

@@ -22,11 +22,13 @@ public:
     void endProgram(int exitCode) override {
         ended = true;
         endCode = exitCode;
+        messagesAtEnd = static_cast<int>(messages.size());
     }
     QStringList messages;
     QStringList errors;
     bool ended = false;
     int endCode = -1;
+    int messagesAtEnd = -1;  // messages shown before the end was asked for
 };
 
 // A tick counter that moves one millisecond per read: waits end at once.

@@ -2,10 +2,12 @@
 #include <QTimer>
 #include <memory>
 
+#include "app/port_setup.h"
 #include "app/virtual_device.h"
 #include "form_fixture.h"
 #include "lcdlink/byte_link.h"
 #include "lcdlink/frame_upload.h"
+#include "lcdlink/parport_device.h"
 #include "view/lcd_glass_view.h"
 #include "view/line_leds_view.h"
 #include "view/virtual_module_window.h"
@@ -55,6 +57,47 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"RealDeviceKept", "", "", 0, true, false, false, 1},
                       MappingCase{"Lpt1NamedOtherwise", "/dev/parport3", "", 0, false, false,
                                   false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same rules through the whole port set-up, beside the kernel's ports.
+struct SetUpCase {
+    const char* name;
+    const char* lpt1;
+    const char* lpt2;
+    int listed;
+    const char* path1;  // a real port's device, or "virtual"
+    const char* path2;
+};
+
+class VirtualBesideRealPorts : public ::testing::TestWithParam<SetUpCase> {};
+
+TEST_P(VirtualBesideRealPorts, SetUpPortsInstallsBoth) {
+    const SetUpCase c = GetParam();
+    CommandLine options;
+    options.lpt1 = c.lpt1;
+    options.lpt2 = c.lpt2;
+    std::vector<KernelPort> listed;
+    for (int i = 0; i < c.listed; ++i) listed.push_back({i, "/dev/parport" + std::to_string(i)});
+    Workbench bench;
+    std::string error;
+    ASSERT_TRUE(setUpPorts(bench, options, listed, error)) << error;
+    auto what = [&](int n) -> std::string {
+        PortDevice* d = bench.VicLPT.device(n);
+        if (dynamic_cast<VirtualModule*>(d) != nullptr) return "virtual";
+        if (auto* p = dynamic_cast<ParportDevice*>(d)) return p->path();
+        return "";
+    };
+    EXPECT_EQ(what(1), c.path1);
+    EXPECT_EQ(what(2), c.path2);
+    EXPECT_EQ(bench.VicLPT.Lpt_Count(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VirtualBesideRealPorts,
+    ::testing::Values(
+        SetUpCase{"Lpt1Chosen", "virtual", "", 2, "virtual", "/dev/parport1"},
+        SetUpCase{"Lpt2Chosen", "", "virtual", 1, "/dev/parport0", "virtual"},
+        SetUpCase{"BothChosen", "virtual", "virtual", 2, "virtual", "virtual"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // LPT1 is the virtual module and its port is open.
