@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/form1.h"
 #include "app/port_setup.h"
+#include "lcdlink/vcd_trace.h"
 #include "lcdlink/workbench.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +29,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vitrolux: %s\n", error.c_str());
         return 2;
     }
+    // Static, so that it is flushed and closed also when the program ends
+    // through exit().
+    static SteadyMicrosecondClock traceClock;
+    static std::unique_ptr<VcdTrace> trace;
+    if (!options.trace.empty()) {
+        trace = std::make_unique<VcdTrace>(options.trace, traceClock);
+        if (!trace->isOpen()) {
+            std::fprintf(stderr, "vitrolux: --trace %s\n", trace->error().c_str());
+            return 2;
+        }
+        bench.VicLPT.setDataObserver(trace.get());
+    }
 
     // Whole scale factors only, so that the grid's one-pixel lines stay sharp
     // on screens of other densities.
@@ -36,5 +50,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Vitrolux");
     TForm1 form(bench);
     form.show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    if (trace != nullptr && !trace->close())
+        std::fprintf(stderr, "vitrolux: --trace %s\n", trace->error().c_str());
+    return code;
 }

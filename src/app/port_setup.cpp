@@ -1,5 +1,6 @@
 #include "app/port_setup.h"
 
+#include "app/virtual_device.h"
 #include "lcdlink/parport_device.h"
 
 namespace vitrolux {
@@ -19,7 +20,9 @@ bool setUpPorts(Workbench& bench, const CommandLine& options,
     for (int number = 1; number <= 2; ++number) {
         const std::string& name = *named[number - 1];
         std::unique_ptr<PortDevice> device;
-        if (!name.empty()) {
+        if (namesVirtualModule(name)) {
+            continue;  // installed with the default one below
+        } else if (!name.empty()) {
             std::string problem;
             device = makePortDevice(name, problem);
             if (device == nullptr) {
@@ -39,6 +42,7 @@ bool setUpPorts(Workbench& bench, const CommandLine& options,
     // LPT2 reach, from the start. A third kernel port has no box, so it is
     // not counted: counting it would hide both boxes.
     bench.VicLPT.setPortCount(count);
+    installVirtualDevices(bench, options, kernelPorts.size());
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/port_setup.h"
 #include "lcdlink/parport_device.h"
+#include "lcdlink/virtual_module.h"
 
 namespace vitrolux {
 namespace {
@@ -52,7 +53,8 @@ TEST_P(KernelDefaults, FirstAndSecondListedPortAndTheirCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Listed, KernelDefaults,
-                         ::testing::Values(KernelCase{0, 0, "", ""},
+                         // None listed: LPT1 is the virtual module, so one box.
+                         ::testing::Values(KernelCase{0, 1, "", ""},
                                            KernelCase{1, 1, "/dev/parport0", ""},
                                            KernelCase{2, 2, "/dev/parport0", "/dev/parport1"},
                                            KernelCase{3, 2, "/dev/parport0", "/dev/parport1"}));
@@ -98,7 +100,8 @@ TEST(NamedDevice, TakesThePlaceOfTheKernelsPort) {
     fs::remove(node);
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(pathOf(bench, 2), node.string());
-    EXPECT_EQ(bench.VicLPT.device(1), nullptr);
+    // The kernel lists no port, so LPT1 is the virtual module.
+    EXPECT_NE(dynamic_cast<VirtualModule*>(bench.VicLPT.device(1)), nullptr);
     EXPECT_EQ(bench.VicLPT.Lpt_Count(), 2) << "LPT2's box must be offered";
 }
 

@@ -1,0 +1,128 @@
+// How fast the virtual module decodes the link, and what a trace adds.
+// Goal: a whole frame (about 9,300 port writes) in under 100 us, so that
+// the virtual module never slows the link down.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <unistd.h>
+
+#include "lcdlink/byte_link.h"
+#include "lcdlink/frame_upload.h"
+#include "lcdlink/recording_device.h"
+#include "lcdlink/vcd_trace.h"
+#include "lcdlink/virtual_module.h"
+#include "lcdlink/workbench.h"
+
+namespace vitrolux {
+namespace {
+
+void powerOn(LineDriver& l) {
+    l.Set_VDD(1);
+    l.Set_SCE(1);
+    l.Set_RES(1);
+    l.Set_RES(0);
+    l.Set_RES(1);
+    for (std::uint8_t c : {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C}) Send_Byte(l, c, kCommand);
+}
+
+LcdRam randomFrame() {
+    std::mt19937 gen(11);
+    LcdRam ram;
+    for (auto& b : ram) b = static_cast<std::uint8_t>(gen());
+    return ram;
+}
+
+// The data-register writes of the power-on commands and of one frame.
+struct Recorded {
+    std::vector<std::uint8_t> powerOn, frame;
+};
+
+Recorded record() {
+    Workbench bench;
+    auto device = std::make_unique<RecordingDevice>();
+    RecordingDevice* rec = device.get();
+    bench.VicLPT.setDevice(1, std::move(device));
+    Open_Port(bench, 1);
+    powerOn(bench.lines);
+    Recorded r;
+    r.powerOn = rec->dataWrites();
+    rec->writes.clear();
+    Upload_Frame(bench.lines, randomFrame());
+    r.frame = rec->dataWrites();
+    return r;
+}
+
+void addFrameCounters(benchmark::State& state, std::size_t writes) {
+    state.counters["writes_per_frame"] = static_cast<double>(writes);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(writes));
+}
+
+// The decoder alone: a recorded frame's writes fed straight to the module.
+void BM_VirtualModuleDecodesFrame(benchmark::State& state) {
+    const Recorded rec = record();
+    VirtualModule module;
+    for (auto v : rec.powerOn) module.writeData(v);
+    for (auto _ : state) {
+        for (auto v : rec.frame) module.writeData(v);
+        benchmark::DoNotOptimize(module.ram().data());
+    }
+    if (module.ram() != randomFrame()) state.SkipWithError("frame not decoded");
+    addFrameCounters(state, rec.frame.size());
+}
+BENCHMARK(BM_VirtualModuleDecodesFrame)->Unit(benchmark::kMicrosecond);
+
+// The whole link: Upload_Frame through the line driver and the port layer
+// into the module, as the program runs it.
+void BM_UploadFrameIntoVirtualModule(benchmark::State& state) {
+    Workbench bench;
+    auto device = std::make_unique<VirtualModule>();
+    VirtualModule* module = device.get();
+    bench.VicLPT.setDevice(1, std::move(device));
+    Open_Port(bench, 1);
+    powerOn(bench.lines);
+    const LcdRam frame = randomFrame();
+    const std::uint64_t changesBefore = module->changeCount();
+    for (auto _ : state) Upload_Frame(bench.lines, frame);
+    if (module->ram() != frame) state.SkipWithError("frame not decoded");
+    const auto writes = (module->changeCount() - changesBefore) / state.iterations();
+    addFrameCounters(state, static_cast<std::size_t>(writes));
+}
+BENCHMARK(BM_UploadFrameIntoVirtualModule)->Unit(benchmark::kMicrosecond);
+
+// The same with --trace on: what the Value Change Dump costs per frame.
+void BM_UploadFrameTraced(benchmark::State& state) {
+    SteadyMicrosecondClock clock;
+    char name[] = "/tmp/vitrolux-bench-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    close(fd);
+    const std::string path = name;
+    VcdTrace trace(path, clock);
+    Workbench bench;
+    bench.VicLPT.setDevice(1, std::make_unique<VirtualModule>());
+    bench.VicLPT.setDataObserver(&trace);
+    Open_Port(bench, 1);
+    powerOn(bench.lines);
+    const LcdRam frame = randomFrame();
+    const std::uint64_t before = trace.writesTraced();
+    for (auto _ : state) Upload_Frame(bench.lines, frame);
+    const auto writes = (trace.writesTraced() - before) / state.iterations();
+    bench.VicLPT.setDataObserver(nullptr);
+    trace.close();
+    std::remove(path.c_str());
+    addFrameCounters(state, static_cast<std::size_t>(writes));
+}
+BENCHMARK(BM_UploadFrameTraced)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vitrolux

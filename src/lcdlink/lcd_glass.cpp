@@ -1,0 +1,82 @@
+#include "lcdlink/lcd_glass.h"
+
+#include <cmath>
+
+namespace vitrolux {
+
+namespace {
+
+// Logistic curve through 10 % at Vth and 90 % at Vsat.
+double darkness(double vrms) {
+    const double k = 2.0 * std::log(9.0) / (glass::kVsat - glass::kVth);
+    const double mid = (glass::kVth + glass::kVsat) / 2.0;
+    return 1.0 / (1.0 + std::exp(-k * (vrms - mid)));
+}
+
+std::uint8_t toByte(double d) {
+    if (d <= 0) return 0;
+    if (d >= 1) return 255;
+    return static_cast<std::uint8_t>(std::lround(d * 255.0));
+}
+
+bool ramBit(const LcdRam& ram, int x, int y) {
+    return ((ram[(y / 8) * kColumns + x] >> (y % 8)) & 1) != 0;
+}
+
+}  // namespace
+
+double vlcd(std::uint8_t vop) {
+    vop &= 0x7F;
+    return vop == 0 ? 0.0 : glass::kVlcdA + vop * glass::kVlcdB;
+}
+
+GlassLevels glassLevels(const Pcd8544Registers& r) {
+    // Bias 1/a with a = n + 4, n = 7 - BS. During its row's select time an
+    // on pixel sees VLCD and an off pixel VLCD (a - 2) / a; for the other
+    // N - 1 rows both see VLCD / a.
+    const double v = vlcd(r.Vop);
+    const double a = 11.0 - (r.BS & 7);
+    const double n = glass::kMultiplex;
+    const double on = v / a * std::sqrt((a * a + n - 1) / n);
+    const double off = v / a * std::sqrt(((a - 2) * (a - 2) + n - 1) / n);
+    return {darkness(on), darkness(off)};
+}
+
+void renderGlass(const GlassInput& in, GlassImage& out) {
+    if (!in.supplied || in.registers == nullptr || in.ram == nullptr) {
+        out.fill(0);
+        return;
+    }
+    const Pcd8544Registers& r = *in.registers;
+    std::uint8_t on, off;
+    bool invert = false;
+    if (!in.defined) {
+        on = toByte(glass::kUndefinedOn);
+        off = toByte(glass::kUndefinedOff);
+    } else if (r.PD) {
+        out.fill(0);  // every driver output at VSS
+        return;
+    } else {
+        const GlassLevels levels = glassLevels(r);
+        on = toByte(levels.on);
+        off = toByte(levels.off);
+        switch (displayMode(r)) {
+        case DisplayMode::Blank:
+            out.fill(off);
+            return;
+        case DisplayMode::AllOn:
+            out.fill(on);
+            return;
+        case DisplayMode::Inverse:
+            invert = true;
+            break;
+        case DisplayMode::Normal:
+            break;
+        }
+    }
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x)
+            out[y * kColumns + x] = ramBit(*in.ram, x, y) != invert ? on : off;
+}
+
+}  // namespace vitrolux

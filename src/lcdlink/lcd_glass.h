@@ -1,0 +1,58 @@
+// What the glass of a PCD8544 module shows: per pixel a darkness from 0
+// (clear) to 1 (fully dark).
+//
+// The liquid sees an RMS voltage that depends on VLCD, the bias and the
+// 1:48 multiplex rate; its darkness rises from 10 % at the threshold Vth to
+// 90 % at the saturation Vsat. VLCD = a + Vop * b (a = 3.06 V, b = 0.06 V;
+// Vop 0 switches the generator off). The glass is taken to sit at the
+// reference temperature, so the temperature coefficient changes nothing.
+// Vth is chosen so that Vop 72 with bias system 3 gives a clean picture: too
+// low and nothing shows, too high and the off pixels darken too.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "lcdlink/pcd8544_controller.h"
+#include "model/picture.h"
+
+namespace vitrolux {
+
+namespace glass {
+constexpr double kVlcdA = 3.06;      // V
+constexpr double kVlcdB = 0.06;      // V per Vop step
+constexpr double kVth = 1.23;        // V, 10 % darkness
+constexpr double kVsat = 1.12 * kVth;  // V, 90 % darkness
+constexpr int kMultiplex = 48;
+// Cells of a module whose registers are undefined: they show the RAM at
+// some contrast nobody chose.
+constexpr double kUndefinedOn = 0.6;
+constexpr double kUndefinedOff = 0.15;
+}  // namespace glass
+
+// Row after row: pixel (x, y) is element y * 84 + x; 0 clear, 255 dark.
+using GlassImage = std::array<std::uint8_t, kColumns * kRows>;
+
+struct GlassLevels {
+    double on = 0;   // darkness of a pixel driven on
+    double off = 0;  // darkness of a pixel driven off
+};
+
+// VLCD in volts from Vop.
+double vlcd(std::uint8_t vop);
+
+// Darkness of on and off pixels for the registers' Vop and bias.
+GlassLevels glassLevels(const Pcd8544Registers& r);
+
+// The whole glass: nothing without supply or in power-down; the RAM at
+// fixed levels while the registers are undefined; otherwise by display
+// mode (blank: all off, normal: RAM bits, all on, inverse: bits inverted).
+struct GlassInput {
+    bool supplied = false;
+    bool defined = false;
+    const Pcd8544Registers* registers = nullptr;
+    const LcdRam* ram = nullptr;
+};
+void renderGlass(const GlassInput& in, GlassImage& out);
+
+}  // namespace vitrolux

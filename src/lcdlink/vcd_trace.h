@@ -1,0 +1,67 @@
+// Every data-register write of the open port as a Value Change Dump, one
+// signal per module line (VDD, RES, SCE, DC, SCLK, SDIN), timescale 1 us,
+// for sigrok-cli and PulseView. Each write gets its own time stamp: the
+// real time since the first write, but at least 1 us after the previous
+// one, so the waits of the power sequence show at their length while a
+// burst of writes stays readable edge by edge.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "lcdlink/lpt_port.h"
+
+namespace vitrolux {
+
+// A monotonic microsecond count, injectable so that tests are exact.
+class MicrosecondClock {
+public:
+    virtual ~MicrosecondClock() = default;
+    virtual std::uint64_t nowUs() = 0;
+};
+
+class SteadyMicrosecondClock : public MicrosecondClock {
+public:
+    std::uint64_t nowUs() override;
+};
+
+class VcdTrace : public DataWriteObserver {
+public:
+    // Creates (truncates) `path`. On failure isOpen() is false and error()
+    // says why.
+    VcdTrace(const std::string& path, MicrosecondClock& clock);
+    ~VcdTrace() override;
+    VcdTrace(const VcdTrace&) = delete;
+    VcdTrace& operator=(const VcdTrace&) = delete;
+
+    bool isOpen() const { return file_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    void dataWritten(std::uint8_t value) override;
+
+    // Writes out what is buffered; false (and error() set) once a write to
+    // the file has failed.
+    bool flush();
+    // Flushes and closes; false when anything was lost.
+    bool close();
+
+    std::uint64_t writesTraced() const { return writes_; }
+
+private:
+    void fail(const char* what);
+    void spill();
+
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;  // lines not yet handed to the file
+    std::size_t used_ = 0;
+    MicrosecondClock& clock_;
+    std::string error_;
+    std::uint64_t origin_ = 0;
+    std::uint64_t last_ = 0;
+    std::uint64_t writes_ = 0;
+    std::uint8_t levels_ = 0;
+};
+
+}  // namespace vitrolux
