@@ -105,13 +105,32 @@ INSTANTIATE_TEST_SUITE_P(
                       // A press on the pressed cell only releases it.
                       JoystickCase{"HH", kScrollDown, 0}, JoystickCase{"HHB", kScrollUp, 'B'}));
 
-TEST_F(ScrollTest, LinesOffResetsDirectionWhileJoystickStillShowsIt) {
+TEST_F(ScrollTest, PowerOffStopsTheScrollAndResetsDirectionWhileJoystickStillShowsIt) {
+    recordOn(1);
+    ASSERT_TRUE(Open_Port(bench, 1));
+    auto clickPower = [&] {
+        mouse.click(form->LCD_on_off, form->LCD_on_off->rect().center());
+    };
+    clickPower();
+    ASSERT_TRUE(form->LCD_on_off->Down());
     pressJoystick('D');
     ASSERT_EQ(bench.Scroll_Dir, kScrollLeft);
-    Lines_Off(bench);  // what switching the module off does to the direction
+    clickOnOff();
+    ASSERT_TRUE(form->Timer1->isActive());
+    form->Timer1Timer();
+    const PixelGrid scrolled = bench.picture.Pixel_Grid;
+
+    clickPower();  // off
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_FALSE(form->On_Off_Scroll->Down());
+    EXPECT_FALSE(form->On_Off_Scroll->isEnabled());
+    EXPECT_EQ(form->On_Off_Scroll->ColLed(), colors::clOlive);
     EXPECT_EQ(bench.Scroll_Dir, kScrollRight);
     EXPECT_EQ(form->JoyStick1->pressedCell(), QChar('D'));
+    EXPECT_EQ(bench.picture.Pixel_Grid, scrolled);  // left where the last step put it
 
+    clickPower();  // on again: the direction stays at right
+    EXPECT_EQ(bench.Scroll_Dir, kScrollRight);
     pressJoystick('D');  // only releases it
     EXPECT_EQ(bench.Scroll_Dir, kScrollRight);
     EXPECT_TRUE(form->JoyStick1->pressedCell().isNull());
