@@ -2,24 +2,11 @@
 // (PaintBox1Paint); the cells alone are measured with the scroll tick.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <cstdlib>
-
+#include "bench_support.h"
 #include "view/grid_painter.h"
 #include "view/paint_box.h"
 
 namespace {
-
-// Widgets need an application object; the first benchmark that asks makes
-// one on the offscreen platform.
-void ensureApplication() {
-    if (QApplication::instance() != nullptr) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "vitrolux_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
 
 vitrolux::Picture checkerboard() {
     vitrolux::Picture picture;
@@ -31,7 +18,7 @@ vitrolux::Picture checkerboard() {
 }
 
 void BM_PaintBox1Paint(benchmark::State& state) {
-    ensureApplication();
+    vitrolux::benchsupport::ensureApplication();
     vitrolux::PaintBox box;
     const vitrolux::Picture picture = checkerboard();
     for (auto _ : state) {

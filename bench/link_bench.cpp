@@ -5,33 +5,14 @@
 #include <memory>
 #include <random>
 
+#include "bench_support.h"
 #include "lcdlink/frame_upload.h"
 #include "lcdlink/workbench.h"
 
 namespace vitrolux {
 namespace {
 
-class DroppingDevice : public PortDevice {
-public:
-    bool open(std::string&) override { return true; }
-    void close() override {}
-    void writeData(std::uint8_t value) override { benchmark::DoNotOptimize(value); }
-    void writeDataBlock(const std::uint8_t* values, std::size_t count) override {
-        benchmark::DoNotOptimize(values);
-        benchmark::DoNotOptimize(count);
-    }
-    void writeControl(std::uint8_t) override {}
-    void setMode(std::uint8_t) override {}
-};
-
-class CountingDevice : public DroppingDevice {
-public:
-    void writeData(std::uint8_t) override { ++writes; }
-    void writeDataBlock(const std::uint8_t*, std::size_t count) override {
-        writes += static_cast<long>(count);
-    }
-    long writes = 0;
-};
+using benchsupport::CountingDevice;
 
 LcdRam frameOf(int kind) {
     LcdRam ram{};
@@ -64,7 +45,7 @@ void BM_UploadFrame(benchmark::State& state) {
     const LcdRam ram = frameOf(static_cast<int>(state.range(0)));
     const long writes = writesPerFrame(ram);
     Workbench bench;
-    bench.VicLPT.setDevice(1, std::make_unique<DroppingDevice>());
+    bench.VicLPT.setDevice(1, std::make_unique<CountingDevice>());
     Open_Port(bench, 1);
     for (auto _ : state) {
         Upload_Frame(bench.lines, ram);

@@ -8,24 +8,12 @@
 #include "lcdlink/power_sequence.h"
 #include "lcdlink/workbench.h"
 #include "text/text_render.h"
+#include "bench_support.h"
 
 namespace {
 
 using namespace vitrolux;
-
-class CountingDevice : public PortDevice {
-public:
-    bool open(std::string&) override { return true; }
-    void close() override {}
-    void writeData(std::uint8_t v) override {
-        ++writes;
-        last = v;
-    }
-    void writeControl(std::uint8_t) override { ++writes; }
-    void setMode(std::uint8_t) override {}
-    long writes = 0;
-    std::uint8_t last = 0;
-};
+using benchsupport::CountingDevice;
 
 // Every read a second later: each wait ends at its first check.
 class LeapingTicks : public TickSource {

@@ -9,6 +9,9 @@
 #include <memory>
 
 #include "app/form1.h"
+#include "bench_support.h"
+#include "lcdlink/power_sequence.h"
+#include "lcdlink/virtual_module.h"
 #include "lcdlink/frame_upload.h"
 #include "lcdlink/port_device.h"
 #include "lcdlink/workbench.h"
@@ -17,50 +20,37 @@
 namespace vitrolux {
 namespace {
 
-// Takes every register write and keeps only their count.
-class DroppingDevice : public PortDevice {
-public:
-    bool open(std::string&) override { return true; }
-    void close() override {}
-    void writeData(std::uint8_t) override { ++writes; }
-    void writeControl(std::uint8_t) override { ++writes; }
-    void setMode(std::uint8_t) override {}
-    std::uint64_t writes = 0;
-};
-
-void ensureApplication() {
-    if (QApplication::instance() != nullptr) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "vitrolux_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives for the whole run
-}
-
-// A workbench with LPT1 open on a dropping device, a picture with some
+// A workbench with LPT1 open on the virtual module, a picture with some
 // structure, and the main window over it.
 struct ScrollRig {
     ScrollRig() {
-        ensureApplication();
-        auto owned = std::make_unique<DroppingDevice>();
+        benchsupport::ensureApplication();
+        auto owned = std::make_unique<VirtualModule>();
         device = owned.get();
         bench.VicLPT.setDevice(1, std::move(owned));
         Open_Port(bench, 1);
+        Power_On_Module(bench);  // so that the module decodes what follows
         for (int x = 0; x < kColumns; ++x)
             for (int y = 0; y < kRows; ++y)
                 bench.picture.Pixel_Grid[cellIndex(x, y)] = (x * 7 + y * 3) % 5 == 0;
         form = std::make_unique<TForm1>(bench);
     }
-    Workbench bench;
-    DroppingDevice* device = nullptr;
+    // Each read a second later: the power-on's waits end at once.
+    struct LeapingTicks : TickSource {
+        std::uint32_t tickMs() override { return now += 1000; }
+        std::uint32_t now = 0;
+    } ticks;
+    Workbench bench{ticks};
+    VirtualModule* device = nullptr;
     std::unique_ptr<TForm1> form;
 };
 
 void BM_ScrollTick(benchmark::State& state) {
     ScrollRig rig;
+    const std::uint64_t before = rig.device->bytesReceived();
     for (auto _ : state) rig.form->Timer1Timer();
-    state.counters["port_writes_per_tick"] =
-        benchmark::Counter(double(rig.device->writes) / double(state.iterations()));
+    state.counters["bytes_per_tick"] = benchmark::Counter(
+        double(rig.device->bytesReceived() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_ScrollTick)->Unit(benchmark::kMicrosecond);
 
