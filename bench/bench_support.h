@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lcdlink/port_device.h"
+#include "lcdlink/tick_source.h"
 
 namespace vitrolux::benchsupport {
 
@@ -40,6 +41,14 @@ public:
 
     long writes = 0;
     std::uint8_t last = 0;
+};
+
+// Each read a second after the one before: every wait ends at its first
+// check, so set-up that powers a module costs no real time.
+class LeapingTicks : public TickSource {
+public:
+    std::uint32_t tickMs() override { return now += 1000; }
+    std::uint32_t now = 0;
 };
 
 }  // namespace vitrolux::benchsupport

@@ -35,11 +35,7 @@ struct ScrollRig {
                 bench.picture.Pixel_Grid[cellIndex(x, y)] = (x * 7 + y * 3) % 5 == 0;
         form = std::make_unique<TForm1>(bench);
     }
-    // Each read a second later: the power-on's waits end at once.
-    struct LeapingTicks : TickSource {
-        std::uint32_t tickMs() override { return now += 1000; }
-        std::uint32_t now = 0;
-    } ticks;
+    benchsupport::LeapingTicks ticks;
     Workbench bench{ticks};
     VirtualModule* device = nullptr;
     std::unique_ptr<TForm1> form;

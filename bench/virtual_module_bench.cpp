@@ -11,8 +11,10 @@
 
 #include <unistd.h>
 
+#include "bench_support.h"
 #include "lcdlink/byte_link.h"
 #include "lcdlink/frame_upload.h"
+#include "lcdlink/power_sequence.h"
 #include "lcdlink/recording_device.h"
 #include "lcdlink/vcd_trace.h"
 #include "lcdlink/virtual_module.h"
@@ -21,13 +23,10 @@
 namespace vitrolux {
 namespace {
 
-void powerOn(LineDriver& l) {
-    l.Set_VDD(1);
-    l.Set_SCE(1);
-    l.Set_RES(1);
-    l.Set_RES(0);
-    l.Set_RES(1);
-    for (std::uint8_t c : {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C}) Send_Byte(l, c, kCommand);
+// The program's supply, reset and initialisation, without real waits.
+void powerOn(Workbench& bench) {
+    Supply_And_Reset(bench);
+    Init_Controller(bench.lines);
 }
 
 LcdRam randomFrame() {
@@ -43,12 +42,13 @@ struct Recorded {
 };
 
 Recorded record() {
-    Workbench bench;
+    benchsupport::LeapingTicks ticks;
+    Workbench bench{ticks};
     auto device = std::make_unique<RecordingDevice>();
     RecordingDevice* rec = device.get();
     bench.VicLPT.setDevice(1, std::move(device));
     Open_Port(bench, 1);
-    powerOn(bench.lines);
+    powerOn(bench);
     Recorded r;
     r.powerOn = rec->dataWrites();
     rec->writes.clear();
@@ -81,12 +81,13 @@ BENCHMARK(BM_VirtualModuleDecodesFrame)->Unit(benchmark::kMicrosecond);
 // The whole link: Upload_Frame through the line driver and the port layer
 // into the module, as the program runs it.
 void BM_UploadFrameIntoVirtualModule(benchmark::State& state) {
-    Workbench bench;
+    benchsupport::LeapingTicks ticks;
+    Workbench bench{ticks};
     auto device = std::make_unique<VirtualModule>();
     VirtualModule* module = device.get();
     bench.VicLPT.setDevice(1, std::move(device));
     Open_Port(bench, 1);
-    powerOn(bench.lines);
+    powerOn(bench);
     const LcdRam frame = randomFrame();
     const std::uint64_t changesBefore = module->changeCount();
     for (auto _ : state) Upload_Frame(bench.lines, frame);
@@ -108,11 +109,12 @@ void BM_UploadFrameTraced(benchmark::State& state) {
     close(fd);
     const std::string path = name;
     VcdTrace trace(path, clock);
-    Workbench bench;
+    benchsupport::LeapingTicks ticks;
+    Workbench bench{ticks};
     bench.VicLPT.setDevice(1, std::make_unique<VirtualModule>());
     bench.VicLPT.setDataObserver(&trace);
     Open_Port(bench, 1);
-    powerOn(bench.lines);
+    powerOn(bench);
     const LcdRam frame = randomFrame();
     const std::uint64_t before = trace.writesTraced();
     for (auto _ : state) Upload_Frame(bench.lines, frame);

@@ -5,6 +5,7 @@
 #include "app/port_setup.h"
 #include "app/virtual_device.h"
 #include "form_fixture.h"
+#include "lcdlink/power_sequence.h"
 #include "lcdlink/byte_link.h"
 #include "lcdlink/frame_upload.h"
 #include "lcdlink/parport_device.h"
@@ -110,13 +111,8 @@ protected:
     }
     VirtualModuleWindow* window() const { return form->findChild<VirtualModuleWindow*>(); }
     void powerOn() {
-        LineDriver& l = bench.lines;
-        l.Set_VDD(1);
-        l.Set_SCE(1);
-        l.Set_RES(1);
-        l.Set_RES(0);
-        l.Set_RES(1);
-        for (std::uint8_t c : {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C}) Send_Byte(l, c, kCommand);
+        Supply_And_Reset(bench);
+        Init_Controller(bench.lines);
     }
     VirtualModule* module = nullptr;
 };
