@@ -9,7 +9,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build"
 
 packages=(build-essential cmake qt6-base-dev libgl-dev libieee1284-3-dev
-          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+          qt6-translations-l10n)
 [ "$mode" = test ] && packages+=(sigrok-cli valgrind)
 
 missing=()

@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -48,6 +51,12 @@ int main(int argc, char** argv) {
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vitrolux");
+    // The file dialogs and message boxes speak the desktop's language, where
+    // Qt's translations are installed.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
     TForm1 form(bench);
     form.show();
     const int code = QApplication::exec();

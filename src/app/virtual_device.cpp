@@ -1,8 +1,10 @@
 #include "app/virtual_device.h"
 
 #include <QPointer>
+#include <QScreen>
 
 #include "app/form1.h"
+#include "app/window_placement.h"
 #include "view/virtual_module_window.h"
 
 namespace vitrolux {
@@ -19,7 +21,13 @@ public:
     }
 
     void moduleOpened(VirtualModule& module) override {
-        if (window_ == nullptr) window_ = new VirtualModuleWindow(module, portNumber_, Form1);
+        if (window_ == nullptr) {
+            window_ = new VirtualModuleWindow(module, portNumber_, Form1);
+            window_->adjustSize();
+            if (Form1 != nullptr && Form1->screen() != nullptr)
+                window_->move(placeBeside(Form1->screen()->availableGeometry(),
+                                          Form1->frameGeometry(), window_->size()));
+        }
         window_->show();
         window_->raise();
     }
