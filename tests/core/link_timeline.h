@@ -32,6 +32,12 @@ inline std::ostream& operator<<(std::ostream& os, const Event& e) {
     return os << names[static_cast<int>(e.kind)] << std::hex << e.value << std::dec;
 }
 
+// Supply, 500 ms to settle, then a reset pulse of 200 ms each side, from the
+// state that Lines_Off leaves: the first eight events of a power-on.
+inline std::vector<Event> supplyAndResetFromLinesOff() {
+    return {D(0x20), W(500), D(0x28), D(0x2C), W(200), D(0x28), W(200), D(0x2C)};
+}
+
 struct Timeline {
     std::vector<Event> events;
 

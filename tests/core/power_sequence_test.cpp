@@ -65,8 +65,7 @@ TEST_F(PowerSequenceTest, PowerOnInitialisesThenSendsThreeFramesWithNoFurtherWai
 
     // The supply and reset part, then nothing but link traffic.
     const std::vector<Event> head(timeline.events.begin(), timeline.events.begin() + 8);
-    EXPECT_EQ(head, (std::vector<Event>{D(0x20), W(500), D(0x28), D(0x2C), W(200), D(0x28),
-                                        W(200), D(0x2C)}));
+    EXPECT_EQ(head, supplyAndResetFromLinesOff());
     EXPECT_EQ(timeline.waitCount(), 3);
 
     const std::vector<std::uint8_t> writes = timeline.dataWrites();

@@ -211,14 +211,7 @@ TEST_F(DrawingTest, FillWithBlackPenSendsTheWholeDarkFrame) {
     dark.fill(0xFF);
     EXPECT_EQ(bench.picture.LCD_Ram, dark);
     // Exactly one frame of it, as a bench of its own uploads it.
-    Workbench reference;
-    auto owned = std::make_unique<RecordingDevice>();
-    RecordingDevice& expected = *owned;
-    reference.VicLPT.setDevice(1, std::move(owned));
-    ASSERT_TRUE(Open_Port(reference, 1));
-    expected.writes.clear();
-    Upload_Frame(reference.lines, dark);
-    EXPECT_EQ(device.writes, expected.writes);
+    EXPECT_EQ(device.writes, frameWritesAfterOpen(dark));
     EXPECT_TRUE(cellShows(40, 30, colors::clBlack));
 }
 

@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "app/form1.h"
 #include "app/form_services.h"
+#include "lcdlink/frame_upload.h"
 #include "lcdlink/recording_device.h"
 #include "lcdlink/workbench.h"
 
@@ -37,6 +39,19 @@ public:
     std::uint32_t tickMs() override { return now++; }
     std::uint32_t now = 0;
 };
+
+// The register writes of one frame of `ram`, uploaded right after a port
+// was opened (every line low), as a workbench of its own sends it.
+inline std::vector<RecordingDevice::Write> frameWritesAfterOpen(const LcdRam& ram) {
+    Workbench reference;
+    auto owned = std::make_unique<RecordingDevice>();
+    RecordingDevice& device = *owned;
+    reference.VicLPT.setDevice(1, std::move(owned));
+    Open_Port(reference, 1);
+    device.writes.clear();
+    Upload_Frame(reference.lines, ram);
+    return device.writes;
+}
 
 class FormTest : public ::testing::Test {
 protected:

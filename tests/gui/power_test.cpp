@@ -79,8 +79,7 @@ TEST_F(PowerTest, PowerOnEnablesControlsPowersTheModuleAndShowsTheGreeting) {
 
     // Supply, 500 ms, reset pulse of 200 ms each side; no wait after it.
     const std::vector<Event> head(timeline.events.begin(), timeline.events.begin() + 8);
-    EXPECT_EQ(head, (std::vector<Event>{D(0x20), W(500), D(0x28), D(0x2C), W(200), D(0x28),
-                                        W(200), D(0x2C)}));
+    EXPECT_EQ(head, supplyAndResetFromLinesOff());
     EXPECT_EQ(timeline.waitCount(), 3);
 
     // Vop 72 whatever the slider shows, and no command beyond the six of

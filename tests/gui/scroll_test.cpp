@@ -52,14 +52,7 @@ TEST_F(ScrollTest, TickStepsSendsAndRepaints) {
     EXPECT_EQ(bench.picture.LCD_Ram[0], 0x20);   // row 5 of column 0
     EXPECT_EQ(bench.picture.LCD_Ram[5 * kColumns + 11], 0x01);
     EXPECT_EQ(bench.picture.LCD_Ram[83], 0);
-    Workbench reference;
-    auto owned = std::make_unique<RecordingDevice>();
-    RecordingDevice& frame = *owned;
-    reference.VicLPT.setDevice(1, std::move(owned));
-    ASSERT_TRUE(Open_Port(reference, 1));
-    frame.writes.clear();
-    Upload_Frame(reference.lines, bench.picture.LCD_Ram);
-    EXPECT_EQ(device.writes, frame.writes);
+    EXPECT_EQ(device.writes, frameWritesAfterOpen(bench.picture.LCD_Ram));
     // And the grid shows it.
     EXPECT_EQ(shown(0, 5), colors::clBlack.rgb());
     EXPECT_EQ(shown(83, 5), colors::clSilver.rgb());
