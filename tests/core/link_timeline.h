@@ -134,6 +134,13 @@ inline SerialDecode decodeSerial(const std::vector<std::uint8_t>& writes,
     return out;
 }
 
+// The link traffic of a power-on that started from Lines_Off: everything
+// after its five supply and reset writes, which leave 0x2C on the lines.
+inline SerialDecode decodeAfterSupplyAndReset(const Timeline& timeline) {
+    const std::vector<std::uint8_t> writes = timeline.dataWrites();
+    return decodeSerial(std::vector<std::uint8_t>(writes.begin() + 5, writes.end()), 0x2C);
+}
+
 inline SerialByte cmdByte(std::uint8_t v) { return {false, v}; }
 
 // What one whole-frame upload of `ram` looks like on the wire.

@@ -68,9 +68,7 @@ TEST_F(PowerSequenceTest, PowerOnInitialisesThenSendsThreeFramesWithNoFurtherWai
     EXPECT_EQ(head, supplyAndResetFromLinesOff());
     EXPECT_EQ(timeline.waitCount(), 3);
 
-    const std::vector<std::uint8_t> writes = timeline.dataWrites();
-    const SerialDecode link =
-        decodeSerial(std::vector<std::uint8_t>(writes.begin() + 5, writes.end()), 0x2C);
+    const SerialDecode link = decodeAfterSupplyAndReset(timeline);
     EXPECT_EQ(link.supplyOrResetDrops, 0);
 
     Picture top;  // the picture after the first word only
@@ -83,6 +81,7 @@ TEST_F(PowerSequenceTest, PowerOnInitialisesThenSendsThreeFramesWithNoFurtherWai
     }
     EXPECT_EQ(link.bytes, expected);
     // Every data-register write left VDD and RES high.
+    const std::vector<std::uint8_t> writes = timeline.dataWrites();
     for (std::size_t i = 5; i < writes.size(); ++i)
         ASSERT_EQ(writes[i] & 0x24, 0x24) << "write " << i;
 }

@@ -84,9 +84,7 @@ TEST_F(PowerTest, PowerOnEnablesControlsPowersTheModuleAndShowsTheGreeting) {
 
     // Vop 72 whatever the slider shows, and no command beyond the six of
     // the initialisation and the address commands of three frames.
-    const std::vector<std::uint8_t> writes = timeline.dataWrites();
-    const SerialDecode link =
-        decodeSerial(std::vector<std::uint8_t>(writes.begin() + 5, writes.end()), 0x2C);
+    const SerialDecode link = decodeAfterSupplyAndReset(timeline);
     std::vector<std::uint8_t> commands;
     int dataBytes = 0;
     for (const SerialByte& b : link.bytes) {
