@@ -11,7 +11,7 @@
 #include "app/form1.h"
 #include "bench_support.h"
 #include "lcdlink/power_sequence.h"
-#include "lcdlink/virtual_module.h"
+#include "pcd8544/virtual_module.h"
 #include "lcdlink/frame_upload.h"
 #include "lcdlink/port_device.h"
 #include "lcdlink/workbench.h"

@@ -17,7 +17,7 @@
 #include "lcdlink/power_sequence.h"
 #include "lcdlink/recording_device.h"
 #include "lcdlink/vcd_trace.h"
-#include "lcdlink/virtual_module.h"
+#include "pcd8544/virtual_module.h"
 #include "lcdlink/workbench.h"
 
 namespace vitrolux {

@@ -1,7 +1,7 @@
 #include "app/port_setup.h"
 
 #include "app/virtual_device.h"
-#include "lcdlink/parport_device.h"
+#include "devices/parport_device.h"
 
 namespace vitrolux {
 

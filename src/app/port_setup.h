@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "lcdlink/kernel_ports.h"
+#include "devices/kernel_ports.h"
 #include "lcdlink/port_device.h"
 #include "lcdlink/workbench.h"
 

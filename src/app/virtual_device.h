@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "lcdlink/virtual_module.h"
+#include "pcd8544/virtual_module.h"
 #include "lcdlink/workbench.h"
 
 namespace vitrolux {

@@ -1,33 +1,15 @@
-// The seven lines the program drives. Each setter keeps a cached level and
-// writes the whole register image only when that level changes.
-//
-// Pin map (data register bit k is connector pin k + 2):
-//   bit 0 (0x01) pin 2  SCLK  serial clock, idles low
-//   bit 1 (0x02) pin 3  SDIN  serial data
-//   bit 2 (0x04) pin 4  RES   reset, active low
-//   bit 3 (0x08) pin 5  SCE   chip enable, active low
-//   bit 4 (0x10) pin 6  D/C   high = display data, low = command
-//   bit 5 (0x20) pin 7  VDD   module supply
-//   bits 6, 7           no module line, always 0
-//   control bit 4 (0x10) the port's interrupt enable, always driven to 0
+// The seven lines the program drives (pin map in lcdlink/pin_map.h). Each
+// setter keeps a cached level and writes the whole register image only when
+// that level changes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "lcdlink/lpt_port.h"
+#include "lcdlink/pin_map.h"
 
 namespace vitrolux {
-
-namespace pin {
-constexpr std::uint8_t SCLK = 0x01;
-constexpr std::uint8_t SDIN = 0x02;
-constexpr std::uint8_t RES = 0x04;
-constexpr std::uint8_t SCE = 0x08;
-constexpr std::uint8_t DC = 0x10;
-constexpr std::uint8_t VDD = 0x20;
-constexpr std::uint8_t IRQ_ENABLE = 0x10;  // in the control register
-}  // namespace pin
 
 class LineDriver {
 public:

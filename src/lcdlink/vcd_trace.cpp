@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "lcdlink/line_driver.h"
+#include "lcdlink/pin_map.h"
 
 namespace vitrolux {
 

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "lcdlink/lcd_glass.h"
+#include "pcd8544/lcd_glass.h"
 
 namespace vitrolux {
 

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "lcdlink/virtual_module.h"
+#include "pcd8544/virtual_module.h"
 #include "view/lcd_glass_view.h"
 #include "view/line_leds_view.h"
 

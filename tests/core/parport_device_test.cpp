@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "lcdlink/kernel_ports.h"
-#include "lcdlink/parport_device.h"
+#include "devices/kernel_ports.h"
+#include "devices/parport_device.h"
 
 namespace vitrolux {
 namespace {

@@ -1,4 +1,4 @@
-#include "lcdlink/virtual_module.h"
+#include "pcd8544/virtual_module.h"
 
 #include <gtest/gtest.h>
 

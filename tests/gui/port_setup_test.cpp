@@ -10,8 +10,8 @@
 
 #include "app/command_line.h"
 #include "app/port_setup.h"
-#include "lcdlink/parport_device.h"
-#include "lcdlink/virtual_module.h"
+#include "devices/parport_device.h"
+#include "pcd8544/virtual_module.h"
 
 namespace vitrolux {
 namespace {

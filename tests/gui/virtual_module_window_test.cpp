@@ -8,7 +8,7 @@
 #include "lcdlink/power_sequence.h"
 #include "lcdlink/byte_link.h"
 #include "lcdlink/frame_upload.h"
-#include "lcdlink/parport_device.h"
+#include "devices/parport_device.h"
 #include "view/lcd_glass_view.h"
 #include "view/line_leds_view.h"
 #include "view/virtual_module_window.h"

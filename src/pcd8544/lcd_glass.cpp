@@ -1,4 +1,4 @@
-#include "lcdlink/lcd_glass.h"
+#include "pcd8544/lcd_glass.h"
 
 #include <cmath>
 

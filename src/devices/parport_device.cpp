@@ -1,4 +1,4 @@
-#include "lcdlink/parport_device.h"
+#include "devices/parport_device.h"
 
 #include <fcntl.h>
 #include <grp.h>

@@ -13,7 +13,7 @@
 #include <array>
 #include <cstdint>
 
-#include "lcdlink/pcd8544_controller.h"
+#include "pcd8544/pcd8544_controller.h"
 #include "model/picture.h"
 
 namespace vitrolux {

@@ -1,4 +1,4 @@
-#include "lcdlink/pcd8544_controller.h"
+#include "pcd8544/pcd8544_controller.h"
 
 namespace vitrolux {
 

@@ -1,0 +1,96 @@
+// What a PCD8544 makes of its six lines, as its data sheet describes the
+// serial interface, told to a sink as it happens:
+//
+// - VDD changes: a byte in transit is lost. A rising supply leaves the
+//   registers undefined until RES goes low.
+// - RES low while supplied: reset. A byte in transit is lost, and while RES
+//   stays low the interface ignores the clock.
+// - SCE high: clock ignored, bit count restarted (a byte in transit is lost).
+//   With SCE low, SDIN is sampled on each rising SCLK edge, most
+//   significant bit first; D/C is read with the eighth bit, which completes
+//   the byte.
+//
+// One write may move several lines; they take effect in the order VDD, RES,
+// SCE, then the clock edge with the new SDIN and D/C levels.
+//
+// The virtual module, the bus devices and the capture replay all decode
+// through this one class. The sink is a template parameter so that the
+// per-write path stays free of indirect calls; it needs:
+//   void supplyChanged(bool on);
+//   void resetEntered();                         // RES went low while supplied
+//   void byteReceived(std::uint8_t byte, bool dc);
+//   void byteCut(int bits, ByteCutCause cause);  // 1..7 bits lost
+#pragma once
+
+#include <cstdint>
+
+#include "lcdlink/pin_map.h"
+
+namespace vitrolux {
+
+enum class ByteCutCause : std::uint8_t { Supply, Reset, ChipEnable };
+
+template <class Sink>
+class LineDecoder {
+public:
+    explicit LineDecoder(Sink& sink) : sink_(sink) {}
+
+    void write(std::uint8_t value) {
+        const std::uint32_t v = value;
+        const std::uint32_t changed = lines_ ^ v;
+        lines_ = v;
+        if ((changed & (pin::VDD | pin::RES | pin::SCE)) != 0) powerResetOrEnable(changed);
+        // Clock edges come in a data-dependent mix with SDIN changes, so
+        // the bit is shifted in without a branch: edge is 1 on a rising
+        // SCLK edge that the interface listens to, else 0.
+        const std::uint32_t edge = (changed & v & pin::SCLK) & listening_;
+        shift_ = (shift_ << edge) | (edge & (v >> 1));  // SDIN is bit 1
+        bits_ += edge;
+        if (bits_ == 8) {
+            bits_ = 0;
+            sink_.byteReceived(static_cast<std::uint8_t>(shift_), (v & pin::DC) != 0);
+        }
+    }
+
+    // The lines as last written (masks in pin::).
+    std::uint8_t lines() const { return static_cast<std::uint8_t>(lines_); }
+    // Bits of the byte in transit, 0..7.
+    int pendingBits() const { return static_cast<int>(bits_); }
+    // Supplied, out of reset and enabled: clock edges shift bits in.
+    bool listening() const { return listening_ != 0; }
+
+private:
+    void powerResetOrEnable(std::uint32_t changed) {
+        const bool vdd = (lines_ & pin::VDD) != 0;
+        const bool res = (lines_ & pin::RES) != 0;
+        const bool sce = (lines_ & pin::SCE) != 0;
+        const bool wasInReset = inReset_;
+        if ((changed & pin::VDD) != 0) {
+            restartByte(ByteCutCause::Supply);
+            inReset_ = false;
+            sink_.supplyChanged(vdd);
+        }
+        inReset_ = vdd && !res;
+        // Entered also when the supply rises with RES already low.
+        if (inReset_ && (!wasInReset || (changed & pin::VDD) != 0)) {
+            restartByte(ByteCutCause::Reset);
+            sink_.resetEntered();
+        }
+        if ((changed & pin::SCE) != 0 && sce) restartByte(ByteCutCause::ChipEnable);
+        listening_ = vdd && res && !sce ? 1 : 0;
+    }
+    void restartByte(ByteCutCause cause) {
+        if (bits_ != 0) sink_.byteCut(static_cast<int>(bits_), cause);
+        bits_ = 0;
+        shift_ = 0;
+    }
+
+    Sink& sink_;
+    std::uint32_t lines_ = 0;
+    std::uint32_t shift_ = 0;
+    std::uint32_t bits_ = 0;
+    std::uint32_t listening_ = 0;  // 1 while supplied, RES high and SCE low
+    bool inReset_ = false;
+};
+
+}  // namespace vitrolux
