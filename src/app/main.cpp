@@ -12,9 +12,12 @@
 #include "app/port_setup.h"
 #include "lcdlink/vcd_trace.h"
 #include "lcdlink/workbench.h"
+#include "replay/replay_command.h"
 
 int main(int argc, char** argv) {
     using namespace vitrolux;
+    // A command of its own, run before any Qt application exists.
+    if (argc > 1 && std::string(argv[1]) == "replay") return runReplay(argc - 1, argv + 1);
     std::vector<std::string> args(argv + 1, argv + argc);
     const CommandLine options = parseCommandLine(args);
     if (options.help) {

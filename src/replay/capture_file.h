@@ -1,0 +1,55 @@
+// A capture file opened for replay: its header read, its signals matched to
+// the module lines, then its body streamed as line bytes. The command and
+// the replay window both read captures through here.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "replay/capture_channels.h"
+#include "replay/capture_lines.h"
+#include "replay/vcd_reader.h"
+
+namespace vitrolux {
+
+class CaptureFile {
+public:
+    CaptureFile() = default;
+    ~CaptureFile();
+    CaptureFile(const CaptureFile&) = delete;
+    CaptureFile& operator=(const CaptureFile&) = delete;
+
+    // False with `error` (one line: which file and why).
+    bool open(const std::string& path, const std::vector<ChannelMapEntry>& map, std::string& error);
+
+    bool has(CaptureLine line) const { return channels_.variable[static_cast<int>(line)] >= 0; }
+    // "SCLK=clk SDIN=d0 ...": the signal that each line comes from.
+    std::string channelsText() const;
+    // The time step of the capture: its timescale, or the sampling period
+    // where the capture states a coarser one.
+    std::uint64_t resolutionFs() const {
+        return std::max(reader_->timescaleFs(), reader_->samplePeriodFs());
+    }
+
+    // Reads the body to the end into `out`. False with `error`.
+    bool play(LineSink& out, std::string& error);
+    std::uint64_t endFs() const { return reader_->lastTimeFs(); }
+    std::uint64_t unknownLevels() const { return unknown_; }
+    std::uint64_t undeclaredChanges() const { return reader_->undeclaredChanges(); }
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<FileSource> source_;
+    std::unique_ptr<VcdReader> reader_;
+    ChannelChoice channels_;
+    std::uint64_t unknown_ = 0;
+};
+
+// The message for a PulseView session file when it cannot be read directly.
+std::string sessionFileHint(const std::string& path);
+
+}  // namespace vitrolux

@@ -1,0 +1,108 @@
+// A capture played through the one line decoder into a PCD8544 controller:
+// what the display shows frame by frame, the decoded events with their
+// times, and what the traffic does against the data sheet.
+//
+// A frame is what the glass shows when the traffic pauses for `gapFs` after
+// a change of what it shows; a frame equal to the one before is not
+// counted again.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pcd8544/lcd_glass.h"
+#include "pcd8544/line_decoder.h"
+#include "pcd8544/pcd8544_controller.h"
+#include "replay/capture_lines.h"
+#include "replay/line_timing.h"
+#include "replay/replay_findings.h"
+
+namespace vitrolux {
+
+struct ModuleSnapshot {
+    std::uint64_t fs = 0;
+    bool supplied = false;
+    bool defined = false;  // registers known: reset since supply-on
+    Pcd8544Registers registers;
+    LcdRam ram{};
+};
+
+class ReplayListener {
+public:
+    virtual ~ReplayListener() = default;
+    virtual void frameShown(const ModuleSnapshot&, const GlassImage&) {}
+    virtual void logged(std::uint64_t, const std::string&) {}
+};
+
+struct ReplaySettings {
+    std::uint64_t gapFs = 2 * timing::kMs;
+    std::uint64_t resolutionFs = 0;  // the capture's time step
+    std::optional<std::uint64_t> atFs;
+    bool log = false;
+    std::uint32_t noiseSeed = 0x6B43A9B5u;  // the virtual module's
+};
+
+struct ReplayCounts {
+    std::uint64_t commands = 0;
+    std::uint64_t data = 0;
+    std::uint64_t frames = 0;
+    std::uint64_t resets = 0;
+    std::uint64_t supplyOns = 0;
+    std::uint64_t cutBytes = 0;
+};
+
+class CaptureReplay : public LineSink {
+public:
+    CaptureReplay(const ReplaySettings& settings, ReplayListener* listener);
+
+    void linesAt(std::uint64_t fs, std::uint8_t lines) override;
+    // The capture has ended at `fs`: the last frame, the pending log line.
+    void finish(std::uint64_t fs);
+
+    const ReplayCounts& counts() const { return counts_; }
+    const ReplayFindings& findings() const { return findings_; }
+    ModuleSnapshot snapshot(std::uint64_t fs) const;
+    // The state at settings.atFs, once the capture has passed it (or ended).
+    const std::optional<ModuleSnapshot>& atSnapshot() const { return at_; }
+    const Pcd8544Controller& controller() const { return chip_; }
+
+private:
+    friend class LineDecoder<CaptureReplay>;
+    void supplyChanged(bool on);
+    void resetEntered();
+    void byteReceived(std::uint8_t byte, bool dc);
+    void byteCut(int bits, ByteCutCause cause);
+
+    void command(std::uint8_t byte);
+    void showFrame(std::uint64_t fs);
+    void checkGlass(std::uint64_t fs);
+    void log(const std::string& text);
+    void flushDataRun();
+
+    ReplaySettings settings_;
+    ReplayListener* listener_;
+    Pcd8544Controller chip_;
+    LineDecoder<CaptureReplay> decoder_{*this};
+    ReplayFindings findings_;
+    LineTiming timing_;
+    ReplayCounts counts_;
+    std::optional<ModuleSnapshot> at_;
+    GlassImage lastFrame_{};
+    std::uint32_t seed_;
+    std::uint64_t now_ = 0;
+    std::uint64_t lastTraffic_ = 0;
+    std::uint64_t supplyOnFs_ = 0;
+    bool supplied_ = false;
+    bool defined_ = false;
+    bool resetDue_ = false;   // supplied, no reset yet, tVHRL not yet over
+    bool dirty_ = false;      // the glass may have changed since the last frame
+    bool anyFrame_ = false;
+    bool anyLines_ = false;
+    // Display data in a row: logged as one line.
+    std::uint64_t runBytes_ = 0;
+    std::uint64_t runFs_ = 0;
+    std::uint8_t runX_ = 0, runY_ = 0;
+};
+
+}  // namespace vitrolux

@@ -1,0 +1,90 @@
+// What a capture does against the data sheet, kept once per kind: the first
+// time, how often, and the first case in words. Timing limits that the
+// capture's sampling cannot decide are kept apart as notes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "replay/time_text.h"
+
+namespace vitrolux {
+
+enum class FindingKind : int {
+    BeforeReset,     // data or commands before the first reset after supply-on
+    LateReset,       // no reset within tVHRL of supply-on
+    ResetPulse,      // RES low shorter than tWL(RES)
+    ByteCut,         // a byte cut short by SCE or RES
+    ClockFast,       // SCLK period under 250 ns (4 MHz)
+    ClockHigh,       // SCLK high shorter than tWH1
+    ClockLow,        // SCLK low shorter than tWL1
+    SceSetup,        // SCE low to first SCLK rise under tSU2
+    SceHold,         // last SCLK edge to SCE high under tH2
+    SceHigh,         // SCE high shorter than tWH2
+    SdinSetup,       // SDIN change to SCLK rise under tSU4
+    SdinHold,        // SCLK rise to SDIN change under tH4
+    DcSetup,         // D/C change to the eighth SCLK rise under tSU3
+    DcHold,          // eighth SCLK rise to D/C change under tH3
+    WrongSet,        // a command of the other instruction set
+    Undefined,       // a command byte that neither set defines
+    AddressRange,    // X > 83 or Y > 5
+    DisplayDb1,      // display control with DB1 = 1
+    DataPowerDown,   // display data while powered down
+    VopGlass,        // Vop at which the glass shows no picture
+    Count
+};
+constexpr int kFindingKinds = static_cast<int>(FindingKind::Count);
+
+// The data sheet's serial-interface and reset timing, in femtoseconds.
+namespace timing {
+constexpr std::uint64_t kNs = 1000000;
+constexpr std::uint64_t kMs = 1000000000000;
+constexpr std::uint64_t kClockCycle = 250 * kNs;  // Tcy, fSCLK max 4 MHz
+constexpr std::uint64_t kClockHigh = 100 * kNs;   // tWH1
+constexpr std::uint64_t kClockLow = 100 * kNs;    // tWL1
+constexpr std::uint64_t kSceSetup = 60 * kNs;     // tSU2
+constexpr std::uint64_t kSceHold = 100 * kNs;     // tH2
+constexpr std::uint64_t kSceHigh = 100 * kNs;     // tWH2
+constexpr std::uint64_t kDcSetup = 100 * kNs;     // tSU3
+constexpr std::uint64_t kDcHold = 100 * kNs;      // tH3
+constexpr std::uint64_t kSdinSetup = 100 * kNs;   // tSU4
+constexpr std::uint64_t kSdinHold = 100 * kNs;    // tH4
+constexpr std::uint64_t kResetPulse = 100 * kNs;  // tWL(RES)
+constexpr std::uint64_t kResetAfterSupply = 30 * kMs;  // tVHRL max
+}  // namespace timing
+
+class ReplayFindings {
+public:
+    struct Entry {
+        std::uint64_t count = 0;
+        std::uint64_t firstFs = 0;
+        std::string detail;  // the first case
+    };
+
+    void add(FindingKind kind, std::uint64_t fs, const std::string& detail) {
+        Entry& e = entries_[static_cast<int>(kind)];
+        if (e.count++ == 0) {
+            e.firstFs = fs;
+            e.detail = detail;
+        }
+    }
+    // The sampling step leaves it open whether this limit was kept.
+    void undecided(FindingKind kind) { ++undecided_[static_cast<int>(kind)]; }
+
+    const Entry& entry(FindingKind kind) const { return entries_[static_cast<int>(kind)]; }
+    std::uint64_t undecidedCount(FindingKind kind) const { return undecided_[static_cast<int>(kind)]; }
+    std::uint64_t total() const;
+
+    // One line per kind that occurred, then one per kind left undecided.
+    std::string report(std::uint64_t resolutionFs) const;
+
+private:
+    std::array<Entry, kFindingKinds> entries_{};
+    std::array<std::uint64_t, kFindingKinds> undecided_{};
+};
+
+// The kind's words, for reports and tests.
+const char* findingTitle(FindingKind kind);
+
+}  // namespace vitrolux
