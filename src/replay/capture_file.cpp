@@ -41,14 +41,26 @@ bool CaptureFile::open(const std::string& path, const std::vector<ChannelMapEntr
     }
     std::rewind(file_);
     source_ = std::make_unique<FileSource>(file_);
+    return start(map, error);
+}
+
+bool CaptureFile::openText(std::string text, const std::string& name, const std::vector<ChannelMapEntry>& map,
+                           std::string& error) {
+    path_ = name;
+    text_ = std::move(text);
+    source_ = std::make_unique<MemorySource>(text_.data(), text_.size());
+    return start(map, error);
+}
+
+bool CaptureFile::start(const std::vector<ChannelMapEntry>& map, std::string& error) {
     reader_ = std::make_unique<VcdReader>(*source_);
     if (!reader_->readHeader()) {
-        error = path + ": " + reader_->error();
+        error = path_ + ": " + reader_->error();
         return false;
     }
     channels_ = chooseChannels(reader_->variables(), map);
     if (!channels_.error.empty()) {
-        error = path + ": " + channels_.error;
+        error = path_ + ": " + channels_.error;
         return false;
     }
     for (int line = 0; line < kCaptureLines; ++line)

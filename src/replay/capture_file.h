@@ -24,6 +24,9 @@ public:
 
     // False with `error` (one line: which file and why).
     bool open(const std::string& path, const std::vector<ChannelMapEntry>& map, std::string& error);
+    // A capture held in memory, named `name` in messages.
+    bool openText(std::string text, const std::string& name, const std::vector<ChannelMapEntry>& map,
+                  std::string& error);
 
     bool has(CaptureLine line) const { return channels_.variable[static_cast<int>(line)] >= 0; }
     // "SCLK=clk SDIN=d0 ...": the signal that each line comes from.
@@ -41,9 +44,12 @@ public:
     std::uint64_t undeclaredChanges() const { return reader_->undeclaredChanges(); }
 
 private:
+    bool start(const std::vector<ChannelMapEntry>& map, std::string& error);
+
     std::string path_;
+    std::string text_;
     std::FILE* file_ = nullptr;
-    std::unique_ptr<FileSource> source_;
+    std::unique_ptr<ByteSource> source_;
     std::unique_ptr<VcdReader> reader_;
     ChannelChoice channels_;
     std::uint64_t unknown_ = 0;
