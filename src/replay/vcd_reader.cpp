@@ -100,6 +100,7 @@ bool VcdReader::token(std::string_view& out) {
         if (!error_.empty()) return false;
         i = pos_ + done;
     }
+    if (i - pos_ > kMaxToken) return fail("token longer than " + std::to_string(kMaxToken) + " bytes");
     out = std::string_view(buf_.get() + pos_, i - pos_);
     pos_ = i;
     return true;
