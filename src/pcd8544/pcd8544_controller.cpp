@@ -1,5 +1,7 @@
 #include "pcd8544/pcd8544_controller.h"
 
+#include "pcd8544/instruction.h"
+
 namespace vitrolux {
 
 DisplayMode displayMode(const Pcd8544Registers& r) {
@@ -8,41 +10,35 @@ DisplayMode displayMode(const Pcd8544Registers& r) {
 }
 
 void Pcd8544Controller::command(std::uint8_t b) {
-    // Both sets: NOP 0000 0000, function set 0010 0 PD V H.
-    if (b == 0x00) return;
-    if ((b & 0xF8) == 0x20) {
+    switch (decodeInstruction(b, regs_.H)) {
+    case Instruction::Nop:
+        return;
+    case Instruction::FunctionSet:
         regs_.PD = (b & 0x04) != 0;
         regs_.V = (b & 0x02) != 0;
         regs_.H = (b & 0x01) != 0;
         return;
-    }
-    if (!regs_.H) {
-        if ((b & 0x80) != 0) {  // 1 X6..X0: set X
-            regs_.X = b & 0x7F;
-            return;
-        }
-        if ((b & 0xF8) == 0x40) {  // 0100 0 Y2 Y1 Y0: set Y
-            regs_.Y = b & 0x07;
-            return;
-        }
-        if ((b & 0xFA) == 0x08) {  // 0000 1 D 0 E: display control
-            regs_.D = (b & 0x04) != 0;
-            regs_.E = (b & 0x01) != 0;
-            return;
-        }
-    } else {
-        if ((b & 0x80) != 0) {  // 1 Vop6..Vop0: set Vop
-            regs_.Vop = b & 0x7F;
-            return;
-        }
-        if ((b & 0xF8) == 0x10) {  // 0001 0 BS2 BS1 BS0: bias system
-            regs_.BS = b & 0x07;
-            return;
-        }
-        if ((b & 0xFC) == 0x04) {  // 0000 01 TC1 TC0: temperature control
-            regs_.TC = b & 0x03;
-            return;
-        }
+    case Instruction::SetX:
+        regs_.X = b & 0x7F;
+        return;
+    case Instruction::SetY:
+        regs_.Y = b & 0x07;
+        return;
+    case Instruction::DisplayControl:
+        regs_.D = (b & 0x04) != 0;
+        regs_.E = (b & 0x01) != 0;
+        return;
+    case Instruction::SetVop:
+        regs_.Vop = b & 0x7F;
+        return;
+    case Instruction::BiasSystem:
+        regs_.BS = b & 0x07;
+        return;
+    case Instruction::TemperatureControl:
+        regs_.TC = b & 0x03;
+        return;
+    case Instruction::Reserved:
+        break;
     }
     ++ignored_;  // reserved or undefined in the current set
 }
