@@ -50,6 +50,7 @@ ControllerEvent classifyByte(const Pcd8544Registers& r, bool defined, std::uint8
 }
 
 void ControllerEventProducer::flush() {
+    closeRun();
     if (unpowered_ == 0) return;
     ControllerEvent e;
     e.kind = ControllerEventKind::Unpowered;
@@ -63,7 +64,7 @@ void ControllerEventProducer::flush() {
 void ControllerEventProducer::supplyChanged(bool on) {
     flush();
     defined_ = false;
-    chip_.reset();  // named as if in the reset state until a real reset
+    regs_ = Pcd8544Registers{};  // named as in the reset state until a real reset
     ControllerEvent e;
     e.kind = on ? ControllerEventKind::SupplyOn : ControllerEventKind::SupplyOff;
     send(e);
@@ -71,16 +72,27 @@ void ControllerEventProducer::supplyChanged(bool on) {
 
 void ControllerEventProducer::resetEntered() {
     flush();
-    chip_.reset();
+    regs_ = Pcd8544Registers{};
     defined_ = true;
     ControllerEvent e;
     e.kind = ControllerEventKind::Reset;
     send(e);
 }
 
-void ControllerEventProducer::byteReceived(std::uint8_t byte, bool dc) {
-    send(classifyByte(chip_.registers(), defined_, byte, dc));
-    chip_.receive(byte, dc);
+void ControllerEventProducer::byteStartingEvent(std::uint8_t byte, bool dc) {
+    ControllerEvent e = classifyByte(regs_, defined_, byte, dc);
+    if (dc) {
+        closeRun();
+        e.time = time_;
+        run_ = e;
+        runOpen_ = true;
+        runInRam_ = inRam(regs_);
+        advanceAddress(regs_.X, regs_.Y, regs_.V);
+        if (atRamStart(regs_)) closeRun();
+    } else {
+        send(e);
+        applyCommand(regs_, byte);
+    }
 }
 
 void ControllerEventProducer::byteCut(int bits, ByteCutCause cause) {

@@ -38,31 +38,56 @@ public:
             ++unpowered_;
         }
     }
-    // Hands on what is still being counted (clock edges with the supply
-    // off). Call before reading a log.
+    // Hands on what is still being counted (a data run, clock edges with
+    // the supply off). Call before reading a log.
     void flush();
 
     // The line decoder's sink calls.
     void supplyChanged(bool on);
     void resetEntered();
-    void byteReceived(std::uint8_t byte, bool dc);
+    void byteReceived(std::uint8_t byte, bool dc) {
+        // Data bytes always land at the next address, so a run grows here
+        // without a call to the sink until something else happens.
+        if (dc && runOpen_ && inRam(regs_) == runInRam_) {
+            ++run_.count;
+            run_.lastX = regs_.X;
+            run_.lastY = regs_.Y;
+            advanceAddress(regs_.X, regs_.Y, regs_.V);
+            if (atRamStart(regs_)) closeRun();
+            return;
+        }
+        byteStartingEvent(byte, dc);
+    }
     void byteCut(int bits, ByteCutCause cause);
 
-    const Pcd8544Registers& registers() const { return chip_.registers(); }
+    const Pcd8544Registers& registers() const { return regs_; }
     // A reset came since the supply rose.
     bool defined() const { return defined_; }
 
 private:
+    static bool inRam(const Pcd8544Registers& r) { return r.X < kColumns && r.Y < kBanks; }
+    // A run ends where the address counter wraps to the start of the RAM.
+    static bool atRamStart(const Pcd8544Registers& r) { return r.X == 0 && r.Y == 0; }
+    void byteStartingEvent(std::uint8_t byte, bool dc);
+    void closeRun() {
+        if (!runOpen_) return;
+        runOpen_ = false;
+        sink_.controllerEvent(run_);
+    }
     void send(ControllerEvent e) {
+        closeRun();
         e.time = time_;
         sink_.controllerEvent(e);
     }
 
     ControllerEventSink& sink_;
-    Pcd8544Controller chip_;
+    Pcd8544Registers regs_;  // the controller's, as the bytes so far set them
     std::int64_t time_ = -1;
     std::int64_t unpoweredTime_ = -1;
     std::uint32_t unpowered_ = 0;
+    ControllerEvent run_;  // the data run being counted
+    bool runOpen_ = false;
+    bool runInRam_ = false;
     bool defined_ = false;
 };
 

@@ -25,7 +25,8 @@ bool ControllerLog::extendsRun(const ControllerEvent& run, const ControllerEvent
         return false;
     std::uint8_t x = run.lastX, y = run.lastY;
     advanceAddress(x, y, run.vertical);
-    return e.x == x && e.y == y;
+    // A run ends where the address counter wraps to the start of the RAM.
+    return e.x == x && e.y == y && (x != 0 || y != 0);
 }
 
 void ControllerLog::extend(ControllerEvent& run, const ControllerEvent& e) {
@@ -38,7 +39,7 @@ bool ControllerLog::framePatternContinues(const ControllerEvent& e) const {
     // A bank's run must be filled before the next bank's Set X comes.
     if (!pending_.empty() && pending_.back().kind == ControllerEventKind::Data &&
         pending_.back().count < kColumns)
-        return extendsRun(pending_.back(), e);
+        return extendsRun(pending_.back(), e) && pending_.back().count + e.count <= kColumns;
     const std::size_t slot = pending_.size();
     const auto bank = static_cast<std::uint8_t>(slot / 3);
     switch (slot % 3) {
@@ -48,7 +49,7 @@ bool ControllerLog::framePatternContinues(const ControllerEvent& e) const {
         return isCommand(e, static_cast<std::uint8_t>(0x40 | bank));  // Set Y bank
     default:
         return e.kind == ControllerEventKind::Data && e.warning == ControllerWarning::None &&
-               !e.vertical && !e.poweredDown && e.x == 0 && e.y == bank;
+               !e.vertical && !e.poweredDown && e.x == 0 && e.y == bank && e.count <= kColumns;
     }
 }
 

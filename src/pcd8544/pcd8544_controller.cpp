@@ -9,38 +9,38 @@ DisplayMode displayMode(const Pcd8544Registers& r) {
     return r.E ? DisplayMode::AllOn : DisplayMode::Blank;
 }
 
-void Pcd8544Controller::command(std::uint8_t b) {
-    switch (decodeInstruction(b, regs_.H)) {
+bool applyCommand(Pcd8544Registers& r, std::uint8_t b) {
+    switch (decodeInstruction(b, r.H)) {
     case Instruction::Nop:
-        return;
+        return true;
     case Instruction::FunctionSet:
-        regs_.PD = (b & 0x04) != 0;
-        regs_.V = (b & 0x02) != 0;
-        regs_.H = (b & 0x01) != 0;
-        return;
+        r.PD = (b & 0x04) != 0;
+        r.V = (b & 0x02) != 0;
+        r.H = (b & 0x01) != 0;
+        return true;
     case Instruction::SetX:
-        regs_.X = b & 0x7F;
-        return;
+        r.X = b & 0x7F;
+        return true;
     case Instruction::SetY:
-        regs_.Y = b & 0x07;
-        return;
+        r.Y = b & 0x07;
+        return true;
     case Instruction::DisplayControl:
-        regs_.D = (b & 0x04) != 0;
-        regs_.E = (b & 0x01) != 0;
-        return;
+        r.D = (b & 0x04) != 0;
+        r.E = (b & 0x01) != 0;
+        return true;
     case Instruction::SetVop:
-        regs_.Vop = b & 0x7F;
-        return;
+        r.Vop = b & 0x7F;
+        return true;
     case Instruction::BiasSystem:
-        regs_.BS = b & 0x07;
-        return;
+        r.BS = b & 0x07;
+        return true;
     case Instruction::TemperatureControl:
-        regs_.TC = b & 0x03;
-        return;
+        r.TC = b & 0x03;
+        return true;
     case Instruction::Reserved:
         break;
     }
-    ++ignored_;  // reserved or undefined in the current set
+    return false;
 }
 
 void Pcd8544Controller::scramble(std::uint32_t seed) {

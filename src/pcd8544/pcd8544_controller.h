@@ -47,6 +47,10 @@ inline void advanceAddress(std::uint8_t& x, std::uint8_t& y, bool vertical) {
     }
 }
 
+// A command byte's effect on the registers; false when the chip ignores it
+// (no instruction in the current set).
+bool applyCommand(Pcd8544Registers& r, std::uint8_t byte);
+
 class Pcd8544Controller {
 public:
     // One whole byte as the eighth clock edge completes it; dc is the D/C
@@ -71,7 +75,9 @@ public:
     std::uint64_t ignoredCommands() const { return ignored_; }
 
 private:
-    void command(std::uint8_t byte);
+    void command(std::uint8_t byte) {
+        if (!applyCommand(regs_, byte)) ++ignored_;  // reserved or undefined in the current set
+    }
     void writeRam(std::uint8_t byte) {
         // X 84..127 and Y 6, 7 can be sent but address no cell: the byte is
         // dropped, and the counter moves on by its usual rule, re-entering

@@ -37,7 +37,9 @@ public:
     void close() override;
     void writeData(std::uint8_t value) override {
         ++changes_;
-        if (events_ != nullptr) events_->linesWritten(decoder_.lines(), value);
+        // Only clock edges with the supply off need the log's look here.
+        if ((value & pin::VDD) == 0 && events_ != nullptr)
+            events_->linesWritten(decoder_.lines(), value);
         decoder_.write(value);
     }
     void writeControl(std::uint8_t) override {}  // drives no module line
