@@ -1,5 +1,6 @@
 #include "pcd8544/lcd_glass.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vitrolux {
@@ -29,6 +30,10 @@ double vlcd(std::uint8_t vop) {
     vop &= 0x7F;
     return vop == 0 ? 0.0 : glass::kVlcdA + vop * glass::kVlcdB;
 }
+
+double generatedVlcd(std::uint8_t vop) { return std::min(vlcd(vop), glass::kVlcdMax); }
+
+bool vlcdClamped(std::uint8_t vop) { return vlcd(vop) > glass::kVlcdMax; }
 
 GlassLevels glassLevels(const Pcd8544Registers& r) {
     // Bias 1/a with a = n + 4, n = 7 - BS. During its row's select time an

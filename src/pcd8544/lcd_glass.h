@@ -21,6 +21,9 @@ namespace vitrolux {
 namespace glass {
 constexpr double kVlcdA = 3.06;      // V
 constexpr double kVlcdB = 0.06;      // V per Vop step
+// The most the internal generator may give (data sheet: 6.0 to 8.5 V with
+// the generator enabled); Vop can ask for up to 10.68 V.
+constexpr double kVlcdMax = 8.5;     // V
 constexpr double kVth = 1.23;        // V, 10 % darkness
 constexpr double kVsat = 1.12 * kVth;  // V, 90 % darkness
 constexpr int kMultiplex = 48;
@@ -38,8 +41,12 @@ struct GlassLevels {
     double off = 0;  // darkness of a pixel driven off
 };
 
-// VLCD in volts from Vop.
+// VLCD in volts as Vop programs it (the data sheet's formula).
 double vlcd(std::uint8_t vop);
+// VLCD as the generator gives it: the programmed value, at most kVlcdMax.
+double generatedVlcd(std::uint8_t vop);
+// Vop asks for more than the generator may give.
+bool vlcdClamped(std::uint8_t vop);
 
 // Darkness of on and off pixels for the registers' Vop and bias.
 GlassLevels glassLevels(const Pcd8544Registers& r);
