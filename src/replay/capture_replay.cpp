@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "lcdlink/pin_map.h"
-#include "replay/command_words.h"
 
 namespace vitrolux {
 
@@ -13,12 +12,6 @@ namespace {
 // Below this darkness a pixel driven on looks clear; above it one driven off
 // looks dark.
 constexpr double kVisible = 0.5;
-
-std::string hexByte(std::uint8_t b) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", b);
-    return text;
-}
 
 bool showsPicture(const Pcd8544Registers& r) {
     const DisplayMode mode = displayMode(r);
@@ -51,6 +44,8 @@ void CaptureReplay::linesAt(std::uint64_t fs, std::uint8_t lines) {
     }
     now_ = fs;
     timing_.check(fs, before, lines, decoder_.pendingBits());
+    events_.setTime(static_cast<std::int64_t>(fs));
+    events_.linesWritten(before, lines);
     decoder_.write(lines);
     if (moved != 0 || !anyLines_) lastTraffic_ = fs;
     anyLines_ = true;
@@ -66,11 +61,11 @@ void CaptureReplay::finish(std::uint64_t fs) {
     }
     if (dirty_) showFrame(std::min(fs, lastTraffic_ + settings_.gapFs));
     if (settings_.atFs && !at_) at_ = snapshot(*settings_.atFs);
-    flushDataRun();
+    events_.flush();
 }
 
 void CaptureReplay::supplyChanged(bool on) {
-    flushDataRun();
+    events_.supplyChanged(on);
     supplied_ = on;
     defined_ = false;
     dirty_ = true;
@@ -80,83 +75,62 @@ void CaptureReplay::supplyChanged(bool on) {
         chip_.scramble(seed_);
         seed_ = seed_ * 1664525u + 1013904223u;
         supplyOnFs_ = now_;
-        resetDue_ = true;
-    } else {
-        resetDue_ = false;
     }
-    log(on ? "Supply on" : "Supply off");
+    resetDue_ = on;
 }
 
 void CaptureReplay::resetEntered() {
-    flushDataRun();
+    events_.resetEntered();
     chip_.reset();
     defined_ = true;
     dirty_ = true;
     resetDue_ = false;
     ++counts_.resets;
-    log("Reset");
 }
 
 void CaptureReplay::byteCut(int bits, ByteCutCause cause) {
+    events_.byteCut(bits, cause);
     ++counts_.cutBytes;
-    const char* by = cause == ByteCutCause::ChipEnable ? "SCE" : cause == ByteCutCause::Reset ? "RES" : "VDD";
-    const std::string text = "Byte cut after " + std::to_string(bits) + (bits == 1 ? " bit by " : " bits by ") + by;
-    if (cause != ByteCutCause::Supply) findings_.add(FindingKind::ByteCut, now_, text);
-    flushDataRun();
-    log(text);
 }
 
 void CaptureReplay::byteReceived(std::uint8_t byte, bool dc) {
+    events_.byteReceived(byte, dc);
     dirty_ = true;
-    if (!defined_)
-        findings_.add(FindingKind::BeforeReset, now_, (dc ? "data " : "command ") + hexByte(byte));
-    if (!dc) {
-        ++counts_.commands;
-        command(byte);
-        return;
-    }
-    ++counts_.data;
-    const Pcd8544Registers& r = chip_.registers();
-    if (r.PD) findings_.add(FindingKind::DataPowerDown, now_, "data " + hexByte(byte));
-    if (r.X >= kColumns || r.Y >= kBanks)
-        findings_.add(FindingKind::AddressRange, now_,
-                      "data at X=" + std::to_string(r.X) + " Y=" + std::to_string(r.Y));
-    if (settings_.log) {
-        if (runBytes_ == 0) {
-            runFs_ = now_;
-            runX_ = r.X;
-            runY_ = r.Y;
-        }
-        ++runBytes_;
-    }
-    chip_.receive(byte, true);
+    ++(dc ? counts_.data : counts_.commands);
+    chip_.receive(byte, dc);
 }
 
-void CaptureReplay::command(std::uint8_t b) {
-    const bool h = chip_.registers().H;
-    const std::string words = commandWords(b, h);
-    const std::uint64_t ignoredBefore = chip_.ignoredCommands();
-    chip_.receive(b, false);
-    if (chip_.ignoredCommands() != ignoredBefore) {
-        // Not an instruction of the set in force: of the other one, a display
-        // control with DB1 set, or nothing at all.
-        Pcd8544Controller other;
-        other.receive(h ? 0x20 : 0x21, false);
-        const std::uint64_t otherBefore = other.ignoredCommands();
-        other.receive(b, false);
-        if (!h && (b & 0xF8) == 0x08)
-            findings_.add(FindingKind::DisplayDb1, now_, words);
-        else if (other.ignoredCommands() == otherBefore)
-            findings_.add(FindingKind::WrongSet, now_, words);
-        else
-            findings_.add(FindingKind::Undefined, now_, words);
-    } else if (!h && (b & 0x80) != 0 && (b & 0x7F) >= kColumns) {
-        findings_.add(FindingKind::AddressRange, now_, words);
-    } else if (!h && (b & 0xF8) == 0x40 && (b & 0x07) >= kBanks) {
-        findings_.add(FindingKind::AddressRange, now_, words);
+void CaptureReplay::controllerEvent(const ControllerEvent& e) {
+    const std::uint64_t fs = e.time >= 0 ? static_cast<std::uint64_t>(e.time) : now_;
+    const bool data = e.kind == ControllerEventKind::Data;
+    switch (e.warning) {
+    case ControllerWarning::BeforeReset:
+        findings_.add(FindingKind::BeforeReset, fs, describe(e));
+        break;
+    case ControllerWarning::OtherInstructionSet:
+        findings_.add(FindingKind::WrongSet, fs, describe(e));
+        break;
+    case ControllerWarning::Reserved:
+        findings_.add(FindingKind::Undefined, fs, describe(e));
+        break;
+    case ControllerWarning::DisplayDb1:
+        findings_.add(FindingKind::DisplayDb1, fs, describe(e));
+        break;
+    case ControllerWarning::XOutOfRange:
+    case ControllerWarning::YOutOfRange:
+    case ControllerWarning::OutsideRam:
+        findings_.add(FindingKind::AddressRange, fs, describe(e));
+        break;
+    case ControllerWarning::Lost:
+        if (e.kind == ControllerEventKind::ByteCut && e.cause != ByteCutCause::Supply)
+            findings_.add(FindingKind::ByteCut, fs, describe(e));
+        break;
+    case ControllerWarning::None:
+        break;
     }
-    flushDataRun();
-    log(words);
+    if (data && e.poweredDown && e.warning != ControllerWarning::BeforeReset)
+        findings_.add(FindingKind::DataPowerDown, fs, describe(e));
+    if (settings_.log && listener_ != nullptr) listener_->logged(fs, describe(e));
 }
 
 void CaptureReplay::checkGlass(std::uint64_t fs) {
@@ -181,19 +155,6 @@ void CaptureReplay::showFrame(std::uint64_t fs) {
     ++counts_.frames;
     checkGlass(fs);
     if (listener_ != nullptr) listener_->frameShown(snapshot(fs), glass);
-}
-
-void CaptureReplay::log(const std::string& text) {
-    if (settings_.log && listener_ != nullptr) listener_->logged(now_, text);
-}
-
-void CaptureReplay::flushDataRun() {
-    if (runBytes_ == 0) return;
-    const std::uint64_t n = runBytes_;
-    runBytes_ = 0;
-    if (listener_ != nullptr)
-        listener_->logged(runFs_, "Data " + std::to_string(n) + (n == 1 ? " byte" : " bytes") + " from X=" +
-                                      std::to_string(runX_) + " Y=" + std::to_string(runY_));
 }
 
 }  // namespace vitrolux

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "pcd8544/controller_events.h"
 #include "pcd8544/lcd_glass.h"
 #include "pcd8544/line_decoder.h"
 #include "pcd8544/pcd8544_controller.h"
@@ -52,7 +53,7 @@ struct ReplayCounts {
     std::uint64_t cutBytes = 0;
 };
 
-class CaptureReplay : public LineSink {
+class CaptureReplay : public LineSink, private ControllerEventSink {
 public:
     CaptureReplay(const ReplaySettings& settings, ReplayListener* listener);
 
@@ -74,15 +75,16 @@ private:
     void byteReceived(std::uint8_t byte, bool dc);
     void byteCut(int bits, ByteCutCause cause);
 
-    void command(std::uint8_t byte);
+    // The controller log's events: the words of --log and the findings
+    // about the bytes themselves.
+    void controllerEvent(const ControllerEvent& e) override;
     void showFrame(std::uint64_t fs);
     void checkGlass(std::uint64_t fs);
-    void log(const std::string& text);
-    void flushDataRun();
 
     ReplaySettings settings_;
     ReplayListener* listener_;
     Pcd8544Controller chip_;
+    ControllerEventProducer events_{*this};
     LineDecoder<CaptureReplay> decoder_{*this};
     ReplayFindings findings_;
     LineTiming timing_;
@@ -99,10 +101,6 @@ private:
     bool dirty_ = false;      // the glass may have changed since the last frame
     bool anyFrame_ = false;
     bool anyLines_ = false;
-    // Display data in a row: logged as one line.
-    std::uint64_t runBytes_ = 0;
-    std::uint64_t runFs_ = 0;
-    std::uint8_t runX_ = 0, runY_ = 0;
 };
 
 }  // namespace vitrolux

@@ -239,7 +239,7 @@ TEST(DataSheetChecks, CountsEveryCaseAndKeepsTheFirst) {
     const Replayed r = replayText(fw.vcd());
     const ReplayFindings::Entry& e = r.findings.entry(FindingKind::WrongSet);
     EXPECT_EQ(e.count, 3u);
-    EXPECT_NE(e.detail.find("0x14"), std::string::npos) << e.detail;
+    EXPECT_NE(e.detail.find("Bias system 4"), std::string::npos) << e.detail;
 }
 
 }  // namespace
