@@ -18,13 +18,14 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const CommandLine options = parseCommandLine(args);
     if (options.help) {
-        std::fputs(usageText().c_str(), stdout);
+        std::fputs(options.helpText.c_str(), stdout);
         return 0;
     }
     if (!options.error.empty()) {
-        std::fprintf(stderr, "vitrolux: %s\n%s", options.error.c_str(), usageText().c_str());
+        std::fprintf(stderr, "vitrolux: %s\n", usageErrorLine(options).c_str());
         return 2;
     }
+    if (const CommandEntry* command = findCommand(options.command)) return command->run(options);
 
     static Workbench bench;  // lives for the whole run, zeroed at start
     std::string error;
