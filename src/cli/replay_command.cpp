@@ -1,4 +1,4 @@
-#include "replay/replay_command.h"
+#include "cli/replay_command.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -12,22 +12,8 @@
 
 namespace vitrolux {
 
-namespace {
-
-struct ReplayArgs {
-    std::string capture;
-    std::string png;
-    std::string frames;
-    std::string at;
-    std::string gap = "2ms";
-    std::string map;
-    int scale = 1;
-    bool glass = false;
-    bool log = false;
-    bool strict = false;
-};
-
-void setUp(CLI::App& app, ReplayArgs& a) {
+void addReplayOptions(CLI::App& app, CommandLine& into) {
+    ReplayOptions& a = into.replay;
     app.description("Replays a logic-analyser capture of a PCD8544's lines (a Value Change Dump) "
                     "through the emulated controller: its picture, its events and its faults "
                     "against the data sheet.");
@@ -37,8 +23,7 @@ void setUp(CLI::App& app, ReplayArgs& a) {
     app.add_option("--png", a.png, "write the picture at the end (or at --at) to FILE")->type_name("FILE");
     app.add_flag("--glass", a.glass, "draw pictures as the glass shows them at the capture's Vop and bias "
                                      "instead of black on white");
-    app.add_option("--scale", a.scale, "each display pixel as an N x N block")->type_name("N")->check(
-        CLI::Range(1, 64));
+    app.add_option("--scale", a.scale, "each display pixel as an N x N block (1 to 64)")->type_name("N");
     app.add_option("--at", a.at, "the picture at TIME (2.5s, 300ms, ...) instead of the end")->type_name("TIME");
     app.add_option("--frames", a.frames, "write one PNG per frame the display showed into DIR")
         ->type_name("DIR");
@@ -48,16 +33,18 @@ void setUp(CLI::App& app, ReplayArgs& a) {
                                    "e.g. SCLK=D0,SDIN=D1,SCE=D2,DC=D3")
         ->type_name("LINE=name,...");
     app.add_flag("--strict", a.strict, "exit with 1 when the capture breaks any rule of the data sheet");
-    app.footer("Signals are found by name without regard to case: SCLK/SCK/CLK, SDIN/DIN/DN/MOSI, "
+    app.footer("\nSignals are found by name without regard to case: SCLK/SCK/CLK, SDIN/DIN/DN/MOSI, "
                "SCE/CE/CS/NSS, DC/D_C/A0, RES/RST/RESET, VDD/VCC. SCLK, SDIN, SCE and DC are needed; "
                "without RES a reset is assumed at supply-on, without VDD the module is supplied from "
                "the start.\nExit codes: 0 decoded, 1 findings with --strict, 2 unreadable capture or bad "
                "options.");
 }
 
+namespace {
+
 class CommandListener : public ReplayListener {
 public:
-    CommandListener(const ReplayArgs& a) : args_(a) {}
+    CommandListener(const ReplayOptions& a) : args_(a) {}
 
     void logged(std::uint64_t fs, const std::string& text) override {
         std::printf("%s  %s\n", formatTime(fs).c_str(), text.c_str());
@@ -76,7 +63,7 @@ public:
     std::string list;  // frames.txt: file and time of each frame
 
 private:
-    const ReplayArgs& args_;
+    const ReplayOptions& args_;
     std::uint64_t index_ = 0;
 };
 
@@ -107,26 +94,9 @@ bool writeText(const std::string& path, const std::string& text, std::string& er
 
 }  // namespace
 
-std::string replayUsageText() {
-    CLI::App app("", "vitrolux replay");
-    ReplayArgs a;
-    setUp(app, a);
-    return app.help();
-}
-
-int runReplay(int argc, char** argv) {
-    CLI::App app("", "vitrolux replay");
-    ReplayArgs a;
-    setUp(app, a);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::fputs(app.help().c_str(), stdout);
-        return 0;
-    } catch (const CLI::ParseError& e) {
-        return fail(e.what());
-    }
-
+int runReplay(const CommandLine& options) {
+    const ReplayOptions& a = options.replay;
+    if (a.scale < 1 || a.scale > 64) return fail("--scale " + std::to_string(a.scale) + ": 1 to 64");
     ReplaySettings settings;
     settings.log = a.log;
     if (!parseDuration(a.gap, settings.gapFs) || settings.gapFs == 0)
