@@ -1,0 +1,265 @@
+##
+## This file is part of Vitrolux.
+##
+## This program is free software; you can redistribute it and/or modify
+## it under the terms of the GNU General Public License as published by
+## the Free Software Foundation; either version 2 of the License, or
+## (at your option) any later version.
+##
+
+import sigrokdecode as srd
+
+COLUMNS, BANKS = 84, 6
+VLCD_A, VLCD_B, VLCD_MAX = 3.06, 0.06, 8.5
+
+class Ann:
+    BIT, CMD_BYTE, DATA_BYTE, COMMAND, DATA, WARNING, RESET = range(7)
+
+class Pin:
+    SCLK, SDIN, SCE, DC, RES = range(5)
+
+class Registers:
+    # The reset state: power-down, horizontal addressing, basic set.
+    def __init__(self):
+        self.pd, self.v, self.h = 1, 0, 0
+        self.x, self.y = 0, 0
+
+def instruction(b, extended):
+    # The instruction table; 'reserved' where the set has none.
+    if b == 0x00:
+        return 'nop'
+    if b & 0xF8 == 0x20:
+        return 'function'
+    if not extended:
+        if b & 0x80:
+            return 'set_x'
+        if b & 0xF8 == 0x40:
+            return 'set_y'
+        if b & 0xFA == 0x08:  # DB1 must be 0
+            return 'display'
+    else:
+        if b & 0x80:
+            return 'vop'
+        if b & 0xF8 == 0x10:
+            return 'bias'
+        if b & 0xFC == 0x04:
+            return 'tc'
+    return 'reserved'
+
+def volts(v):
+    centi = int(v * 100.0 + 0.5)
+    return '%d.%02d V' % (centi // 100, centi % 100)
+
+def command_text(b, instr, warning):
+    if instr == 'nop':
+        return 'NOP'
+    if instr == 'function':
+        return 'Function set: PD %d, V %d, H %d' % ((b >> 2) & 1, (b >> 1) & 1, b & 1)
+    if instr == 'display':
+        return ('Display blank', 'Display all on', 'Display normal',
+                'Display inverse')[((b >> 1) & 2) | (b & 1)]
+    if instr == 'set_y':
+        return 'Set Y %d' % (b & 0x07)
+    if instr == 'set_x':
+        return 'Set X %d' % (b & 0x7F)
+    if instr == 'tc':
+        return 'Temperature coefficient %d' % (b & 0x03)
+    if instr == 'bias':
+        return 'Bias system %d (1/%d)' % (b & 0x07, 11 - (b & 0x07))
+    if instr == 'vop':
+        vop = b & 0x7F
+        if vop == 0:
+            return 'Vop 0 (VLCD generator off)'
+        v = VLCD_A + vop * VLCD_B
+        if v > VLCD_MAX:
+            return 'Vop %d (VLCD %s, clamped from %s)' % (vop, volts(VLCD_MAX), volts(v))
+        return 'Vop %d (VLCD %s)' % (vop, volts(v))
+    if warning == 'db1':
+        return 'Display control 0x%02X' % b
+    return 'Command 0x%02X' % b
+
+def warning_text(warning, extended):
+    return {
+        'before_reset': 'before the first reset since power-on: result undefined',
+        'other_set': 'a basic-set command sent with H = 1: ignored' if extended
+                     else 'an extended-set command sent with H = 0: ignored',
+        'reserved': 'no instruction has this code: ignored',
+        'db1': 'DB1 must be 0: ignored',
+        'x_range': 'X > 83 addresses no RAM',
+        'y_range': 'Y > 5 addresses no RAM',
+        'outside_ram': 'no RAM at this address: lost',
+        'lost': 'lost',
+    }.get(warning, '')
+
+class Decoder(srd.Decoder):
+    api_version = 3
+    id = 'pcd8544'
+    name = 'PCD8544'
+    longname = 'Philips PCD8544'
+    desc = 'Philips PCD8544 48 x 84 LCD controller protocol.'
+    license = 'gplv2+'
+    inputs = ['logic']
+    outputs = []
+    tags = ['Display', 'IC']
+    channels = (
+        {'id': 'sclk', 'name': 'SCLK', 'desc': 'Serial clock'},
+        {'id': 'sdin', 'name': 'SDIN', 'desc': 'Serial data in'},
+        {'id': 'sce', 'name': 'SCE', 'desc': 'Chip enable (active low)'},
+        {'id': 'dc', 'name': 'DC', 'desc': 'Data (high) or command (low)'},
+    )
+    optional_channels = (
+        {'id': 'res', 'name': 'RES', 'desc': 'Reset (active low)'},
+    )
+    annotations = (
+        ('bit', 'Bit'),
+        ('command-byte', 'Command byte'),
+        ('data-byte', 'Data byte'),
+        ('command', 'Command'),
+        ('data', 'Data with its RAM address'),
+        ('warning', 'Warning'),
+        ('reset', 'Reset'),
+    )
+    annotation_rows = (
+        ('bits', 'Bits', (Ann.BIT,)),
+        ('bytes', 'Bytes', (Ann.CMD_BYTE, Ann.DATA_BYTE)),
+        ('commands', 'Commands', (Ann.COMMAND, Ann.RESET)),
+        ('data', 'Data', (Ann.DATA,)),
+        ('warnings', 'Warnings', (Ann.WARNING,)),
+    )
+
+    def __init__(self):
+        self.reset()
+
+    def reset(self):
+        self.regs = Registers()
+        self.defined = False
+        self.restart_byte()
+
+    def restart_byte(self):
+        self.bits = 0
+        self.shift = 0
+        self.edges = []
+
+    def start(self):
+        self.out_ann = self.register(srd.OUTPUT_ANN)
+
+    def put_ann(self, ss, es, cls, texts):
+        self.put(ss, es, self.out_ann, [cls, texts])
+
+    def cut(self, sample, by):
+        if self.bits:
+            text = 'Byte cut short by %s after %d %s' % (by, self.bits, 'bit' if self.bits == 1 else 'bits')
+            self.put_ann(self.edges[0], sample, Ann.WARNING,
+                         [text + ' — warning: lost', 'Byte cut short', 'Cut'])
+        self.restart_byte()
+
+    def byte_done(self, b, dc, es):
+        ss = self.edges[0]
+        width = (es - ss) // 7 if es > ss else 1
+        for i, edge in enumerate(self.edges):
+            end = self.edges[i + 1] if i + 1 < len(self.edges) else edge + width
+            self.put_ann(edge, end, Ann.BIT, ['%d' % ((b >> (7 - i)) & 1)])
+        end = es + width
+        r = self.regs
+        if dc:
+            self.put_ann(ss, end, Ann.DATA_BYTE, ['Data 0x%02X' % b, 'D %02X' % b, '%02X' % b])
+            warning = None
+            if not self.defined:
+                warning = 'before_reset'
+            elif r.x >= COLUMNS or r.y >= BANKS:
+                warning = 'outside_ram'
+            self.put_ann(ss, end, Ann.DATA, ['Data 0x%02X, bank %d, X %d' % (b, r.y, r.x),
+                                             '0x%02X @ %d,%d' % (b, r.y, r.x)])
+            if warning:
+                self.put_ann(ss, end, Ann.WARNING, [warning_text(warning, r.h)])
+            elif r.pd:
+                self.put_ann(ss, end, Ann.WARNING, ['data while powered down: stored, not shown'])
+            self.advance()
+            return
+        self.put_ann(ss, end, Ann.CMD_BYTE, ['Command 0x%02X' % b, 'C %02X' % b, '%02X' % b])
+        instr = instruction(b, r.h)
+        warning = None
+        if not self.defined:
+            warning = 'before_reset'
+        elif instr == 'set_x' and (b & 0x7F) >= COLUMNS:
+            warning = 'x_range'
+        elif instr == 'set_y' and (b & 0x07) >= BANKS:
+            warning = 'y_range'
+        elif instr == 'reserved':
+            other = instruction(b, not r.h)
+            if other != 'reserved':
+                instr, warning = other, 'other_set'
+            elif not r.h and b & 0xF8 == 0x08:
+                warning = 'db1'
+            else:
+                warning = 'reserved'
+        text = command_text(b, instr, warning)
+        if warning:
+            text += ' — warning: ' + warning_text(warning, r.h)
+            self.put_ann(ss, end, Ann.WARNING, [warning_text(warning, r.h)])
+        self.put_ann(ss, end, Ann.COMMAND, [text])
+        self.apply(b)
+
+    def apply(self, b):
+        r = self.regs
+        instr = instruction(b, r.h)
+        if instr == 'function':
+            r.pd, r.v, r.h = (b >> 2) & 1, (b >> 1) & 1, b & 1
+        elif instr == 'set_x':
+            r.x = b & 0x7F
+        elif instr == 'set_y':
+            r.y = b & 0x07
+
+    def advance(self):
+        r = self.regs
+        if r.v:
+            r.y += 1
+            if r.y >= BANKS:
+                r.y = 0
+                r.x += 1
+                if r.x >= COLUMNS:
+                    r.x = 0
+        else:
+            r.x += 1
+            if r.x >= COLUMNS:
+                r.x = 0
+                r.y += 1
+                if r.y >= BANKS:
+                    r.y = 0
+
+    def decode(self):
+        has_res = self.has_channel(Pin.RES)
+        # Without RES the controller is taken as reset at the start.
+        self.defined = not has_res
+        conds = [{Pin.SCLK: 'r'}, {Pin.SCE: 'e'}]
+        if has_res:
+            conds.append({Pin.RES: 'e'})
+        (sclk, sdin, sce, dc, res) = self.wait()
+        in_reset = has_res and res == 0
+        if in_reset:
+            self.reset_entered(self.samplenum)
+        while True:
+            (sclk, sdin, sce, dc, res) = self.wait(conds)
+            m = self.matched
+            # As the chip takes them: RES first, then SCE, then the clock.
+            if has_res and m[2]:
+                if res == 0:
+                    in_reset = True
+                    self.cut(self.samplenum, 'RES')
+                    self.reset_entered(self.samplenum)
+                else:
+                    in_reset = False
+            if m[1] and sce == 1:
+                self.cut(self.samplenum, 'SCE')
+            if m[0] and sce == 0 and not in_reset:
+                self.edges.append(self.samplenum)
+                self.shift = ((self.shift << 1) | sdin) & 0xFF
+                self.bits += 1
+                if self.bits == 8:
+                    self.byte_done(self.shift, dc, self.samplenum)
+                    self.restart_byte()
+
+    def reset_entered(self, sample):
+        self.regs = Registers()
+        self.defined = True
+        self.put_ann(sample, sample, Ann.RESET, ['Reset', 'R'])
