@@ -16,11 +16,51 @@
 #include "app/window_launch.h"
 #include "lcdlink/vcd_trace.h"
 #include "lcdlink/workbench.h"
+#include "view/replay_window.h"
+
+namespace {
+
+// Qt sees the program's name and its own options only; they live as long
+// as the application.
+char** qtArguments(const vitrolux::CommandLine& options, int*& argc) {
+    static std::vector<std::string> qtArgs;
+    static std::vector<char*> qtArgv;
+    static int count = 0;
+    qtArgs.assign({"vitrolux"});
+    qtArgs.insert(qtArgs.end(), options.passThrough.begin(), options.passThrough.end());
+    for (std::string& a : qtArgs) qtArgv.push_back(a.data());
+    qtArgv.push_back(nullptr);
+    count = static_cast<int>(qtArgs.size());
+    argc = &count;
+    return qtArgv.data();
+}
+
+// A capture played in a module window; the bench is not needed.
+int runReplayWindow(const vitrolux::CommandLine& options) {
+    using namespace vitrolux;
+    int* argc = nullptr;
+    char** argv = qtArguments(options, argc);
+    QApplication app(*argc, argv);
+    QApplication::setApplicationName("Vitrolux");
+    ReplayWindow window;
+    QString error;
+    if (!window.load(QString::fromStdString(options.replayWindow), error)) {
+        std::fprintf(stderr, "vitrolux: --replay %s\n", error.toStdString().c_str());
+        return 2;
+    }
+    window.show();
+    window.play();
+    return QApplication::exec();
+}
+
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) int vitroluxWindowMain(
     const vitrolux::CommandLine* commandLine) {
     using namespace vitrolux;
     const CommandLine& options = *commandLine;
+
+    if (!options.replayWindow.empty()) return runReplayWindow(options);
 
     static Workbench bench;  // lives for the whole run, zeroed at start
     std::string error;
@@ -41,21 +81,14 @@ extern "C" __attribute__((visibility("default"))) int vitroluxWindowMain(
         bench.VicLPT.setDataObserver(trace.get());
     }
 
-    // Qt sees the program's name and its own options only; they live as
-    // long as the application.
-    static std::vector<std::string> qtArgs;
-    static std::vector<char*> qtArgv;
-    qtArgs.assign({"vitrolux"});
-    qtArgs.insert(qtArgs.end(), options.passThrough.begin(), options.passThrough.end());
-    for (std::string& a : qtArgs) qtArgv.push_back(a.data());
-    qtArgv.push_back(nullptr);
-    static int argc = static_cast<int>(qtArgs.size());
+    int* argc = nullptr;
+    char** argv = qtArguments(options, argc);
 
     // Whole scale factors only, so that the grid's one-pixel lines stay sharp
     // on screens of other densities.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
-    QApplication app(argc, qtArgv.data());
+    QApplication app(*argc, argv);
     QApplication::setApplicationName("Vitrolux");
     // The file dialogs and message boxes speak the desktop's language, where
     // Qt's translations are installed.

@@ -14,9 +14,6 @@ namespace vitrolux {
 
 void addReplayOptions(CLI::App& app, CommandLine& into) {
     ReplayOptions& a = into.replay;
-    app.description("Replays a logic-analyser capture of a PCD8544's lines (a Value Change Dump) "
-                    "through the emulated controller: its picture, its events and its faults "
-                    "against the data sheet.");
     app.add_option("CAPTURE", a.capture, "the capture: our own --trace, a sigrok-cli or PulseView "
                                          "export, or an HDL simulator's dump")
         ->required();

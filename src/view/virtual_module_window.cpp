@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -10,6 +11,7 @@
 #include "pcd8544/virtual_module.h"
 #include "view/lcd_glass_view.h"
 #include "view/line_leds_view.h"
+#include "view/replay_window.h"
 
 namespace vitrolux {
 
@@ -75,6 +77,10 @@ VirtualModuleWindow::VirtualModuleWindow(VirtualModule& module, int portNumber, 
         values_[i] = value;
     }
     layout->addLayout(grid);
+    auto* openReplay = new QPushButton(QStringLiteral("Rejouer une capture…"), this);
+    openReplay->setObjectName(QStringLiteral("OpenReplay"));
+    connect(openReplay, &QPushButton::clicked, this, [this] { ReplayWindow::openFromDialog(this); });
+    layout->addWidget(openReplay, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     timer_ = new QTimer(this);
