@@ -41,7 +41,9 @@ protected:
         return g;
     }
 
-    const std::string path = ::testing::TempDir() + "replay_window.vcd";
+    // A file for each test: ctest runs them side by side.
+    const std::string path = ::testing::TempDir() + "replay_window_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".vcd";
     FirmwareCapture fw;
     Replayed expected;
     ReplayWindow window;
