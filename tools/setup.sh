@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing on Debian 12, builds, then starts the program
 # ("run") or runs every test ("test"). Works as root, or as a user with sudo.
+# "decoder" only copies the pcd8544 protocol decoder into the user's sigrok
+# decoder folder, where PulseView and sigrok-cli find it.
 set -euo pipefail
 
 mode=${1:-run}
@@ -8,9 +10,18 @@ shift || true
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build"
 
+if [ "$mode" = decoder ]; then
+    target="${XDG_DATA_HOME:-$HOME/.local/share}/libsigrokdecode/decoders/pcd8544"
+    mkdir -p "$target"
+    cp "$here"/decoders/pcd8544/*.py "$target"/
+    echo "pcd8544 decoder installed in $target"
+    exit 0
+fi
+
 packages=(build-essential cmake qt6-base-dev libgl-dev libieee1284-3-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-          qt6-translations-l10n libcli11-dev qt6-image-formats-plugins)
+          qt6-translations-l10n libcli11-dev qt6-image-formats-plugins zlib1g-dev
+          libsigrok-dev)
 [ "$mode" = test ] && packages+=(sigrok-cli valgrind)
 
 missing=()
@@ -38,7 +49,7 @@ test)
     ctest --output-on-failure -j "$jobs" "$@"
     ;;
 *)
-    echo "usage: $0 run|test [arguments]" >&2
+    echo "usage: $0 run|test|decoder [arguments]" >&2
     exit 2
     ;;
 esac

@@ -9,6 +9,9 @@
 #include "replay/capture_file.h"
 #include "replay/capture_replay.h"
 #include "replay/replay_pictures.h"
+#ifdef VITROLUX_HAVE_LIBSIGROK
+#include "replay/sigrok/sigrok_sessions.h"
+#endif
 
 namespace vitrolux {
 
@@ -115,6 +118,9 @@ int runReplay(const CommandLine& options) {
             return fail("--frames " + a.frames + ": not a folder");
     }
 
+#ifdef VITROLUX_HAVE_LIBSIGROK
+    useSigrokSessions();
+#endif
     CaptureFile capture;
     if (!capture.open(a.capture, map, error)) return fail(error);
     settings.resolutionFs = capture.resolutionFs();

@@ -7,12 +7,17 @@ namespace vitrolux {
 
 namespace {
 
+SessionOpener gSessionOpener = nullptr;
+
 bool endsWith(const std::string& s, const char* tail) {
     const std::size_t n = std::strlen(tail);
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
 }  // namespace
+
+void setSessionOpener(SessionOpener opener) { gSessionOpener = opener; }
+SessionOpener sessionOpener() { return gSessionOpener; }
 
 std::string sessionFileHint(const std::string& path) {
     std::string vcd = endsWith(path, ".sr") ? path.substr(0, path.size() - 3) : path;
@@ -36,8 +41,16 @@ bool CaptureFile::open(const std::string& path, const std::vector<ChannelMapEntr
     char magic[4] = {};
     const std::size_t got = std::fread(magic, 1, 4, file_);
     if (got == 4 && std::memcmp(magic, "PK\x03\x04", 4) == 0) {
-        error = sessionFileHint(path);
-        return false;
+        const SessionOpener opener = sessionOpener();
+        if (opener == nullptr) {
+            error = sessionFileHint(path);
+            return false;
+        }
+        std::fclose(file_);
+        file_ = nullptr;
+        session_ = opener(path, error);
+        if (session_ == nullptr) return false;
+        return choose(map, error);
     }
     std::rewind(file_);
     source_ = std::make_unique<FileSource>(file_);
@@ -58,15 +71,31 @@ bool CaptureFile::start(const std::vector<ChannelMapEntry>& map, std::string& er
         error = path_ + ": " + reader_->error();
         return false;
     }
-    channels_ = chooseChannels(reader_->variables(), map);
-    if (!channels_.error.empty()) {
-        error = path_ + ": " + channels_.error;
-        return false;
-    }
+    if (!choose(map, error)) return false;
     for (int line = 0; line < kCaptureLines; ++line)
         if (channels_.variable[line] >= 0) reader_->watch(static_cast<std::size_t>(channels_.variable[line]), line);
     return true;
 }
+
+bool CaptureFile::choose(const std::vector<ChannelMapEntry>& map, std::string& error) {
+    channels_ = chooseChannels(variables(), map);
+    if (!channels_.error.empty()) {
+        error = path_ + ": " + channels_.error;
+        return false;
+    }
+    return true;
+}
+
+const std::vector<VcdVariable>& CaptureFile::variables() const {
+    return session_ ? session_->variables() : reader_->variables();
+}
+
+std::uint64_t CaptureFile::resolutionFs() const {
+    if (session_) return session_->periodFs();
+    return std::max(reader_->timescaleFs(), reader_->samplePeriodFs());
+}
+
+std::uint64_t CaptureFile::endFs() const { return session_ ? session_->endFs() : reader_->lastTimeFs(); }
 
 std::string CaptureFile::channelsText() const {
     std::string out;
@@ -79,7 +108,7 @@ std::string CaptureFile::channelsText() const {
             out += "(none)";
             continue;
         }
-        const VcdVariable& var = reader_->variables()[static_cast<std::size_t>(v)];
+        const VcdVariable& var = variables()[static_cast<std::size_t>(v)];
         out += var.scope.empty() ? var.reference : var.scope + "." + var.reference;
     }
     return out;
@@ -87,6 +116,16 @@ std::string CaptureFile::channelsText() const {
 
 bool CaptureFile::play(LineSink& out, std::string& error) {
     CaptureLines lines(out, has(CaptureLine::RES), has(CaptureLine::VDD));
+    if (session_) {
+        std::vector<int> slots(variables().size(), -1);
+        for (int line = 0; line < kCaptureLines; ++line)
+            if (channels_.variable[line] >= 0) slots[static_cast<std::size_t>(channels_.variable[line])] = line;
+        std::string why;
+        const bool ok = session_->play(lines, slots, why);
+        lines.finish();
+        if (!ok) error = path_ + ": " + why;
+        return ok;
+    }
     const bool ok = reader_->readBody(lines);
     lines.finish();
     unknown_ = lines.unknownLevels();

@@ -11,6 +11,7 @@
 
 #include "replay/capture_channels.h"
 #include "replay/capture_lines.h"
+#include "replay/capture_session.h"
 #include "replay/vcd_reader.h"
 
 namespace vitrolux {
@@ -29,33 +30,35 @@ public:
                   std::string& error);
 
     bool has(CaptureLine line) const { return channels_.variable[static_cast<int>(line)] >= 0; }
+    const std::vector<VcdVariable>& variables() const;
     // "SCLK=clk SDIN=d0 ...": the signal that each line comes from.
     std::string channelsText() const;
     // The time step of the capture: its timescale, or the sampling period
     // where the capture states a coarser one.
-    std::uint64_t resolutionFs() const {
-        return std::max(reader_->timescaleFs(), reader_->samplePeriodFs());
-    }
+    std::uint64_t resolutionFs() const;
 
     // Reads the body to the end into `out`. False with `error`.
     bool play(LineSink& out, std::string& error);
-    std::uint64_t endFs() const { return reader_->lastTimeFs(); }
+    std::uint64_t endFs() const;
     std::uint64_t unknownLevels() const { return unknown_; }
-    std::uint64_t undeclaredChanges() const { return reader_->undeclaredChanges(); }
+    std::uint64_t undeclaredChanges() const { return reader_ ? reader_->undeclaredChanges() : 0; }
 
 private:
     bool start(const std::vector<ChannelMapEntry>& map, std::string& error);
+    bool choose(const std::vector<ChannelMapEntry>& map, std::string& error);
 
     std::string path_;
     std::string text_;
     std::FILE* file_ = nullptr;
     std::unique_ptr<ByteSource> source_;
     std::unique_ptr<VcdReader> reader_;
+    std::unique_ptr<CaptureSession> session_;
     ChannelChoice channels_;
     std::uint64_t unknown_ = 0;
 };
 
-// The message for a PulseView session file when it cannot be read directly.
+// The message for a PulseView session file when it cannot be read directly
+// (a program built without libsigrok).
 std::string sessionFileHint(const std::string& path);
 
 }  // namespace vitrolux

@@ -8,9 +8,10 @@ std::size_t CaptureRecording::indexAfter(std::uint64_t fs) const {
     return static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), fs) - times.begin());
 }
 
-bool loadCapture(const std::string& path, CaptureRecording& out, std::string& error) {
+bool loadCapture(const std::string& path, CaptureRecording& out, std::string& error,
+                 const std::vector<ChannelMapEntry>& map) {
     CaptureFile capture;
-    if (!capture.open(path, {}, error)) return false;
+    if (!capture.open(path, map, error)) return false;
     out = CaptureRecording{};
     out.channels = capture.channelsText();
     if (!capture.play(out, error)) return false;

@@ -24,7 +24,8 @@ struct CaptureRecording : LineSink {
     std::size_t indexAfter(std::uint64_t fs) const;
 };
 
-// False with `error` (one line).
-bool loadCapture(const std::string& path, CaptureRecording& out, std::string& error);
+// False with `error` (one line). `map` as for --map.
+bool loadCapture(const std::string& path, CaptureRecording& out, std::string& error,
+                 const std::vector<ChannelMapEntry>& map = {});
 
 }  // namespace vitrolux

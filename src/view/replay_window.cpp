@@ -13,6 +13,9 @@
 #include <QVBoxLayout>
 
 #include "replay/time_text.h"
+#ifdef VITROLUX_HAVE_LIBSIGROK
+#include "replay/sigrok/sigrok_sessions.h"
+#endif
 #include "view/virtual_module_window.h"
 
 namespace vitrolux {
@@ -39,6 +42,9 @@ constexpr SpeedChoice kSpeeds[] = {
 }  // namespace
 
 ReplayWindow::ReplayWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+#ifdef VITROLUX_HAVE_LIBSIGROK
+    useSigrokSessions();
+#endif
     setObjectName(QStringLiteral("ReplayWindow"));
     setWindowTitle(QStringLiteral("Rejeu d'une capture"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -221,7 +227,7 @@ QString ReplayWindow::logText() const { return logView_->toPlainText(); }
 void ReplayWindow::openFromDialog(QWidget* parent) {
     const QString path = QFileDialog::getOpenFileName(
         parent, QStringLiteral("Ouvrir une capture"), QString(),
-        QStringLiteral("Value Change Dump (*.vcd);;Tous les fichiers (*)"));
+        QStringLiteral("Captures (*.vcd *.sr);;Tous les fichiers (*)"));
     if (path.isEmpty()) return;
     auto* window = new ReplayWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);

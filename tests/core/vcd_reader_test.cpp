@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "replay/capture_channels.h"
+#include "replay/capture_file.h"
+#include <fstream>
 
 namespace vitrolux {
 namespace {
@@ -165,6 +167,18 @@ TEST(VcdReader, TokensAcrossBufferRefillsAreWhole) {
         ASSERT_EQ(r.changes[i].fs, (i + 1) * 1000000ull);
         ASSERT_EQ(r.changes[i].level, char('0' + (i + 1) % 2));
     }
+}
+
+TEST(CaptureFileSession, WithoutLibsigrokTheMessageGivesTheConversion) {
+    CaptureFile capture;
+    std::string error;
+    EXPECT_FALSE(capture.openText(std::string("PK\x03\x04 rest of a zip", 20), "run.sr", {}, error));
+    const std::string path = ::testing::TempDir() + "run.sr";
+    std::ofstream(path, std::ios::binary) << std::string("PK\x03\x04 rest of a zip", 20);
+    ASSERT_FALSE(capture.open(path, {}, error));
+    EXPECT_NE(error.find("sigrok-cli -i " + path + " -O vcd -o " + ::testing::TempDir() + "run.vcd"),
+              std::string::npos)
+        << error;
 }
 
 std::vector<VcdVariable> named(std::initializer_list<const char*> names) {

@@ -139,7 +139,7 @@ TEST_F(ReplayCommand, BadInputEndsWithCodeTwoAndOneLine) {
     const Case cases[] = {
         {"/nonexistent.vcd", "/nonexistent.vcd"},
         {"'" + junk + "'", "unexpected 'this'"},
-        {"'" + session + "'", "sigrok-cli -i"},
+        {"'" + session + "'", "capture.sr"},
         {"'" + capture + "' --gap fast", "--gap"},
         {"'" + capture + "' --at 1ms", "--at needs --png"},
         {"'" + capture + "' --map SCLK", "--map"},
@@ -153,6 +153,27 @@ TEST_F(ReplayCommand, BadInputEndsWithCodeTwoAndOneLine) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.args << ": " << r.err;
     }
+}
+
+TEST_F(ReplayCommand, PulseViewSessionReplaysAsItsDump) {
+    if (std::system("command -v sigrok-cli > /dev/null 2>&1") != 0) GTEST_SKIP() << "sigrok-cli is not installed";
+    const std::string session = dir + "capture.sr";
+    std::filesystem::remove(session);
+    // 20 MHz sampling, as an analyser would have taken it.
+    ASSERT_EQ(std::system(("sigrok-cli -i '" + capture + "' -I vcd:downsample=50 -o '" + session + "'").c_str()), 0);
+    const Outcome fromDump = replay("'" + capture + "'");
+    const Outcome fromSession = replay("'" + session + "'");
+#ifdef VITROLUX_HAVE_LIBSIGROK
+    ASSERT_EQ(fromSession.code, 0) << fromSession.err;
+    for (const char* line : {"bytes: 93 (9 commands, 84 data)", "frames: 2", "display inverse, X=0 Y=1"}) {
+        EXPECT_NE(fromDump.out.find(line), std::string::npos) << fromDump.out;
+        EXPECT_NE(fromSession.out.find(line), std::string::npos) << fromSession.out;
+    }
+    EXPECT_NE(fromSession.out.find("steps of 50 ns"), std::string::npos) << fromSession.out;
+#else
+    EXPECT_EQ(fromSession.code, 2);
+    EXPECT_NE(fromSession.err.find("sigrok-cli -i"), std::string::npos) << fromSession.err;
+#endif
 }
 
 TEST_F(ReplayCommand, RunsWithoutLoadingTheWidgetLibrary) {
