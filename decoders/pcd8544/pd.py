@@ -15,6 +15,9 @@ VLCD_A, VLCD_B, VLCD_MAX = 3.06, 0.06, 8.5
 class Ann:
     BIT, CMD_BYTE, DATA_BYTE, COMMAND, DATA, WARNING, RESET = range(7)
 
+# The two annotations of the bits row, made once.
+BIT_ANN = ([0, ['0']], [0, ['1']])
+
 class Pin:
     SCLK, SDIN, SCE, DC, RES = range(5)
 
@@ -154,12 +157,14 @@ class Decoder(srd.Decoder):
         self.restart_byte()
 
     def byte_done(self, b, dc, es):
-        ss = self.edges[0]
+        edges = self.edges
+        ss = edges[0]
         width = (es - ss) // 7 if es > ss else 1
-        for i, edge in enumerate(self.edges):
-            end = self.edges[i + 1] if i + 1 < len(self.edges) else edge + width
-            self.put_ann(edge, end, Ann.BIT, ['%d' % ((b >> (7 - i)) & 1)])
         end = es + width
+        edges.append(end)
+        put, out = self.put, self.out_ann
+        for i in range(8):
+            put(edges[i], edges[i + 1], out, BIT_ANN[(b >> (7 - i)) & 1])
         r = self.regs
         if dc:
             self.put_ann(ss, end, Ann.DATA_BYTE, ['Data 0x%02X' % b, 'D %02X' % b, '%02X' % b])
@@ -238,8 +243,9 @@ class Decoder(srd.Decoder):
         in_reset = has_res and res == 0
         if in_reset:
             self.reset_entered(self.samplenum)
+        wait = self.wait
         while True:
-            (sclk, sdin, sce, dc, res) = self.wait(conds)
+            (sclk, sdin, sce, dc, res) = wait(conds)
             m = self.matched
             # As the chip takes them: RES first, then SCE, then the clock.
             if has_res and m[2]:
