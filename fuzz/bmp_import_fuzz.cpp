@@ -8,16 +8,13 @@
 
 #include "files/bitmap_import_qt.h"
 
+#include "fuzz_check.h"
+
 using namespace vitrolux;
 
 namespace {
 
-void check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "bmp_import_fuzz: %s\n", what);
-        std::abort();
-    }
-}
+void check(bool condition, const char* what) { fuzzCheck(condition, "bmp_import_fuzz", what); }
 
 }  // namespace
 

@@ -11,6 +11,8 @@
 #include "files/io_error_text.h"
 #include "files/picture_file.h"
 
+#include "fuzz_check.h"
+
 using namespace vitrolux;
 
 namespace {
@@ -24,12 +26,7 @@ std::string scratchFile() {
     return path;
 }
 
-void check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "picture_load_fuzz: %s\n", what);
-        std::abort();
-    }
-}
+void check(bool condition, const char* what) { fuzzCheck(condition, "picture_load_fuzz", what); }
 
 }  // namespace
 

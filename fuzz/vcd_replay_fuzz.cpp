@@ -12,16 +12,13 @@
 #include "replay/capture_replay.h"
 #include "replay/replay_pictures.h"
 
+#include "fuzz_check.h"
+
 using namespace vitrolux;
 
 namespace {
 
-void check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "vcd_replay_fuzz: %s\n", what);
-        std::abort();
-    }
-}
+void check(bool condition, const char* what) { fuzzCheck(condition, "vcd_replay_fuzz", what); }
 
 class Words : public ReplayListener {
 public:

@@ -49,6 +49,13 @@ def instruction(b, extended):
             return 'tc'
     return 'reserved'
 
+def wrap_step(first, first_count, second, second_count):
+    first += 1
+    if first < first_count:
+        return first, second
+    second += 1
+    return 0, (second if second < second_count else 0)
+
 def volts(v):
     centi = int(v * 100.0 + 0.5)
     return '%d.%02d V' % (centi // 100, centi % 100)
@@ -216,21 +223,13 @@ class Decoder(srd.Decoder):
             r.y = b & 0x07
 
     def advance(self):
+        # Y first in vertical addressing, X first in horizontal; past the
+        # last one it wraps and moves the other on.
         r = self.regs
         if r.v:
-            r.y += 1
-            if r.y >= BANKS:
-                r.y = 0
-                r.x += 1
-                if r.x >= COLUMNS:
-                    r.x = 0
+            r.y, r.x = wrap_step(r.y, BANKS, r.x, COLUMNS)
         else:
-            r.x += 1
-            if r.x >= COLUMNS:
-                r.x = 0
-                r.y += 1
-                if r.y >= BANKS:
-                    r.y = 0
+            r.x, r.y = wrap_step(r.x, COLUMNS, r.y, BANKS)
 
     def decode(self):
         has_res = self.has_channel(Pin.RES)
