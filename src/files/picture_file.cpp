@@ -35,17 +35,27 @@ bool endsWithTxt(const std::string& s) {
     return true;
 }
 
+// Where the file's own name starts: after the last "/". The naming rules
+// look at that part only, so that a folder named like "photos.x" never
+// moves the picture or its listing out of the chosen folder.
+std::size_t ownNameStart(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
 }  // namespace
 
 std::string pictureFileName(const std::string& chosen) {
-    const std::size_t fourth = startOfCharFromEnd(chosen, 4);
-    if (fourth != std::string::npos && chosen[fourth] == '.') return chosen;
+    const std::size_t start = ownNameStart(chosen);
+    const std::size_t fourth = startOfCharFromEnd(chosen.substr(start), 4);
+    if (fourth != std::string::npos && chosen[start + fourth] == '.') return chosen;
     return chosen + ".ima";
 }
 
 std::string listingFileName(const std::string& pictureName) {
-    const std::size_t third = startOfCharFromEnd(pictureName, 3);
-    return (third == std::string::npos ? std::string() : pictureName.substr(0, third)) + "txt";
+    const std::size_t start = ownNameStart(pictureName);
+    const std::size_t third = startOfCharFromEnd(pictureName.substr(start), 3);
+    return pictureName.substr(0, third == std::string::npos ? start : start + third) + "txt";
 }
 
 bool listingWouldReplacePicture(const std::string& pictureName) {

@@ -121,7 +121,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // Characters count, not bytes: "é" is two bytes in UTF-8.
                       NameCase{"/d/x.éa", "/d/x.éa.ima", "/d/x.éa.txt"},
                       NameCase{"/d/x.éab", "/d/x.éab", "/d/x.txt"},
-                      NameCase{"/d/x.été", "/d/x.été", "/d/x.txt"}));
+                      NameCase{"/d/x.été", "/d/x.été", "/d/x.txt"},
+                      // Only the file's own name counts, never its folders.
+                      NameCase{"d/photos.x/a", "d/photos.x/a.ima", "d/photos.x/a.txt"},
+                      NameCase{"/d.b/ab", "/d.b/ab.ima", "/d.b/ab.txt"},
+                      NameCase{"/d/e.f/x.ab", "/d/e.f/x.ab.ima", "/d/e.f/x.ab.txt"},
+                      NameCase{"/d.abc/x", "/d.abc/x.ima", "/d.abc/x.txt"},
+                      NameCase{"/d/x.ima/b.bmp", "/d/x.ima/b.bmp", "/d/x.ima/b.txt"}));
+
+TEST(PictureNames, ListingOfAShortOwnNameStaysInItsFolder) {
+    EXPECT_EQ(listingFileName("/d.x/ab"), "/d.x/txt");
+    EXPECT_EQ(listingFileName("ab"), "txt");
+}
 
 TEST(PictureNames, OnlyATxtPictureNameClashesWithItsListing) {
     EXPECT_TRUE(listingWouldReplacePicture("/d/x.txt"));

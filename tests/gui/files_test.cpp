@@ -155,6 +155,26 @@ TEST_F(FilesTest, SaveKeepsItsFolderAndLastNameAndTakesTheFirstOfSeveralNames) {
     EXPECT_FALSE(QFile::exists(path("two.ima")));
 }
 
+// A folder whose name ends in a dot and one character must not bend the
+// naming rules: both files land in that folder and nothing beside it is
+// touched.
+TEST_F(FilesTest, SaveInAFolderNamedLikeAFileWritesOnlyInsideIt) {
+    ASSERT_TRUE(QDir().mkpath(path("d/photos.x")));
+    writeFile("d/photos.txt", "notes\n");
+    grid() = diagonal();
+    choose(path("d/photos.x/a"));
+    form->Bouton_SAVEClick();
+
+    EXPECT_TRUE(services.errors.isEmpty()) << services.errors.join('|').toStdString();
+    EXPECT_EQ(readFile("d/photos.x/a.ima").size(), 16128);
+    EXPECT_EQ(readFile("d/photos.x/a.txt").toStdString(), pictureListing(diagonal()));
+    EXPECT_EQ(readFile("d/photos.txt"), "notes\n");
+    EXPECT_EQ(QDir(path("d")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"photos.txt", "photos.x"}));
+    EXPECT_EQ(QDir(path("d/photos.x")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"a.ima", "a.txt"}));
+}
+
 TEST_F(FilesTest, SaveCancelledWritesNothing) {
     cancel();
     form->Bouton_SAVEClick();
