@@ -383,6 +383,61 @@ TEST_F(FilesTest, ImportOfAOneBitDarkBluePaletteIsAllLight) {
     EXPECT_EQ(QColor(shown.pixel(0, 0)), QColor(0, 0, 128));
 }
 
+bool notChecker(int x, int y) { return !checker(x, y); }
+
+// Palette entry 0 black: a decoder that leaves missing rows at index 0
+// would show them dark.
+TEST_F(FilesTest, ImportOfACutBitmapLeavesTheMissingRowsLight) {
+    QByteArray bytes = monoBitmap(84, 48, qRgb(255, 255, 255), qRgb(0, 0, 0), notChecker);
+    bytes.truncate(62 + 38 * 12);  // bottom-up: the top 10 rows are cut off
+    writeFile("cut.bmp", bytes);
+    fillGrid(1);
+    choose(path("cut.bmp"));
+    form->Load_ImageClick();
+    EXPECT_TRUE(services.errors.isEmpty()) << services.errors.join('|').toStdString();
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y)
+            ASSERT_EQ(grid()[cellIndex(x, y)], y >= 10 && checker(x, y) ? 1 : 0) << x << "," << y;
+    const QImage shown = form->Image1->pixmap().toImage();
+    EXPECT_EQ(QColor(shown.pixel(3, 3)), QColor(255, 255, 255));
+}
+
+TEST_F(FilesTest, ImportOfLargeBitmapsTakesTheirCorner) {
+    for (const QSize size : {QSize(5000, 4000), QSize(40000, 48)}) {
+        SCOPED_TRACE(size.width());
+        writeFile("large.bmp", monoBitmap(size.width(), size.height(), qRgb(0, 0, 0),
+                                          qRgb(255, 255, 255), checker));
+        fillGrid(0);
+        choose(path("large.bmp"));
+        form->Load_ImageClick();
+        EXPECT_TRUE(services.errors.isEmpty()) << services.errors.join('|').toStdString();
+        for (int x = 0; x < kColumns; ++x)
+            for (int y = 0; y < kRows; ++y)
+                ASSERT_EQ(grid()[cellIndex(x, y)], checker(x, y) ? 1 : 0) << x << "," << y;
+        EXPECT_EQ(form->Image1->pixmap().size(), QSize(84, 48));
+    }
+}
+
+TEST_F(FilesTest, ImportOfAnOs2BitmapWithAShortPaletteGivesTheRightPicture) {
+    const QString corpus = QStringLiteral(VITROLUX_CORPUS_DIR "/bmpsuite/");
+    if (!QFile::exists(corpus + "q/pal8os2sp.bmp")) GTEST_SKIP() << "no corpus";
+    choose(corpus + "g/pal8os2.bmp");
+    form->Load_ImageClick();
+    const PixelGrid full = grid();
+    choose(corpus + "q/pal8os2sp.bmp");
+    form->Load_ImageClick();
+    EXPECT_TRUE(services.errors.isEmpty());
+    int differ = 0;
+    for (int i = 0; i < kCells; ++i) differ += grid()[i] != full[i];
+    EXPECT_EQ(differ, 0);
+    EXPECT_NE(full, PixelGrid{});
+}
+
+QByteArray withDataOffset(QByteArray bytes, quint32 offset) {
+    for (int k = 0; k < 4; ++k) bytes[10 + k] = char((offset >> (8 * k)) & 0xFF);
+    return bytes;
+}
+
 struct FailedImport {
     const char* name;
     QByteArray bytes;  // null: no such file
@@ -442,7 +497,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailedImport{"short.bmp", QByteArray("BM\0\0\0", 5), "Erreur de lecture du flux"},
         FailedImport{"header.bmp", QByteArray("BM\0\0\0\0\0\0\0\0\0\0\0\0", 14),
                      "Image bitmap incorrecte"},
-        FailedImport{"huge.bmp", hugeBitmapHeader(), "Image bitmap incorrecte"}),
+        FailedImport{"huge.bmp", hugeBitmapHeader(), "Image bitmap incorrecte"},
+        FailedImport{"offset.bmp",
+                     withDataOffset(monoBitmap(84, 48, qRgb(0, 0, 0), qRgb(255, 255, 255), checker),
+                                    62 + 12 * 48 + 100),
+                     "Image bitmap incorrecte"}),
     [](const ::testing::TestParamInfo<FailedImport>& info) {
         QString n = QString::fromLatin1(info.param.name);
         n.replace('.', '_');
