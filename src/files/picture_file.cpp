@@ -94,20 +94,26 @@ std::string pictureListing(const PixelGrid& grid) {
     return text;
 }
 
-int savePictureFiles(const std::string& pictureName, const PixelGrid& grid) {
+int savePictureFiles(const std::string& pictureName, const PixelGrid& grid, SaveFaults& faults) {
     const std::string listingName = listingFileName(pictureName);
     if (listingWouldReplacePicture(pictureName)) return ioerr::kBadName;
 
     const std::vector<std::uint8_t> picture = pictureFileBytes(grid);
-    ReplacingFile pictureFile;
+    ReplacingFile pictureFile(faults);
     if (int e = pictureFile.write(
             pictureName, {reinterpret_cast<const char*>(picture.data()), picture.size()}))
         return e;
-    ReplacingFile listingFile;
+    ReplacingFile listingFile(faults);
     if (int e = listingFile.write(listingName, pictureListing(grid))) return e;
-    // Both are complete: only now does either replace what was there.
-    if (int e = pictureFile.commit()) return e;
-    return listingFile.commit();
+    // Both are complete: only now does either replace what was there. A
+    // listing that cannot follow takes the picture back with it, so that
+    // the pair always matches.
+    if (int e = pictureFile.commit(/*keepFormer=*/true)) return e;
+    if (int e = listingFile.commit()) {
+        (void)pictureFile.restoreFormer();
+        return e;
+    }
+    return ioerr::kNone;
 }
 
 int loadPictureFile(const std::string& path, PixelGrid& grid) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <vector>
 
 #include "app/file_dialogs.h"
@@ -173,6 +174,18 @@ TEST_F(FilesTest, SaveInAFolderNamedLikeAFileWritesOnlyInsideIt) {
               (QStringList{"photos.txt", "photos.x"}));
     EXPECT_EQ(QDir(path("d/photos.x")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"a.ima", "a.txt"}));
+}
+
+TEST_F(FilesTest, SaveOntoAFifoShowsTheErrorBoxAndKeepsIt) {
+    const QByteArray fifo = QFile::encodeName(path("pipe.ima"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
+    choose(path("pipe.ima"));
+    form->Bouton_SAVEClick();
+    EXPECT_EQ(services.errors, QStringList{"Accès au fichier refusé"});
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(QFile::exists(path("pipe.txt")));
 }
 
 TEST_F(FilesTest, SaveCancelledWritesNothing) {
