@@ -37,24 +37,23 @@ QImage loadedImage(const BitmapCorner& corner) {
     return image;
 }
 
-// One bit a pixel. A one-bit bitmap keeps its own two colours; a pixel of
-// it without colour takes the one that is not black, so that it shows
-// light as its cell is.
+// One bit a pixel: white and black, or a one-bit bitmap's own two colours.
+// A pixel without colour takes the first colour that is not pure black, so
+// that it shows light as its cell is.
 QImage twoLevelImage(const BitmapCorner& corner) {
-    QImage mono(corner.width, corner.height, QImage::Format_Mono);
     QList<QRgb> colours{kWhite, kBlack};
-    if (corner.oneBit) {
-        for (std::size_t i = 0; i < 2 && i < corner.palette.size(); ++i) colours[qsizetype(i)] = corner.palette[i];
-    }
-    mono.setColorTable(colours);
+    for (std::size_t i = 0; corner.oneBit && i < 2 && i < corner.palette.size(); ++i)
+        colours[qsizetype(i)] = corner.palette[i];
     const int light = (colours[0] & 0xFFFFFF) != 0 ? 0 : 1;
+    QImage mono(corner.width, corner.height, QImage::Format_Mono);
+    mono.setColorTable(colours);
     for (int y = 0; y < corner.height; ++y) {
         uchar* out = mono.scanLine(y);
         std::fill(out, out + mono.bytesPerLine(), uchar{0});
         for (int x = 0; x < corner.width; ++x) {
             const PixelColour c = twoLevelColour(corner, x, y);
-            const int index = !c ? light : int(colours.indexOf(*c | kBlack) == 1);
-            if (index) out[x >> 3] |= uchar(0x80 >> (x & 7));
+            const bool second = c ? *c != colours[0] : light == 1;
+            if (second) out[x >> 3] |= uchar(0x80 >> (x & 7));
         }
     }
     return mono;

@@ -10,7 +10,7 @@
 namespace vitrolux {
 
 long long MemoryByteSource::readAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
-    if (offset >= size_) return 0;
+    if (offset >= size_ || count == 0) return 0;
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - offset));
     std::memcpy(out, data_ + offset, n);
     return static_cast<long long>(n);
