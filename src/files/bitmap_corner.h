@@ -28,6 +28,10 @@ struct BitmapCorner {
     std::vector<PixelColour> pixels;
 
     PixelColour at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    // A palette index's colour; none past the end of the palette.
+    PixelColour paletteColour(std::uint32_t index) const {
+        return index < palette.size() ? PixelColour{palette[index]} : std::nullopt;
+    }
     bool empty() const { return width == 0; }
 };
 
