@@ -19,6 +19,30 @@ constexpr int kDecoderAllocationLimitMb = 128;
 constexpr QRgb kWhite = 0xFFFFFFFFu;
 constexpr QRgb kBlack = 0xFF000000u;
 
+// The colour of a pixel as a decoded image holds it; an index past the end
+// of the palette has none. Direct-colour images are ARGB32 here.
+PixelColour colourAt(const QImage& image, int x, int y) {
+    const uchar* line = image.constScanLine(y);
+    int index = 0;
+    switch (image.format()) {
+        case QImage::Format_Mono: index = (line[x >> 3] >> (7 - (x & 7))) & 1; break;
+        case QImage::Format_MonoLSB: index = (line[x >> 3] >> (x & 7)) & 1; break;
+        case QImage::Format_Indexed8: index = line[x]; break;
+        default: return reinterpret_cast<const QRgb*>(line)[x];
+    }
+    if (index >= image.colorCount()) return std::nullopt;
+    return image.color(index);
+}
+
+QImage directOrIndexed(const QImage& image) {
+    switch (image.format()) {
+        case QImage::Format_Mono:
+        case QImage::Format_MonoLSB:
+        case QImage::Format_Indexed8: return image;
+        default: return image.convertToFormat(QImage::Format_ARGB32);
+    }
+}
+
 PictureImport failure(ImportError error, const QString& fileName, const QString& extension) {
     PictureImport result;
     result.error = error;
@@ -40,7 +64,7 @@ QImage loadedImage(const BitmapCorner& corner) {
 // One bit a pixel: white and black, or a one-bit bitmap's own two colours.
 // A pixel without colour takes the first colour that is not pure black, so
 // that it shows light as its cell is.
-QImage twoLevelImage(const BitmapCorner& corner) {
+QImage twoLevelCorner(const BitmapCorner& corner) {
     QList<QRgb> colours{kWhite, kBlack};
     for (std::size_t i = 0; corner.oneBit && i < 2 && i < corner.palette.size(); ++i)
         colours[qsizetype(i)] = corner.palette[i];
@@ -65,7 +89,7 @@ PictureImport importBitmap(ByteSource& source) {
     result.error = decode.error;
     if (!decode.corner.empty()) {
         result.loaded = loadedImage(decode.corner);
-        result.twoLevel = twoLevelImage(decode.corner);
+        result.twoLevel = twoLevelCorner(decode.corner);
         result.grid = gridFromCorner(decode.corner);
     }
     return result;
@@ -86,6 +110,28 @@ PictureImport decodeIcon(const QByteArray& bytes) {
 }
 
 }  // namespace
+
+PixelGrid gridFromImage(const QImage& image) {
+    if (image.isNull()) return PixelGrid{};
+    const QImage readable = directOrIndexed(image);
+    return gridFromBitmap(readable.width(), readable.height(),
+                          [&readable](int x, int y) { return colourAt(readable, x, y); });
+}
+
+QImage twoLevelImage(const QImage& image) {
+    if (image.isNull() || image.depth() == 1) return image;
+    const QImage readable = directOrIndexed(image);
+    QImage mono(readable.size(), QImage::Format_Mono);
+    if (mono.isNull()) return mono;
+    mono.setColorTable({kWhite, kBlack});
+    for (int y = 0; y < readable.height(); ++y) {
+        uchar* out = mono.scanLine(y);
+        std::fill(out, out + mono.bytesPerLine(), uchar{0});
+        for (int x = 0; x < readable.width(); ++x)
+            if (becomesBlack(colourAt(readable, x, y))) out[x >> 3] |= uchar(0x80 >> (x & 7));
+    }
+    return mono;
+}
 
 PictureImport importPictureBytes(const QByteArray& bytes, PictureKind kind,
                                  const QString& fileName) {

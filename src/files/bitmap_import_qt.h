@@ -15,8 +15,10 @@ namespace vitrolux {
 
 // Never more of an icon file than this is read: icons hold at most
 // 256 x 256 pixels an image. A bitmap is read only where its top left
-// corner lies (bitmap_corner.h).
+// corner lies (bitmap_corner.h), whatever its size.
 constexpr qsizetype kMaxIconFileBytes = qsizetype{16} << 20;
+// The most of a picture that tools read whole for Qt's decoders.
+constexpr qsizetype kMaxPictureFileBytes = qsizetype{160} << 20;
 
 struct PictureImport {
     ImportError error = ImportError::None;
@@ -41,5 +43,13 @@ PictureImport importPictureFile(const QString& fileName);
 // (Bitmap, Icon or Metafile). `fileName` only goes into messages.
 PictureImport importPictureBytes(const QByteArray& bytes, PictureKind kind,
                                  const QString& fileName = QString());
+
+// The same two-level rule for a picture that Qt decoded: one bit a pixel
+// as it is, any other black and white by becomesBlack().
+QImage twoLevelImage(const QImage& image);
+
+// The grid from a two-level image's top left 84 x 48 pixels: dark where
+// the pixel is pure black.
+PixelGrid gridFromImage(const QImage& image);
 
 }  // namespace vitrolux

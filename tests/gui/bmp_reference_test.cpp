@@ -8,6 +8,7 @@
 #include <QImageReader>
 
 #include "files/bitmap_corner.h"
+#include "files/bitmap_import_qt.h"
 #include "files/byte_source.h"
 
 namespace vitrolux {
@@ -52,6 +53,13 @@ TEST(BmpReference, GoodFilesDecodeAsQtDecodesThem) {
         // scale them to the full range, as the format's references do.
         const int tolerance = file.fileName().startsWith("rgb16") ? 7 : 1;
         EXPECT_EQ(differingPixels(decode.corner, reference, tolerance), 0);
+        // And the same cells as Qt's picture through the same two-level rule
+        // (Qt's narrower 16-bit colours fall on the other side of half grey
+        // here and there).
+        if (tolerance == 1) {
+            EXPECT_EQ(gridFromCorner(decode.corner),
+                      gridFromImage(twoLevelImage(QImage(file.absoluteFilePath(), "bmp"))));
+        }
     }
 }
 
