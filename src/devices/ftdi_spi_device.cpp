@@ -94,8 +94,14 @@ void FtdiSpiDevice::close() {
     out_.clear();
     setPins(0);  // every pin low, the supply with them
     DeviceFailure ignored;
-    if (!failed_ || failure_.kind != FailureKind::Unplugged)
-        api_->write(out_.data(), out_.size(), ignored);
+    // After a short write the engine may wait for the rest of a command
+    // and would take these bytes as its data: a mode reset clears it.
+    const bool restart = failed_ && failure_.kind != FailureKind::Unplugged;
+    if (restart) {
+        api_->setBitmode(0, ftdimode::Reset, ignored);
+        api_->setBitmode(mpsse::kOutputs, ftdimode::Mpsse, ignored);
+    }
+    if (!failed_ || restart) api_->write(out_.data(), out_.size(), ignored);
     out_.clear();
     api_->close();
     open_ = false;
