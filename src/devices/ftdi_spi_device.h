@@ -28,8 +28,7 @@ public:
         if (open_ && !failed_) bus_.write(value);
     }
     void writeDataBlock(const std::uint8_t* values, std::size_t count) override {
-        if (!open_ || failed_) return;
-        for (std::size_t i = 0; i < count; ++i) bus_.write(values[i]);
+        if (open_ && !failed_) bus_.write(values, count);
     }
     void writeControl(std::uint8_t) override {}
     void setMode(std::uint8_t) override {}

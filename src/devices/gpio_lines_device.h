@@ -21,7 +21,8 @@ public:
 
     bool open(std::string& reason) override;
     void close() override;
-    void writeData(std::uint8_t value) override;
+    void writeData(std::uint8_t value) override { writeDataBlock(&value, 1); }
+    void writeDataBlock(const std::uint8_t* values, std::size_t count) override;
     void writeControl(std::uint8_t) override {}
     void setMode(std::uint8_t) override {}
     bool flush(DeviceFailure& failure) override;
