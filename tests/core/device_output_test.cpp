@@ -60,6 +60,8 @@ class DeviceKind : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         rig = makeRig(GetParam());
+        if (rig.device == nullptr && rig.name == "parport")
+            GTEST_SKIP() << "cannot make device nodes here";
         ASSERT_NE(rig.device, nullptr);
         probe.units = rig.units;
         bench.VicLPT.setDevice(1, std::move(rig.device));
@@ -142,7 +144,7 @@ TEST_P(DeviceKind, EveryLinkActionEndsFlushed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DeviceKind,
-                         ::testing::Values("ftdi", "ftdi-spi", "gpio", "spi"),
+                         ::testing::Values("parport", "ftdi", "ftdi-spi", "gpio", "spi"),
                          [](const auto& info) {
                              std::string n = info.param;
                              std::replace(n.begin(), n.end(), '-', '_');

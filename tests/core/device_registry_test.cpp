@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AbsentCase{"gpio:gpiochip7:1,2,3,4,5,6", "no GPIO chip 'gpiochip7'"},
                       AbsentCase{"spi:/nonexistent/spidev0.0:gpiochip0:1,2,3",
                                  "No such file or directory"},
-                      AbsentCase{"spi:/dev/spidev0.0:nochip:1,2,3", "no GPIO chip"}));
+                      AbsentCase{"spi:/dev/null:nochip:1,2,3", "no GPIO chip 'nochip'"}));
 
 TEST(Registry, KindsNotBuiltAreRefusedAndNotListedAsBuilt) {
     const HardwareBackends none;
