@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/failure_latch.h"
 #include "devices/ftdi_api.h"
 #include "lcdlink/port_device.h"
 
@@ -42,11 +43,9 @@ public:
 
     bool open(std::string& reason) override;
     void close() override;
-    void writeData(std::uint8_t value) override {
-        if (open_ && !failed_) queue_.push_back(value);
-    }
+    void writeData(std::uint8_t value) override { writeDataBlock(&value, 1); }
     void writeDataBlock(const std::uint8_t* values, std::size_t count) override {
-        if (open_ && !failed_) queue_.insert(queue_.end(), values, values + count);
+        if (open_ && !latch_.tripped()) queue_.insert(queue_.end(), values, values + count);
     }
     void writeControl(std::uint8_t) override {}  // the chip has no control register
     void setMode(std::uint8_t) override {}
@@ -61,8 +60,7 @@ private:
     std::uint32_t rate_;
     std::vector<std::uint8_t> queue_;
     bool open_ = false;
-    bool failed_ = false;
-    DeviceFailure failure_;
+    FailureLatch latch_;
 };
 
 }  // namespace vitrolux

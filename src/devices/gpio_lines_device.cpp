@@ -36,23 +36,16 @@ bool GpioLinesDevice::open(std::string& reason) {
         return false;
     }
     open_ = true;
-    failed_ = false;
+    latch_.reset();
     return true;
 }
 
 void GpioLinesDevice::writeDataBlock(const std::uint8_t* values, std::size_t count) {
-    if (!open_ || failed_) return;
+    if (!open_ || latch_.tripped()) return;
     for (std::size_t i = 0; i < count; ++i)
-        if (!api_->set(kLevels.levels[values[i] & pin::kModuleLines], kLines, failure_)) {
-            failed_ = true;
+        if (!latch_.check(
+                api_->set(kLevels.levels[values[i] & pin::kModuleLines], kLines, latch_.slot())))
             return;
-        }
-}
-
-bool GpioLinesDevice::flush(DeviceFailure& failure) {
-    if (!failed_) return true;
-    failure = failure_;
-    return false;
 }
 
 void GpioLinesDevice::close() {
@@ -61,7 +54,7 @@ void GpioLinesDevice::close() {
     // its level.
     const int low[kLines] = {};
     DeviceFailure ignored;
-    if (!failed_ || failure_.kind != FailureKind::Unplugged) api_->set(low, kLines, ignored);
+    if (latch_.answers()) api_->set(low, kLines, ignored);
     api_->release();
     open_ = false;
 }

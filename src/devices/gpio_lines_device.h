@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/failure_latch.h"
 #include "devices/gpio_api.h"
 #include "lcdlink/port_device.h"
 
@@ -25,15 +26,14 @@ public:
     void writeDataBlock(const std::uint8_t* values, std::size_t count) override;
     void writeControl(std::uint8_t) override {}
     void setMode(std::uint8_t) override {}
-    bool flush(DeviceFailure& failure) override;
+    bool flush(DeviceFailure& failure) override { return latch_.report(failure); }
 
 private:
     std::unique_ptr<GpioApi> api_;
     std::string chip_;
     std::vector<unsigned> offsets_;
     bool open_ = false;
-    bool failed_ = false;
-    DeviceFailure failure_;
+    FailureLatch latch_;
 };
 
 }  // namespace vitrolux
