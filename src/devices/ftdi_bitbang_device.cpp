@@ -44,10 +44,14 @@ bool FtdiBitbangDevice::open(std::string& reason) {
     return true;
 }
 
-bool FtdiBitbangDevice::flush(DeviceFailure& failure) {
+void FtdiBitbangDevice::send() {
     if (!latch_.tripped() && !queue_.empty())
         latch_.check(api_->write(queue_.data(), queue_.size(), latch_.slot()));
     queue_.clear();
+}
+
+bool FtdiBitbangDevice::flush(DeviceFailure& failure) {
+    send();
     return latch_.report(failure);
 }
 

@@ -45,7 +45,9 @@ public:
     void close() override;
     void writeData(std::uint8_t value) override { writeDataBlock(&value, 1); }
     void writeDataBlock(const std::uint8_t* values, std::size_t count) override {
-        if (open_ && !latch_.tripped()) queue_.insert(queue_.end(), values, values + count);
+        if (!open_ || latch_.tripped()) return;
+        queue_.insert(queue_.end(), values, values + count);
+        if (queue_.size() >= kMaxQueue) send();  // a writer that never flushes
     }
     void writeControl(std::uint8_t) override {}  // the chip has no control register
     void setMode(std::uint8_t) override {}
@@ -55,6 +57,10 @@ public:
     const FtdiTarget& target() const { return target_; }
 
 private:
+    // Sent early past this many writes: order is kept, memory bounded.
+    static constexpr std::size_t kMaxQueue = 1 << 16;
+    void send();
+
     std::unique_ptr<FtdiApi> api_;
     FtdiTarget target_;
     std::uint32_t rate_;

@@ -4,7 +4,10 @@
 // port once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "device_rig.h"
+#include "devices/ftdi_bitbang_device.h"
 #include "lcdlink/byte_link.h"
 #include "lcdlink/frame_upload.h"
 #include "lcdlink/power_sequence.h"
@@ -169,6 +172,24 @@ TEST(FtdiQueue, OneWritePerFrame) {
         Upload_Frame(bench.lines, pattern());
         EXPECT_EQ(s->writeCalls - before, 1) << kind;
     }
+}
+
+// Written to without a flush, the queue is sent early, in order, and stays
+// bounded.
+TEST(FtdiQueue, AWriterThatNeverFlushesIsSentEarlyInOrder) {
+    auto s = std::make_shared<fakes::FakeFtdiState>();
+    FtdiBitbangDevice device(std::make_unique<fakes::FakeFtdi>(s), FtdiTarget{});
+    std::string reason;
+    ASSERT_TRUE(device.open(reason)) << reason;
+    std::vector<std::uint8_t> writes(100000);
+    for (std::size_t i = 0; i < writes.size(); ++i) writes[i] = static_cast<std::uint8_t>(i % 61);
+    for (std::size_t i = 0; i < writes.size(); i += 25) device.writeDataBlock(&writes[i], 25);
+    EXPECT_GT(s->sent.size(), 65536u) << "sent before any flush";
+    EXPECT_LT(s->sent.size(), writes.size() + 1);
+    DeviceFailure failure;
+    ASSERT_TRUE(device.flush(failure));
+    ASSERT_EQ(s->sent.size(), writes.size() + 1);
+    EXPECT_TRUE(std::equal(writes.begin(), writes.end(), s->sent.begin() + 1));
 }
 
 class FailureRecorder : public PortFailureListener {
