@@ -112,7 +112,8 @@ TEST(Registry, FindsTheAdapterANameMeans) {
         EXPECT_EQ(fake.ftdi->openedSerial, c.serial) << c.name;
         d->close();
     }
-    auto* bitbang = dynamic_cast<FtdiBitbangDevice*>(registry.make("ftdi@123000", error).get());
+    const std::unique_ptr<PortDevice> withRate = registry.make("ftdi@123000", error);
+    auto* bitbang = dynamic_cast<FtdiBitbangDevice*>(withRate.get());
     ASSERT_NE(bitbang, nullptr);
     EXPECT_EQ(bitbang->rate(), 123000u);
     EXPECT_NE(dynamic_cast<VirtualModule*>(registry.make("virtual", error).get()), nullptr);
