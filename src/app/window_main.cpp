@@ -14,6 +14,8 @@
 #include "app/form1.h"
 #include "app/port_setup.h"
 #include "app/window_launch.h"
+#include "devices/device_registry.h"
+#include "devices/hardware/real_hardware.h"
 #include "lcdlink/vcd_trace.h"
 #include "lcdlink/workbench.h"
 #include "view/replay_window.h"
@@ -61,6 +63,9 @@ extern "C" __attribute__((visibility("default"))) int vitroluxWindowMain(
     const CommandLine& options = *commandLine;
 
     if (!options.replayWindow.empty()) return runReplayWindow(options);
+    // The module holds its own copy of the core: its registry learns the
+    // hardware here, as the program's does in main().
+    installHardware(realHardware());
 
     static Workbench bench;  // lives for the whole run, zeroed at start
     std::string error;
