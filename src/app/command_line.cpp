@@ -39,9 +39,9 @@ bool isQtFlag(std::string a) {
 
 void addWindowOptions(CLI::App& app, CommandLine& cl) {
     app.add_option("--lpt1", cl.lpt1,
-                   "the device that LPT1 reaches: a parallel port device such as\n"
-                   "/dev/parport0, or 'virtual' for the virtual module, a PCD8544\n"
-                   "module emulated in its own window")
+                   "the device that LPT1 reaches (DEVICE below): a parallel port\n"
+                   "such as /dev/parport0, 'virtual' for the virtual module, a\n"
+                   "USB adapter, GPIO lines or an SPI bus")
         ->type_name("DEVICE");
     app.add_option("--lpt2", cl.lpt2, "the same for LPT2")->type_name("DEVICE");
     app.add_flag("--list-devices", cl.listDevices, "list the devices found now, by kind, and exit");
@@ -51,8 +51,8 @@ void addWindowOptions(CLI::App& app, CommandLine& cl) {
                    "SDIN; 1 us steps) for sigrok-cli or PulseView")
         ->type_name("FILE");
     app.add_option("--replay", cl.replayWindow,
-                   "play a logic-analyser capture (Value Change Dump) in a\n"
-                   "virtual module window instead of opening the bench")
+                   "play a logic-analyser capture (Value Change Dump or PulseView\n"
+                   "session) in a virtual module window instead of the bench")
         ->type_name("CAPTURE");
 }
 
