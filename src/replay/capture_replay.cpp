@@ -30,10 +30,12 @@ ModuleSnapshot CaptureReplay::snapshot(std::uint64_t fs) const {
 
 void CaptureReplay::linesAt(std::uint64_t fs, std::uint8_t lines) {
     const std::uint8_t before = decoder_.lines();
-    // Clock and data moving while the interface ignores them are no traffic.
-    const std::uint8_t moved = (before ^ lines) & (decoder_.listening() || (lines & pin::SCE) == 0
-                                                       ? pin::kModuleLines
-                                                       : pin::VDD | pin::RES | pin::SCE | pin::DC);
+    // Traffic: supply, reset, chip enable or D/C moving, or clock and data
+    // while the interface listens (a clock left running with SCE high is
+    // none).
+    const bool listens = decoder_.listening() || (lines & (pin::VDD | pin::RES | pin::SCE)) == (pin::VDD | pin::RES);
+    const std::uint8_t moved =
+        (before ^ lines) & (listens ? pin::kModuleLines : pin::VDD | pin::RES | pin::SCE | pin::DC);
     if (anyLines_ && moved != 0 && dirty_ && fs >= lastTraffic_ + settings_.gapFs)
         showFrame(lastTraffic_ + settings_.gapFs);
     if (settings_.atFs && !at_ && fs > *settings_.atFs) at_ = snapshot(*settings_.atFs);
