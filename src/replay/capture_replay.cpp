@@ -64,6 +64,10 @@ void CaptureReplay::finish(std::uint64_t fs) {
     if (dirty_) showFrame(std::min(fs, lastTraffic_ + settings_.gapFs));
     if (settings_.atFs && !at_) at_ = snapshot(*settings_.atFs);
     events_.flush();
+    if (settings_.log) {
+        log_.flush();
+        passLogEntries(true);
+    }
 }
 
 void CaptureReplay::supplyChanged(bool on) {
@@ -132,7 +136,20 @@ void CaptureReplay::controllerEvent(const ControllerEvent& e) {
     }
     if (data && e.poweredDown && e.warning != ControllerWarning::BeforeReset)
         findings_.add(FindingKind::DataPowerDown, fs, describe(e));
-    if (settings_.log && listener_ != nullptr) listener_->logged(fs, describe(e));
+    if (settings_.log) {
+        log_.controllerEvent(e);
+        passLogEntries(false);
+    }
+}
+
+void CaptureReplay::passLogEntries(bool all) {
+    const std::uint64_t end = log_.endSerial() - (all || log_.endSerial() == 0 ? 0 : 1);
+    for (; logPassed_ < end; ++logPassed_) {
+        if (logPassed_ < log_.firstSerial()) continue;  // cannot happen with one event at a time
+        const ControllerEvent& e = log_.entries()[logPassed_ - log_.firstSerial()];
+        if (listener_ != nullptr)
+            listener_->logged(e.time >= 0 ? static_cast<std::uint64_t>(e.time) : now_, describe(e));
+    }
 }
 
 void CaptureReplay::checkGlass(std::uint64_t fs) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "pcd8544/controller_events.h"
+#include "pcd8544/controller_log.h"
 #include "pcd8544/lcd_glass.h"
 #include "pcd8544/line_decoder.h"
 #include "pcd8544/pcd8544_controller.h"
@@ -78,6 +79,9 @@ private:
     // The controller log's events: the words of --log and the findings
     // about the bytes themselves.
     void controllerEvent(const ControllerEvent& e) override;
+    // Hands the log's entries on once they can no longer change: all but
+    // the last, or all of them at the end.
+    void passLogEntries(bool all);
     void showFrame(std::uint64_t fs);
     void checkGlass(std::uint64_t fs);
 
@@ -85,6 +89,10 @@ private:
     ReplayListener* listener_;
     Pcd8544Controller chip_;
     ControllerEventProducer events_{*this};
+    // The module window's log, folding runs and whole frames as it does;
+    // entries are passed on as they become final, so a few suffice.
+    ControllerLog log_{64};
+    std::uint64_t logPassed_ = 0;  // serial of the next entry to pass on
     LineDecoder<CaptureReplay> decoder_{*this};
     ReplayFindings findings_;
     LineTiming timing_;
