@@ -126,3 +126,34 @@ TEST(ForeignFirmwareNotes, UnknownLevelsReadLowAndAreCounted) {
 
 }  // namespace
 }  // namespace vitrolux::testing
+
+namespace vitrolux::testing {
+namespace {
+
+TEST(ReplayLog, SpeaksAsTheModuleWindowsLogFoldingWholeFrames) {
+    FirmwareCapture fw;
+    fw.powerUp();
+    fw.commands({0x21, 0x80 | 72, 0x20, 0x0C});
+    for (int bank = 0; bank < kBanks; ++bank) {  // a frame as Upload_Frame sends it
+        fw.commands({0x80, static_cast<std::uint8_t>(0x40 | bank)});
+        for (int x = 0; x < kColumns; ++x) fw.data(0x81);
+    }
+    fw.command(0x14);  // a wrong-set command after it
+    fw.end();
+    const Replayed r = replayText(fw.vcd(), "", true);
+    ASSERT_EQ(r.error, "");
+    const std::vector<std::string> expected = {
+        "Supply on (registers and RAM undefined until a reset)",
+        "Reset",
+        "Function set: PD 0, V 0, H 1",
+        "Vop 72 (VLCD 7.38 V)",
+        "Function set: PD 0, V 0, H 0",
+        "Display normal",
+        "Frame: 504 data bytes, banks 0–5, X 0–83 (Set X 0, Set Y n, 84 bytes each)",
+        "Bias system 4 (1/7) — warning: an extended-set command sent with H = 0: ignored",
+    };
+    EXPECT_EQ(r.log, expected);
+}
+
+}  // namespace
+}  // namespace vitrolux::testing
