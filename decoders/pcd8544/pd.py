@@ -10,6 +10,7 @@
 import sigrokdecode as srd
 
 COLUMNS, BANKS = 84, 6
+CLOCK_CYCLE_MIN = 250e-9  # s: fSCLK at most 4 MHz
 VLCD_A, VLCD_B, VLCD_MAX = 3.06, 0.06, 8.5
 
 class Ann:
@@ -141,6 +142,7 @@ class Decoder(srd.Decoder):
         self.reset()
 
     def reset(self):
+        self.samplerate = None
         self.regs = Registers()
         self.defined = False
         self.restart_byte()
@@ -152,6 +154,10 @@ class Decoder(srd.Decoder):
 
     def start(self):
         self.out_ann = self.register(srd.OUTPUT_ANN)
+
+    def metadata(self, key, value):
+        if key == srd.SRD_CONF_SAMPLERATE:
+            self.samplerate = value
 
     def put_ann(self, ss, es, cls, texts):
         self.put(ss, es, self.out_ann, [cls, texts])
@@ -242,6 +248,14 @@ class Decoder(srd.Decoder):
         in_reset = has_res and res == 0
         if in_reset:
             self.reset_entered(self.samplenum)
+        # Rising edges closer than this many samples are surely faster than
+        # 4 MHz, whatever the sampling hid (the span may be one sample
+        # longer); without a sample rate the clock is not timed.
+        if self.samplerate:
+            fast = int(CLOCK_CYCLE_MIN * self.samplerate) - 1
+        else:
+            fast = 0
+        last_rise = None
         wait = self.wait
         while True:
             (sclk, sdin, sce, dc, res) = wait(conds)
@@ -257,7 +271,12 @@ class Decoder(srd.Decoder):
             if m[1] and sce == 1:
                 self.cut(self.samplenum, 'SCE')
             if m[0] and sce == 0 and not in_reset:
-                self.edges.append(self.samplenum)
+                now = self.samplenum
+                if last_rise is not None and self.bits and now - last_rise < fast:
+                    self.put_ann(last_rise, now, Ann.WARNING,
+                                 ['SCLK faster than 4 MHz (cycle under 250 ns)', 'SCLK > 4 MHz'])
+                last_rise = now
+                self.edges.append(now)
                 self.shift = ((self.shift << 1) | sdin) & 0xFF
                 self.bits += 1
                 if self.bits == 8:

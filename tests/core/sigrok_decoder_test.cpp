@@ -3,6 +3,7 @@
 // controller log. Skipped only where sigrok-cli is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -44,8 +45,9 @@ std::string run(const std::string& command) {
     return out;
 }
 
-// The Commands row of our decoder, as sigrok-cli prints it.
-std::vector<std::string> sigrokCommands(const std::string& vcd, const std::string& name, bool withRes) {
+// A row of our decoder (Commands unless told), as sigrok-cli prints it.
+std::vector<std::string> sigrokCommands(const std::string& vcd, const std::string& name, bool withRes,
+                                        const std::string& row = "commands") {
     const std::string path = ::testing::TempDir() + name + ".vcd";
     {
         FILE* f = std::fopen(path.c_str(), "wb");
@@ -54,7 +56,7 @@ std::vector<std::string> sigrokCommands(const std::string& vcd, const std::strin
     }
     const std::string cmd = std::string("SIGROKDECODE_DIR='") + VITROLUX_DECODER_DIR + "' sigrok-cli -i '" + path +
                             "' -I vcd -P pcd8544:sclk=SCLK:sdin=SDIN:sce=SCE:dc=DC" +
-                            (withRes ? ":res=RES" : "") + " -A pcd8544=commands 2>&1";
+                            (withRes ? ":res=RES" : "") + " -A pcd8544=" + row + " 2>&1";
     std::vector<std::string> texts;
     const std::string out = run(cmd);
     std::size_t at = 0;
@@ -144,6 +146,26 @@ TEST_P(SigrokDecoder, NamesTheCommandsAsTheControllerLogDoes) {
     const std::vector<std::string> expected = logCommands(vcd);
     ASSERT_GE(expected.size(), 4u);
     EXPECT_EQ(sigrokCommands(vcd, GetParam().name, true), expected);
+}
+
+TEST(SigrokDecoderWarnings, ClockFasterThanTheDataSheetAllowsIsMarkedAsReplayFindsIt) {
+    if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed (bash tools/setup.sh test installs it)";
+    const std::string warning = findingTitle(FindingKind::ClockFast);
+    for (const std::uint64_t halfNs : {std::uint64_t{60}, std::uint64_t{200}}) {
+        FirmwareStyle s = fast(false, false);
+        s.highNs = s.lowNs = halfNs;
+        s.sdinLeadNs = halfNs / 2;
+        FirmwareCapture fw(s);
+        fw.powerUp();
+        fw.commands({0x21, 0xC8, 0x20, 0x0C});
+        fw.end(100000);
+        const Replayed r = replayText(fw.vcd());
+        const bool tooFast = halfNs * 2 < 250;
+        EXPECT_EQ(r.findings.entry(FindingKind::ClockFast).count != 0, tooFast) << halfNs;
+        const std::vector<std::string> marks =
+            sigrokCommands(fw.vcd(), "clock" + std::to_string(halfNs), true, "warnings");
+        EXPECT_EQ(std::count(marks.begin(), marks.end(), warning) != 0, tooFast) << halfNs;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Captures, SigrokDecoder, ::testing::ValuesIn(kTraffic),
