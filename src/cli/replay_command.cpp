@@ -44,7 +44,7 @@ namespace {
 
 class CommandListener : public ReplayListener {
 public:
-    CommandListener(const ReplayOptions& a) : args_(a) {}
+    explicit CommandListener(const ReplayOptions& a) : args_(a) {}
 
     void logged(std::uint64_t fs, const std::string& text) override {
         std::printf("%s  %s\n", formatTime(fs).c_str(), text.c_str());
@@ -85,8 +85,14 @@ int fail(const std::string& why) {
 
 bool writeText(const std::string& path, const std::string& text, std::string& error) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
+    if (f == nullptr) {
         error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const int savedErrno = errno;
+    if (std::fclose(f) != 0 || !written) {
+        error = path + ": " + std::strerror(written ? errno : savedErrno);
         return false;
     }
     return true;
