@@ -83,21 +83,6 @@ int fail(const std::string& why) {
     return 2;
 }
 
-bool writeText(const std::string& path, const std::string& text, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const int savedErrno = errno;
-    if (std::fclose(f) != 0 || !written) {
-        error = path + ": " + std::strerror(written ? errno : savedErrno);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int runReplay(const CommandLine& options) {
@@ -138,7 +123,7 @@ int runReplay(const CommandLine& options) {
     if (!capture.play(replay, error)) return fail(error);
     replay.finish(capture.endFs());
     if (!listener.error.empty()) return fail(listener.error);
-    if (!a.frames.empty() && !writeText(a.frames + "/frames.txt", listener.list, error)) return fail(error);
+    if (!a.frames.empty() && !writeWholeFile(a.frames + "/frames.txt", listener.list, error)) return fail(error);
 
     const ModuleSnapshot end = replay.snapshot(capture.endFs());
     if (!a.png.empty()) {

@@ -2,9 +2,8 @@
 
 #include <zlib.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "files/io_error_text.h"
+#include "files/replacing_file.h"
 
 namespace vitrolux {
 
@@ -63,25 +62,15 @@ std::vector<std::uint8_t> encodePng(const GreyImage& image) {
 
 bool writePng(const std::string& path, const GreyImage& image, std::string& error) {
     const std::vector<std::uint8_t> bytes = encodePng(image);
-    const std::string part = path + ".part";
-    std::FILE* f = std::fopen(part.c_str(), "wb");
-    if (f == nullptr) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const int savedErrno = errno;
-    if (std::fclose(f) != 0 || !written) {
-        error = path + ": " + std::strerror(written ? errno : savedErrno);
-        std::remove(part.c_str());
-        return false;
-    }
-    if (std::rename(part.c_str(), path.c_str()) != 0) {
-        error = path + ": " + std::strerror(errno);
-        std::remove(part.c_str());
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+}
+
+bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
+    ReplacingFile file;
+    int result = file.write(path, bytes);
+    if (result == 0) result = file.commit();
+    if (result != 0) error = path + ": " + ioErrorText(result);
+    return result == 0;
 }
 
 }  // namespace vitrolux

@@ -146,6 +146,8 @@ TEST_F(ReplayCommand, BadInputEndsWithCodeTwoAndOneLine) {
         {"'" + capture + "' --map SCLK=nothere", "nothere"},
         {"'" + capture + "' --scale 0", "--scale"},
         {"'" + capture + "' --bogus", "--bogus"},
+        {"'" + capture + "' --png /nonexistent-dir/end.png", "/nonexistent-dir/end.png"},
+        {"'" + capture + "' --frames /proc/version", "not a folder"},
     };
     for (const Case& c : cases) {
         const Outcome r = replay(c.args);
