@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/form1.h"
 #include "app/port_setup.h"
+#include "app/trace_report.h"
 #include "lcdlink/vcd_trace.h"
 #include "lcdlink/workbench.h"
 
@@ -58,9 +59,13 @@ int main(int argc, char** argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
     TForm1 form(bench);
+    if (trace != nullptr) reportTraceFailures(*trace, options.trace, form);
     form.show();
-    const int code = QApplication::exec();
-    if (trace != nullptr && !trace->close())
-        std::fprintf(stderr, "vitrolux: --trace %s\n", trace->error().c_str());
+    int code = QApplication::exec();
+    if (trace != nullptr && !trace->close()) {
+        std::fprintf(stderr, "vitrolux: --trace %s: incomplete, %s\n", options.trace.c_str(),
+                     trace->error().c_str());
+        if (code == 0) code = kExitTraceIncomplete;
+    }
     return code;
 }
