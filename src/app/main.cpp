@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/close_on_signals.h"
 #include "app/command_line.h"
 #include "app/form1.h"
 #include "app/port_setup.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtTranslator);
     TForm1 form(bench);
     if (trace != nullptr) reportTraceFailures(*trace, options.trace, form);
+    CloseOnSignals closeOnSignals(form);
     form.show();
     int code = QApplication::exec();
     if (trace != nullptr && !trace->close()) {
