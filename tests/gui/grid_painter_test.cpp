@@ -194,6 +194,22 @@ TEST(GridCells, ScanLineFillGivesThePixelsOfOneRectanglePerCell) {
         }
 }
 
+// A box that was made smaller than the grid: the cells are cut at its edges
+// as the rectangles were.
+TEST(GridCells, ScanLineFillIsCutAtTheEdgesOfASmallerBox) {
+    PaintBox mine, reference;
+    for (PaintBox* box : {&mine, &reference}) {
+        box->resize(604, 300);  // cuts the cells of column 75 and row 37
+        box->show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(box->canvas().size(), QSize(604, 300));
+    }
+    const Picture picture = mixedPicture(470);
+    Paint_Cells(mine, picture);
+    paintCellsByRectangles(reference, picture);
+    EXPECT_TRUE(mine.canvas() == reference.canvas());
+}
+
 struct LineCase {
     QPoint from;
     QPoint to;
