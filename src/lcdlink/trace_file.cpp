@@ -13,13 +13,9 @@ namespace vitrolux {
 
 namespace {
 
-// How long a pipe's reader may leave the pipe full before the trace gives
-// up on it, rather than hold the window.
-constexpr int kPipeStallMs = 2000;
-
 class FileTraceWriter : public TraceWriter {
 public:
-    FileTraceWriter(int fd, bool pipe) : fd_(fd), pipe_(pipe) {}
+    FileTraceWriter(int fd, bool pipe, int stallMs) : fd_(fd), pipe_(pipe), stallMs_(stallMs) {}
     ~FileTraceWriter() override { close(); }
 
     std::size_t write(const char* data, std::size_t size, int& error) override {
@@ -33,7 +29,7 @@ public:
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && errno == EAGAIN && pipe_) {
                 pollfd p{fd_, POLLOUT, 0};
-                const int ready = ::poll(&p, 1, kPipeStallMs);
+                const int ready = ::poll(&p, 1, stallMs_);
                 if (ready > 0 && (p.revents & POLLOUT) != 0) continue;
                 error = ready == 0 ? ETIMEDOUT : (ready < 0 ? errno : EPIPE);
                 return done;
@@ -58,11 +54,13 @@ public:
 private:
     int fd_;
     bool pipe_;
+    int stallMs_;
 };
 
 }  // namespace
 
-std::unique_ptr<TraceWriter> openTraceFile(const std::string& path, std::string& error) {
+std::unique_ptr<TraceWriter> openTraceFile(const std::string& path, std::string& error,
+                                           int pipeStallMs) {
     // Non-blocking, so that a pipe with no reader is refused at once instead
     // of holding the program before its window.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC,
@@ -79,7 +77,7 @@ std::unique_ptr<TraceWriter> openTraceFile(const std::string& path, std::string&
     struct stat st {};
     const bool pipe = ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
     if (!pipe) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return std::make_unique<FileTraceWriter>(fd, pipe);
+    return std::make_unique<FileTraceWriter>(fd, pipe, pipeStallMs);
 }
 
 }  // namespace vitrolux

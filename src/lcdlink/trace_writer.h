@@ -22,9 +22,14 @@ public:
     virtual int close() = 0;
 };
 
+// How long a pipe's reader may leave the pipe full before a write gives up
+// on it, rather than hold the window.
+constexpr int kPipeStallMs = 2000;
+
 // Creates (truncates) `path` for writing. A pipe must already have a reader:
 // nothing is ever waited for here. Null, with the reason in `error`, when
 // the file cannot be used.
-std::unique_ptr<TraceWriter> openTraceFile(const std::string& path, std::string& error);
+std::unique_ptr<TraceWriter> openTraceFile(const std::string& path, std::string& error,
+                                           int pipeStallMs = kPipeStallMs);
 
 }  // namespace vitrolux

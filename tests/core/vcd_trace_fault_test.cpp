@@ -1,6 +1,7 @@
 // The line trace when its file cannot take it: a header that does not fit,
 // a disk that fills mid-run, a pipe that nobody reads.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +92,27 @@ TEST(VcdTraceFault, PipeWithNoReaderIsRefusedAtOnce) {
     std::string error;
     EXPECT_EQ(openTraceFile(fifo, error), nullptr);  // returns: no wait for a reader
     EXPECT_NE(error.find("no program reads"), std::string::npos) << error;
+    ::unlink(fifo.c_str());
+}
+
+// A reader that stops reading: the pipe fills, and after the stall the
+// write gives up with an error instead of holding the program.
+TEST(VcdTraceFault, PipeWhoseReaderStallsFailsInsteadOfHanging) {
+    const std::string fifo = ::testing::TempDir() + "trace-stall-" + std::to_string(::getpid());
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // and never reads
+    ASSERT_GE(reader, 0);
+    std::string error;
+    std::unique_ptr<TraceWriter> writer = openTraceFile(fifo, error, 20);
+    ASSERT_NE(writer, nullptr) << error;
+    const std::string block(1 << 20, 'x');  // more than any pipe holds
+    int err = 0;
+    EXPECT_LT(writer->write(block.data(), block.size(), err), block.size());
+    EXPECT_EQ(err, ETIMEDOUT);
+    EXPECT_FALSE(writer->truncate(0));
+    EXPECT_EQ(writer->close(), 0);
+    ::close(reader);
     ::unlink(fifo.c_str());
 }
 
