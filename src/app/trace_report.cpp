@@ -15,6 +15,7 @@ void reportTraceFailures(VcdTrace& trace, const std::string& path, TForm1& form,
         std::fprintf(errors, "vitrolux: --trace %s: %s; the trace stops here\n", path.c_str(),
                      what.c_str());
         std::fflush(errors);
+        if (window == nullptr) return;
         const QString text = QStringLiteral("The line trace %1 stopped (%2); it keeps what was "
                                             "written until now, and the program goes on")
                                  .arg(QString::fromStdString(path), QString::fromStdString(what));
