@@ -99,15 +99,15 @@ TEST_P(WaitMsRealTime, LastsAtLeastItsLengthAndLessThanATickMore) {
     EXPECT_LT(lasted, std::uint64_t{c.ms + 1} * 1000 + kStepUs);
 }
 
-constexpr std::uint64_t kWrapUs = std::uint64_t{1} << 32;  // just a large start
-constexpr std::uint64_t kCounterWrapUs = (std::uint64_t{1} << 32) * 1000;  // the ms count wraps
+// Where the 32-bit millisecond count wraps to 0.
+constexpr std::uint64_t kCounterWrapUs = (std::uint64_t{1} << 32) * 1000;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WaitMsRealTime,
     ::testing::Values(RealCase{1'000'999, 500},  // the last microsecond of a millisecond
                       RealCase{1'000'900, 500}, RealCase{1'000'500, 200},
                       RealCase{1'000'000, 200},  // at the start of one
-                      RealCase{1'000'999, 1}, RealCase{kWrapUs + 777, 20},
+                      RealCase{1'000'999, 1}, RealCase{123'456'777, 20},
                       RealCase{kCounterWrapUs - 100'001, 500},  // wraps during the wait
                       RealCase{kCounterWrapUs - 999, 1}));
 
