@@ -3,6 +3,7 @@
 // complete, and the exit code is that of a close.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vitrolux::testing {
 namespace {
@@ -67,22 +69,44 @@ ProgramRun runAndSignal(const std::string& name, int sig, rlim_t fileLimit = 0) 
     run.err = base + ".err";
     const std::string ready = base + ".ready";
     ::unlink(ready.c_str());
+    // Everything the child needs is made before the fork: between fork and
+    // exec it only makes system calls.
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen"};
+    env.push_back(std::string("LD_PRELOAD=") + VITROLUX_USER_CLICKS);
+    env.push_back("VITROLUX_READY_FILE=" + ready);
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name != "QT_QPA_PLATFORM" && name != "LD_PRELOAD" && name != "VITROLUX_READY_FILE")
+            env.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = VITROLUX_PROGRAM;
+    std::vector<std::string> args = {"vitrolux", "--lpt1", "virtual", "--trace", run.trace};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int errFd = ::open(run.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (errFd < 0) return run;
+    const rlimit limit{fileLimit, fileLimit};
+
     const pid_t pid = ::fork();
-    if (pid < 0) return run;
+    if (pid < 0) {
+        ::close(errFd);
+        return run;
+    }
     if (pid == 0) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("LD_PRELOAD", VITROLUX_USER_CLICKS, 1);
-        ::setenv("VITROLUX_READY_FILE", ready.c_str(), 1);
-        if (std::freopen(run.err.c_str(), "w", stderr) == nullptr) ::_exit(126);
+        ::dup2(errFd, STDERR_FILENO);
         if (fileLimit != 0) {
             ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
-            const rlimit limit{fileLimit, fileLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
-        ::execl(VITROLUX_PROGRAM, "vitrolux", "--lpt1", "virtual", "--trace", run.trace.c_str(),
-                static_cast<char*>(nullptr));
+        ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
+    ::close(errFd);
     // Port opened and module on: the power-on waits take under a second.
     const auto giveUp = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < giveUp) {
