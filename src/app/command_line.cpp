@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/wiring_help.h"
 #include "devices/device_registry.h"
 
 namespace vitrolux {
@@ -77,7 +78,9 @@ std::string usageText() {
            "the kernel lists none, LPT1 is the virtual module, so the program\n"
            "runs on any machine.\n"
            "Exit codes: 0 normal end, 1 a chosen port could not be opened,\n"
-           "2 bad options or a device or trace file that cannot be used.\n";
+           "2 bad options or a device or trace file that cannot be used,\n"
+           "3 the trace could not be written to the end (disk full, ...).\n"
+           "\n" + wiringHelpText();
 }
 
 }  // namespace vitrolux
