@@ -7,11 +7,28 @@
 #include <memory>
 #include <string>
 
+#include <QKeySequence>
+
+class QWidget;
+
 #include "app/command_line.h"
 #include "pcd8544/virtual_module.h"
 #include "lcdlink/workbench.h"
 
 namespace vitrolux {
+
+class VirtualModuleWindow;
+
+// Brings back the module windows that were closed (they only hide).
+inline const QKeySequence kShowModuleWindowsKey{QKeySequence(Qt::CTRL | Qt::Key_M)};
+
+// Shows and raises every module window of the main window; the modules
+// themselves are not touched.
+void showModuleWindows(QWidget& main);
+
+// Lays out and places a module window beside `main` without covering it:
+// the biggest glass and fullest arrangement that fit on its screen.
+void placeModuleWindow(VirtualModuleWindow& window, const QWidget* main);
 
 // The device name that chooses the virtual module: --lpt1 virtual.
 bool namesVirtualModule(const std::string& deviceName);
