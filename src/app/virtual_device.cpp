@@ -59,6 +59,15 @@ private:
 
 }  // namespace
 
+WindowPlan planModuleWindow(VirtualModuleWindow& window, const QRect& screen,
+                            const QRect& mainFrame, const QMargins& frame) {
+    const auto sizeFor = [&](const WindowLayout& l) {
+        return window.sizeFor(l.glassScale, l.panelBeside ? A::PanelBeside : A::PanelBelow)
+            .grownBy(frame);
+    };
+    return planBeside(screen, mainFrame, kLayouts, sizeFor);
+}
+
 void placeModuleWindow(VirtualModuleWindow& window, const QWidget* main) {
     if (main == nullptr || main->screen() == nullptr) {
         window.adjustSize();
@@ -66,16 +75,11 @@ void placeModuleWindow(VirtualModuleWindow& window, const QWidget* main) {
     }
     // The module window gets a frame like the main window's.
     const QRect mainFrame = main->frameGeometry();
-    const QMargins frame(main->geometry().left() - mainFrame.left(),
-                         main->geometry().top() - mainFrame.top(),
-                         mainFrame.right() - main->geometry().right(),
-                         mainFrame.bottom() - main->geometry().bottom());
-    const auto sizeFor = [&](const WindowLayout& l) {
-        return window.sizeFor(l.glassScale, l.panelBeside ? A::PanelBeside : A::PanelBelow)
-            .grownBy(frame);
-    };
+    const QRect client = main->geometry();
+    const QMargins frame(client.left() - mainFrame.left(), client.top() - mainFrame.top(),
+                         mainFrame.right() - client.right(), mainFrame.bottom() - client.bottom());
     const WindowPlan plan =
-        planBeside(main->screen()->availableGeometry(), mainFrame, kLayouts, sizeFor);
+        planModuleWindow(window, main->screen()->availableGeometry(), mainFrame, frame);
     window.arrange(plan.layout.glassScale,
                    plan.layout.panelBeside ? A::PanelBeside : A::PanelBelow);
     window.resize(plan.frame.size().shrunkBy(frame));

@@ -8,10 +8,12 @@
 #include <string>
 
 #include <QKeySequence>
+#include <QMargins>
 
 class QWidget;
 
 #include "app/command_line.h"
+#include "app/window_placement.h"
 #include "pcd8544/virtual_module.h"
 #include "lcdlink/workbench.h"
 
@@ -25,6 +27,12 @@ inline const QKeySequence kShowModuleWindowsKey{QKeySequence(Qt::CTRL | Qt::Key_
 // Shows and raises every module window of the main window; the modules
 // themselves are not touched.
 void showModuleWindows(QWidget& main);
+
+// The layout and frame for a module window beside `mainFrame` on `screen`,
+// its frame having the given margins: the biggest glass and fullest
+// arrangement that fit without covering the main window.
+WindowPlan planModuleWindow(VirtualModuleWindow& window, const QRect& screen,
+                            const QRect& mainFrame, const QMargins& frame);
 
 // Lays out and places a module window beside `main` without covering it:
 // the biggest glass and fullest arrangement that fit on its screen.

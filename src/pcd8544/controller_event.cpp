@@ -129,8 +129,7 @@ std::string describe(const ControllerEvent& e) {
         s = dataText(e);
         break;
     case ControllerEventKind::Frame:
-        s = "Frame: " + num(static_cast<int>(e.count)) +
-            " data bytes, banks 0–5, X 0–83 (Set X 0, Set Y n, 84 bytes each)";
+        s = "Frame: " + num(static_cast<int>(e.count)) + " data bytes, each bank after Set X 0, Set Y";
         break;
     case ControllerEventKind::ByteCut:
         s = cutText(e);

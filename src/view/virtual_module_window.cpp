@@ -46,7 +46,8 @@ VirtualModuleWindow::VirtualModuleWindow(VirtualModule& module, int portNumber, 
     glassColumn->addWidget(leds_, 0, Qt::AlignHCenter);
     glassColumn->addWidget(settings_);
     upper_->addLayout(glassColumn, 1);
-    root_->addLayout(upper_);
+    // Room the window gains goes to the glass first, then to the log.
+    root_->addLayout(upper_, 2);
 
     if (module.log() == nullptr) module.enableLog();
     log_->setLog(module.log());

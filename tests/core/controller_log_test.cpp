@@ -70,7 +70,7 @@ protected:
 };
 
 const char kSupplyOn[] = "Supply on (registers and RAM undefined until a reset)";
-const char kFrame[] = "Frame: 504 data bytes, banks 0–5, X 0–83 (Set X 0, Set Y n, 84 bytes each)";
+const char kFrame[] = "Frame: 504 data bytes, each bank after Set X 0, Set Y";
 
 TEST_F(LogTest, OurPowerOnIsSixCommandsAndThreeFramesAndOffIsSupplyOff) {
     Power_On_Module(bench);
