@@ -268,6 +268,11 @@ TEST_F(VirtualWindowTest, ClosingHidesAndCtrlMBringsItBackWithoutTouchingTheModu
     EXPECT_TRUE(bench.portOpen());
 }
 
+TEST(ShowModuleWindowKey, ListedInTheHelp) {
+    EXPECT_EQ(kShowModuleWindowsKey, QKeySequence(QStringLiteral("Ctrl+M")));
+    EXPECT_NE(usageText().find("Ctrl+M"), std::string::npos);
+}
+
 // Vop 40 at bias 1/7, as a common Arduino library sets it: nearly blank on
 // our glass, clean on the most sensitive one.
 TEST_F(VirtualWindowTest, GlassPresetsChangeThePicture) {
