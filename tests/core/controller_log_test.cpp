@@ -12,6 +12,7 @@
 #include "lcdlink/recording_device.h"
 #include "lcdlink/workbench.h"
 #include "link_timeline.h"
+#include "module_fixture.h"
 #include "pcd8544/controller_events.h"
 #include "pcd8544/virtual_module.h"
 
@@ -26,24 +27,10 @@ Texts textsOf(const ControllerLog& log) {
     return out;
 }
 
-// A workbench whose LPT1 is a virtual module with its log on, port open.
-class LogTest : public ::testing::Test {
+// The module fixture with the module's log on.
+class LogTest : public ModuleTest {
 protected:
-    LogTest() : ticks(timeline), bench(ticks) {
-        auto device = std::make_unique<VirtualModule>();
-        device->enableLog();
-        module = device.get();
-        bench.VicLPT.setDevice(1, std::move(device));
-        EXPECT_TRUE(Open_Port(bench, 1));
-    }
-    // Supply and a reset pulse with no wait, then the six init commands.
-    void powerAndReset() {
-        lines().Set_VDD(1);
-        lines().Set_SCE(1);
-        lines().Set_RES(1);
-        lines().Set_RES(0);
-        lines().Set_RES(1);
-    }
+    LogTest() { module->enableLog(); }
     Texts texts() {
         module->flushLog();
         return textsOf(*module->log());
@@ -53,20 +40,7 @@ protected:
         const Texts all = texts();
         return Texts(all.begin() + static_cast<long>(std::min(skip, all.size())), all.end());
     }
-    void command(std::uint8_t b) { Send_Byte(lines(), b, kCommand); }
-    void data(std::uint8_t b) { Send_Byte(lines(), b, kData); }
-    void clockBits(int count) {
-        for (int n = 0; n < count; ++n) {
-            lines().Set_SCLK(1);
-            lines().Set_SCLK(0);
-        }
-    }
-    LineDriver& lines() { return bench.lines; }
-
-    testing::Timeline timeline;
-    testing::TimelineTicks ticks;
-    Workbench bench;
-    VirtualModule* module = nullptr;
+    void clockBits(int count) { ModuleTest::clockBits(0, count); }
 };
 
 const char kSupplyOn[] = "Supply on (registers and RAM undefined until a reset)";
