@@ -17,8 +17,8 @@ namespace {
 // Best first: the biggest glass with everything in view, then the state
 // panel and log as tabs below a glass that shrinks in whole steps.
 using A = VirtualModuleWindow::Arrangement;
-constexpr std::array<WindowLayout, 6> kLayouts{{
-    {5, true}, {4, true}, {5, false}, {4, false}, {3, false}, {3, false},
+constexpr std::array<WindowLayout, 5> kLayouts{{
+    {5, true}, {4, true}, {5, false}, {4, false}, {3, false},
 }};
 
 void ensureShowShortcut(QWidget* main) {
@@ -88,6 +88,7 @@ void placeModuleWindow(VirtualModuleWindow& window, const QWidget* main) {
 
 void showModuleWindows(QWidget& main) {
     for (VirtualModuleWindow* w : main.findChildren<VirtualModuleWindow*>()) {
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         w->show();
         w->raise();
     }
