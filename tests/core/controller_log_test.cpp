@@ -189,6 +189,19 @@ TEST_F(LogTest, TrafficWithTheSupplyOffIsCountedAsLost) {
     EXPECT_EQ(textsAfter(1), (Texts{kSupplyOn, "Reset"}));
 }
 
+// One write that cuts the supply and raises the clock: the edge comes after
+// the cut, as the line decoder orders them.
+TEST(ControllerEventDecoderTest, AClockEdgeWithTheSupplyCutComesAfterIt) {
+    ControllerLog log;
+    ControllerEventDecoder decoder(log);
+    decoder.write(pin::VDD | pin::RES);
+    decoder.write(pin::SCLK);
+    decoder.flush();
+    log.flush();
+    EXPECT_EQ(textsOf(log), (Texts{kSupplyOn, "Supply off",  // RES high: no reset
+                                   "1 clock edge with the supply off — warning: lost"}));
+}
+
 TEST_F(LogTest, AFrameCutShortShowsItsParts) {
     powerAndReset();
     command(0x20);
