@@ -88,9 +88,10 @@ void ModuleStatePanel::showModule(const VirtualModule& m) {
                                                                : QString())));
     set(Field::Y, reg(QString::number(r.Y) + (r.Y >= kBanks ? QStringLiteral(" (hors RAM)")
                                                              : QString())));
-    set(Field::Vop, reg(QStringLiteral("%1 (VLCD %2 V)")
+    set(Field::Vop, reg(QStringLiteral("%1 (VLCD %2 V%3)")
                             .arg(r.Vop)
-                            .arg(french.toString(vlcd(r.Vop), 'f', 2))));
+                            .arg(french.toString(generatedVlcd(r.Vop), 'f', 2))
+                            .arg(vlcdClamped(r.Vop) ? QStringLiteral(", limité") : QString())));
     set(Field::TemperatureCoefficient, reg(QString::number(r.TC)));
     set(Field::Bias, reg(QStringLiteral("%1 (1/%2)").arg(r.BS).arg(biasDivisor(r.BS))));
     set(Field::Bytes, french.toString(static_cast<qulonglong>(m.bytesReceived())));

@@ -52,7 +52,7 @@ VirtualModuleWindow::VirtualModuleWindow(VirtualModule& module, int portNumber, 
     if (module.log() == nullptr) module.enableLog();
     log_->setLog(module.log());
 
-    // Something else than the default kept: the setting is the module's.
+    // The glass setting kept for this port, else the default glass.
     {
         AppSettings s;
         settings_->setThreshold(

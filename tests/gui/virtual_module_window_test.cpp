@@ -319,6 +319,8 @@ TEST_F(VirtualWindowTest, GlassReadoutsShowVoltagesClampAndBestVop) {
     w.poll();
     EXPECT_EQ(w.glassSettings().readoutText(R::Vlcd),
               QStringLiteral("8,50 V, limité (Vop 100 demande 9,06 V)"));
+    EXPECT_EQ(w.fieldText(VirtualModuleWindow::Field::Vop),
+              QStringLiteral("100 (VLCD 8,50 V, limité)"));
     EXPECT_EQ(w.glassSettings().readoutText(R::Bias), QStringLiteral("1/7 (BS 4)"));
     EXPECT_EQ(w.glassSettings().readoutText(R::BestVop), QStringLiteral("65 à 1/7 sur ce verre"));
 }
