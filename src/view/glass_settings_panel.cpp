@@ -32,12 +32,10 @@ GlassSettingsPanel::GlassSettingsPanel(QWidget* parent)
 
     presets_ = new QComboBox(this);
     presets_->setObjectName(QStringLiteral("GlassPreset"));
-    for (const GlassPreset& p : glassPresets()) {
-        presets_->addItem(QString::fromUtf8(p.name));
-        presets_->setItemData(presets_->count() - 1,
-                              QStringLiteral("Net pour %1").arg(QString::fromUtf8(p.suits)),
-                              Qt::ToolTipRole);
-    }
+    // Each preset says which settings look clean on it.
+    for (const GlassPreset& p : glassPresets())
+        presets_->addItem(
+            QStringLiteral("%1 (%2)").arg(QString::fromUtf8(p.name), QString::fromUtf8(p.suits)));
     presets_->addItem(QStringLiteral("Libre"));
     threshold_ = new QDoubleSpinBox(this);
     threshold_->setObjectName(QStringLiteral("GlassThreshold"));

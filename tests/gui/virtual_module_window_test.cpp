@@ -291,7 +291,7 @@ TEST_F(VirtualWindowTest, GlassPresetsChangeThePicture) {
     QComboBox* presets = w.glassSettings().presetBox();
     presets->setFocus();
     for (int i = presets->currentIndex(); i > 0; --i) QTest::keyClick(presets, Qt::Key_Up);
-    EXPECT_EQ(presets->currentText(), QString::fromUtf8(glassPresets()[0].name));
+    EXPECT_EQ(presets->currentText(), QStringLiteral("Très sensible (Vop 40 à 1/7)"));
     EXPECT_DOUBLE_EQ(w.glassSettings().threshold(), glassPresets()[0].vth);
     EXPECT_GT(darkness({0, 0}), 100);
     EXPECT_LT(darkness({1, 0}), 20);
