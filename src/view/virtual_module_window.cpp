@@ -20,6 +20,11 @@ namespace {
 
 constexpr double kFallbackRefreshHz = 60.0;
 
+void removeStretches(QBoxLayout* layout) {
+    for (int i = layout->count() - 1; i >= 0; --i)
+        if (layout->itemAt(i)->spacerItem() != nullptr) delete layout->takeAt(i);
+}
+
 }  // namespace
 
 VirtualModuleWindow::VirtualModuleWindow(VirtualModule& module, int portNumber, QWidget* parent)
@@ -40,12 +45,14 @@ VirtualModuleWindow::VirtualModuleWindow(VirtualModule& module, int portNumber, 
     root_->setSpacing(4);
     upper_ = new QBoxLayout(QBoxLayout::LeftToRight);
     upper_->setSpacing(10);
-    auto* glassColumn = new QVBoxLayout;
-    glassColumn->setSpacing(2);
-    glassColumn->addWidget(glass_, 1);
-    glassColumn->addWidget(leds_, 0, Qt::AlignHCenter);
-    glassColumn->addWidget(settings_);
-    upper_->addLayout(glassColumn, 1);
+    glassColumn_ = new QVBoxLayout;
+    glassColumn_->setSpacing(2);
+    glassColumn_->addWidget(glass_, 1);
+    glassColumn_->addWidget(leds_, 0, Qt::AlignHCenter);
+    sideColumn_ = new QVBoxLayout;
+    sideColumn_->setSpacing(8);
+    upper_->addLayout(glassColumn_, 1);
+    upper_->addLayout(sideColumn_);
     // Room the window gains goes to the glass first, then to the log.
     root_->addLayout(upper_, 2);
 
@@ -85,20 +92,29 @@ void VirtualModuleWindow::arrange(int glassScale, Arrangement arrangement) {
     if (arranged_ && arrangement == arrangement_) return;
     arranged_ = true;
     arrangement_ = arrangement;
-    // Take both panels out of wherever they are.
+    // Take the panels out of wherever they are.
     tabs_->clear();
-    upper_->removeWidget(state_);
+    glassColumn_->removeWidget(settings_);
+    sideColumn_->removeWidget(settings_);
+    sideColumn_->removeWidget(state_);
     root_->removeWidget(log_);
     root_->removeWidget(tabs_);
     if (arrangement == Arrangement::PanelBeside) {
+        // The glass's setting and the state beside the glass, the log below.
         tabs_->hide();
         state_->setParent(this);
         log_->setParent(this);
-        upper_->addWidget(state_, 0, Qt::AlignTop);
+        removeStretches(sideColumn_);
+        sideColumn_->addWidget(settings_);
+        sideColumn_->addWidget(state_);
+        sideColumn_->addStretch(1);
         root_->addWidget(log_, 1);
         state_->show();
         log_->show();
     } else {
+        // Everything under the glass; state and log share the room as tabs.
+        removeStretches(sideColumn_);
+        glassColumn_->addWidget(settings_);
         tabs_->addTab(state_, QStringLiteral("État"));
         tabs_->addTab(log_, QStringLiteral("Journal"));
         root_->addWidget(tabs_, 1);

@@ -3,9 +3,9 @@
 // at the module at the screen's refresh rate and redraws only when the
 // module has changed since the last look, never once per write.
 //
-// Two arrangements: the state panel beside the glass column with the log
-// below, or, where the screen has no room for that, the state panel and
-// the log as tabs below the glass. Closing the window only hides it. Its
+// Two arrangements: the glass's setting and the state panel beside the
+// glass with the log below, or, where the screen has no room for that, the
+// setting under the glass and the state panel and log as tabs below it. Closing the window only hides it. Its
 // place, size, arrangement and glass setting are kept in the settings,
 // per port.
 #pragma once
@@ -79,6 +79,8 @@ private:
     ControllerLogView* log_;
     QVBoxLayout* root_;
     QBoxLayout* upper_;
+    QVBoxLayout* glassColumn_;  // the glass and its lines
+    QVBoxLayout* sideColumn_;   // beside the glass, when there is room
     QTabWidget* tabs_;
     QTimer* timer_;
     Arrangement arrangement_ = Arrangement::PanelBelow;
