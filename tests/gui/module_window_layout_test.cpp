@@ -9,6 +9,7 @@
 #include "app/window_placement.h"
 #include "pcd8544/virtual_module.h"
 #include "view/app_settings.h"
+#include "view/glass_settings_panel.h"
 #include "view/lcd_glass_view.h"
 #include "view/virtual_module_window.h"
 
@@ -48,6 +49,14 @@ TEST_P(ModuleWindowLayout, BesideTheBenchWithoutCoveringIt) {
     window.show();
     EXPECT_EQ(window.glass().scale(), c.scale);
     EXPECT_GE(window.glass().scale(), LcdGlassView::kMinScale);
+    // The glass's readouts beside the glass where there is room, else under it.
+    const QRect glass(window.glass().mapTo(&window, QPoint(0, 0)), window.glass().size());
+    const QWidget& settings = window.glassSettings();
+    const QPoint at = settings.mapTo(&window, QPoint(0, 0));
+    if (c.panelBeside)
+        EXPECT_GT(at.x(), glass.right());
+    else
+        EXPECT_GT(at.y(), glass.bottom());
     window.hide();
 }
 
