@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ struct CommandCase {
     const char* text;
 };
 
+// By name, not by bytes (the padding is uninitialised).
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
 class CommandTexts : public LogTest, public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(CommandTexts, NameEachCommandWithItsFields) {
@@ -115,6 +119,9 @@ struct RunCase {
     int bytes;
     const char* text;
 };
+
+// By name, not by bytes (the padding is uninitialised).
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class DataRuns : public LogTest, public ::testing::WithParamInterface<RunCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "pcd8544/glass_presets.h"
@@ -25,6 +26,9 @@ struct SettingCase {
     std::uint8_t bs;  // 4 is bias 1/7, 3 is 1/8
     const char* preset;
 };
+
+// By name, not by bytes (the padding is uninitialised).
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
 
 class LibrarySettings : public ::testing::TestWithParam<SettingCase> {};
 

@@ -24,6 +24,9 @@ struct ScreenCase {
     bool panelBeside;
 };
 
+// By name, not by bytes (the padding is uninitialised).
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
 class ModuleWindowLayout : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(ModuleWindowLayout, BesideTheBenchWithoutCoveringIt) {
