@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -15,6 +16,13 @@ namespace vitrolux {
 namespace {
 
 QString textOf(const ControllerEvent& e) { return QString::fromStdString(describe(e)); }
+
+// Warnings stand out in red.
+QTextCharFormat formatOf(const ControllerEvent& e) {
+    QTextCharFormat f;
+    if (e.warning != ControllerWarning::None) f.setForeground(QColor(0xA0, 0x00, 0x00));
+    return f;
+}
 
 }  // namespace
 
@@ -81,26 +89,30 @@ void ControllerLogView::refresh() {
     }
     QScrollBar* bar = text_->verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
+    QTextCursor c(text_->document());
+    c.beginEditBlock();
     // The last line shown may have grown (a run).
     if (shownEnd_ > first && shownEnd_ - 1 - first < entries.size()) {
-        const QString now = textOf(entries[shownEnd_ - 1 - first]);
+        const ControllerEvent& e = entries[shownEnd_ - 1 - first];
+        const QString now = textOf(e);
         if (now != lastText_) {
-            QTextCursor c(text_->document()->lastBlock());
-            c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-            c.insertText(now);
+            c.movePosition(QTextCursor::End);
+            c.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+            c.insertText(now, formatOf(e));
             lastText_ = now;
             ++written_;
         }
     }
-    QStringList fresh;
-    for (std::uint64_t s = std::max(shownEnd_, first); s < first + entries.size(); ++s)
-        fresh << textOf(entries[s - first]);
-    shownEnd_ = first + entries.size();
-    if (!fresh.isEmpty()) {
-        lastText_ = fresh.last();
-        written_ += static_cast<std::uint64_t>(fresh.size());
-        text_->appendPlainText(fresh.join(QLatin1Char('\n')));
+    c.movePosition(QTextCursor::End);
+    for (std::uint64_t s = std::max(shownEnd_, first); s < first + entries.size(); ++s) {
+        const ControllerEvent& e = entries[s - first];
+        lastText_ = textOf(e);
+        if (!text_->document()->isEmpty()) c.insertBlock();
+        c.insertText(lastText_, formatOf(e));
+        ++written_;
     }
+    c.endEditBlock();
+    shownEnd_ = first + entries.size();
     if (atEnd) bar->setValue(bar->maximum());
 }
 

@@ -385,6 +385,21 @@ TEST_F(VirtualWindowTest, LogPausesAndClears) {
     EXPECT_EQ(w.log().lines(), QStringList{"Display normal"});
 }
 
+// A long session keeps only the newest lines, in the log and in the view.
+TEST_F(VirtualWindowTest, LogKeepsTheNewestLines) {
+    ASSERT_TRUE(Open_Port(bench, 1));
+    VirtualModuleWindow& w = *window();
+    powerOn();
+    w.poll();
+    const auto cap = static_cast<qsizetype>(module->log()->capacity());
+    for (int i = 0; i < cap + 100; ++i) command(static_cast<std::uint8_t>(0x40 | (i % 6)));
+    w.poll();
+    const QStringList lines = w.log().lines();
+    EXPECT_EQ(lines.size(), cap);
+    EXPECT_EQ(lines.last(), QStringLiteral("Set Y %1").arg((cap + 99) % 6));
+    EXPECT_EQ(lines.first(), QStringLiteral("Set Y %1").arg(100 % 6));
+}
+
 // Growing data runs rewrite their line rather than add one per byte.
 TEST_F(VirtualWindowTest, LogRunGrowsInPlace) {
     ASSERT_TRUE(Open_Port(bench, 1));
