@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"Laptop1366x768", {1366, 768}, kNoFrame, 5, false},
                       ScreenCase{"Laptop1366x768Framed", {1366, 768}, kOpenbox, 5, false},
                       ScreenCase{"Desk1280x1024", {1280, 1024}, kNoFrame, 4, false},
+                      // 1920 x 1080 at a 1.5 scale: 1280 x 720 in logical pixels.
+                      ScreenCase{"Scaled1920x1080", {1280, 720}, kNoFrame, 4, false},
                       ScreenCase{"Desk1920x1080", {1920, 1080}, kNoFrame, 5, true},
                       ScreenCase{"Desk1920x1080Framed", {1920, 1080}, kOpenbox, 5, true}),
     [](const auto& info) { return std::string(info.param.name); });
