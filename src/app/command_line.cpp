@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "devices/device_registry.h"
+
 namespace vitrolux {
 
 namespace {
@@ -33,6 +35,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         };
         if (a == "-h" || a == "--help") {
             cl.help = true;
+        } else if (a == "--list-devices") {
+            cl.listDevices = true;
         } else if (is("--lpt1")) {
             value(cl.lpt1);
         } else if (is("--lpt2")) {
@@ -56,14 +60,15 @@ std::string usageText() {
            "Test bench for 84 x 48 PCD8544 LCD modules wired to a parallel port.\n"
            "\n"
            "Options:\n"
-           "  --lpt1 DEVICE   the device that LPT1 reaches: a parallel port device such\n"
-           "                  as /dev/parport0, or 'virtual' for the virtual module, a\n"
-           "                  PCD8544 module emulated in its own window\n"
+           "  --lpt1 DEVICE   the device that LPT1 reaches (DEVICE below)\n"
            "  --lpt2 DEVICE   the same for LPT2\n"
+           "  --list-devices  list the devices found now, by kind, and exit\n"
            "  --trace FILE    write every write to the open port's data register to FILE\n"
            "                  as a Value Change Dump (signals VDD, RES, SCE, DC, SCLK,\n"
            "                  SDIN; 1 us steps) for sigrok-cli or PulseView\n"
            "  -h, --help      show this help and exit\n"
+           "\n" +
+           deviceNamesHelp() +
            "\n"
            "Without --lpt1 and --lpt2, LPT1 and LPT2 are the first and second parallel\n"
            "ports that the kernel lists (/proc/sys/dev/parport, reached through\n"

@@ -9,6 +9,7 @@ namespace vitrolux {
 
 struct CommandLine {
     bool help = false;
+    bool listDevices = false;  // --list-devices
     // The device that LPT1 and LPT2 reach: empty for the system's choice,
     // "virtual" for the virtual module, or a device path such as
     // /dev/parport0.

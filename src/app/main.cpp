@@ -10,11 +10,14 @@
 #include "app/command_line.h"
 #include "app/form1.h"
 #include "app/port_setup.h"
+#include "devices/device_registry.h"
+#include "devices/hardware/real_hardware.h"
 #include "lcdlink/vcd_trace.h"
 #include "lcdlink/workbench.h"
 
 int main(int argc, char** argv) {
     using namespace vitrolux;
+    installHardware(realHardware());
     std::vector<std::string> args(argv + 1, argv + argc);
     const CommandLine options = parseCommandLine(args);
     if (options.help) {
@@ -24,6 +27,10 @@ int main(int argc, char** argv) {
     if (!options.error.empty()) {
         std::fprintf(stderr, "vitrolux: %s\n%s", options.error.c_str(), usageText().c_str());
         return 2;
+    }
+    if (options.listDevices) {
+        std::fputs(listDevicesText().c_str(), stdout);
+        return 0;
     }
 
     static Workbench bench;  // lives for the whole run, zeroed at start

@@ -1,21 +1,19 @@
-// The virtual module as the device behind a port number, and the rule that
-// gives it to LPT1 when the system lists no parallel port, so that the
-// program can be tried on any machine.
+// The virtual module's window on a module behind a port number. Which port
+// takes the module is the device registry's rule (takesVirtualModule).
 #pragma once
-
-#include <cstddef>
-#include <memory>
-#include <string>
 
 #include <QKeySequence>
 #include <QMargins>
-
-class QWidget;
+#include <cstddef>
+#include <memory>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/window_placement.h"
 #include "pcd8544/virtual_module.h"
 #include "lcdlink/workbench.h"
+
+class QWidget;
 
 namespace vitrolux {
 
@@ -38,8 +36,8 @@ WindowPlan planModuleWindow(VirtualModuleWindow& window, const QRect& screen,
 // the biggest glass and fullest arrangement that fit on its screen.
 void placeModuleWindow(VirtualModuleWindow& window, const QWidget* main);
 
-// The device name that chooses the virtual module: --lpt1 virtual.
-bool namesVirtualModule(const std::string& deviceName);
+// Gives the module its "Module virtuel" window, made at the first open.
+void attachModuleWindow(VirtualModule& module, int portNumber);
 
 // A virtual module whose "Module virtuel" window appears when its port
 // opens. The window is made at the first open (a QApplication exists by
