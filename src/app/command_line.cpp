@@ -77,6 +77,8 @@ std::string usageText() {
            "its device: membership of the group that owns it, usually 'lp'. When\n"
            "the kernel lists none, LPT1 is the virtual module, so the program\n"
            "runs on any machine.\n"
+           "Ctrl+M in the main window shows the virtual module's window again after\n"
+           "it was closed, without touching the module.\n"
            "Exit codes: 0 normal end, 1 a chosen port could not be opened,\n"
            "2 bad options or a device or trace file that cannot be used,\n"
            "3 the trace could not be written to the end (disk full, ...).\n"
