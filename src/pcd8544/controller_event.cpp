@@ -42,8 +42,7 @@ std::string commandText(const ControllerEvent& e) {
     case Instruction::TemperatureControl:
         return "Temperature coefficient " + num(b & 0x03);
     case Instruction::BiasSystem:
-        // n = 7 - BS, bias 1/(n + 4).
-        return "Bias system " + num(b & 0x07) + " (1/" + num(11 - (b & 0x07)) + ")";
+        return "Bias system " + num(b & 0x07) + " (1/" + num(biasDivisor(b & 0x07)) + ")";
     case Instruction::SetVop: {
         const std::uint8_t vop = b & 0x7F;
         if (vop == 0) return "Vop 0 (VLCD generator off)";
@@ -130,8 +129,7 @@ std::string describe(const ControllerEvent& e) {
         s = dataText(e);
         break;
     case ControllerEventKind::Frame:
-        s = "Frame: " + num(static_cast<int>(e.count)) +
-            " data bytes, banks 0–5, X 0–83 (Set X 0, Set Y n, 84 bytes each)";
+        s = "Frame: " + num(static_cast<int>(e.count)) + " data bytes, each bank after Set X 0, Set Y";
         break;
     case ControllerEventKind::ByteCut:
         s = cutText(e);

@@ -62,7 +62,9 @@ void ControllerEventProducer::flush() {
 }
 
 void ControllerEventProducer::supplyChanged(bool on) {
-    flush();
+    // Edges counted with the supply off came before it rose; an edge in
+    // the write that cuts the supply comes after the cut.
+    if (on) flush();
     defined_ = false;
     regs_ = Pcd8544Registers{};  // named as in the reset state until a real reset
     ControllerEvent e;

@@ -76,8 +76,9 @@ public:
     const LcdRam& ram() const { return chip_.ram(); }
     std::uint64_t ignoredCommands() const { return chip_.ignoredCommands(); }
 
-    void renderGlass(GlassImage& out) const {
-        vitrolux::renderGlass({supplied(), defined_, &chip_.registers(), &chip_.ram()}, out);
+    // The glass of a liquid with threshold `vth`.
+    void renderGlass(GlassImage& out, double vth = glass::kVth) const {
+        vitrolux::renderGlass({supplied(), defined_, &chip_.registers(), &chip_.ram(), vth}, out);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "lcdlink/recording_device.h"
 #include "lcdlink/workbench.h"
 #include "link_timeline.h"
+#include "module_fixture.h"
 #include "pcd8544/controller_events.h"
 #include "pcd8544/virtual_module.h"
 
@@ -26,24 +28,10 @@ Texts textsOf(const ControllerLog& log) {
     return out;
 }
 
-// A workbench whose LPT1 is a virtual module with its log on, port open.
-class LogTest : public ::testing::Test {
+// The module fixture with the module's log on.
+class LogTest : public ModuleTest {
 protected:
-    LogTest() : ticks(timeline), bench(ticks) {
-        auto device = std::make_unique<VirtualModule>();
-        device->enableLog();
-        module = device.get();
-        bench.VicLPT.setDevice(1, std::move(device));
-        EXPECT_TRUE(Open_Port(bench, 1));
-    }
-    // Supply and a reset pulse with no wait, then the six init commands.
-    void powerAndReset() {
-        lines().Set_VDD(1);
-        lines().Set_SCE(1);
-        lines().Set_RES(1);
-        lines().Set_RES(0);
-        lines().Set_RES(1);
-    }
+    LogTest() { module->enableLog(); }
     Texts texts() {
         module->flushLog();
         return textsOf(*module->log());
@@ -53,24 +41,11 @@ protected:
         const Texts all = texts();
         return Texts(all.begin() + static_cast<long>(std::min(skip, all.size())), all.end());
     }
-    void command(std::uint8_t b) { Send_Byte(lines(), b, kCommand); }
-    void data(std::uint8_t b) { Send_Byte(lines(), b, kData); }
-    void clockBits(int count) {
-        for (int n = 0; n < count; ++n) {
-            lines().Set_SCLK(1);
-            lines().Set_SCLK(0);
-        }
-    }
-    LineDriver& lines() { return bench.lines; }
-
-    testing::Timeline timeline;
-    testing::TimelineTicks ticks;
-    Workbench bench;
-    VirtualModule* module = nullptr;
+    void clockBits(int count) { ModuleTest::clockBits(0, count); }
 };
 
 const char kSupplyOn[] = "Supply on (registers and RAM undefined until a reset)";
-const char kFrame[] = "Frame: 504 data bytes, banks 0–5, X 0–83 (Set X 0, Set Y n, 84 bytes each)";
+const char kFrame[] = "Frame: 504 data bytes, each bank after Set X 0, Set Y";
 
 TEST_F(LogTest, OurPowerOnIsSixCommandsAndThreeFramesAndOffIsSupplyOff) {
     Power_On_Module(bench);
@@ -90,6 +65,9 @@ struct CommandCase {
     std::uint8_t byte;
     const char* text;
 };
+
+// By name, not by bytes (the padding is uninitialised).
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandTexts : public LogTest, public ::testing::WithParamInterface<CommandCase> {};
 
@@ -141,6 +119,9 @@ struct RunCase {
     int bytes;
     const char* text;
 };
+
+// By name, not by bytes (the padding is uninitialised).
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class DataRuns : public LogTest, public ::testing::WithParamInterface<RunCase> {};
 
@@ -213,6 +194,19 @@ TEST_F(LogTest, TrafficWithTheSupplyOffIsCountedAsLost) {
     EXPECT_EQ(texts(), Texts{"24 clock edges with the supply off — warning: lost"});
     lines().Set_VDD(1);  // RES is low: the supply comes up in reset
     EXPECT_EQ(textsAfter(1), (Texts{kSupplyOn, "Reset"}));
+}
+
+// One write that cuts the supply and raises the clock: the edge comes after
+// the cut, as the line decoder orders them.
+TEST(ControllerEventDecoderTest, AClockEdgeWithTheSupplyCutComesAfterIt) {
+    ControllerLog log;
+    ControllerEventDecoder decoder(log);
+    decoder.write(pin::VDD | pin::RES);
+    decoder.write(pin::SCLK);
+    decoder.flush();
+    log.flush();
+    EXPECT_EQ(textsOf(log), (Texts{kSupplyOn, "Supply off",  // RES high: no reset
+                                   "1 clock edge with the supply off — warning: lost"}));
 }
 
 TEST_F(LogTest, AFrameCutShortShowsItsParts) {
