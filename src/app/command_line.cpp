@@ -143,7 +143,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         for (const CLI::App* sub : app->get_subcommands()) chosen = sub;
         if (chosen != app.get()) cl.command = chosen->get_name();
         cl.help = true;
-        cl.helpText = chosen->help();
+        cl.helpText = chosen == app.get() ? chosen->help() : chosen->help("vitrolux");
     } catch (const CLI::ParseError& e) {
         for (const CLI::App* sub : app->get_subcommands()) chosen = sub;
         if (chosen != app.get()) cl.command = chosen->get_name();

@@ -48,13 +48,6 @@ QImage directOrIndexed(const QImage& image) {
     }
 }
 
-PixelGrid gridFromImage(const QImage& image) {
-    if (image.isNull()) return PixelGrid{};
-    const QImage readable = directOrIndexed(image);
-    return gridFromBitmap(readable.width(), readable.height(),
-                          [&readable](int x, int y) { return colourAt(readable, x, y); });
-}
-
 // Qt's BMP reader leaves rows it could not read (a cut file, RLE deltas)
 // as it found them; decoding into an image of the right size that we
 // cleared first makes those pixels index 0 or transparent black instead of
@@ -104,6 +97,13 @@ PictureImport decodeIcon(const QByteArray& bytes) {
 }
 
 }  // namespace
+
+PixelGrid gridFromImage(const QImage& image) {
+    if (image.isNull()) return PixelGrid{};
+    const QImage readable = directOrIndexed(image);
+    return gridFromBitmap(readable.width(), readable.height(),
+                          [&readable](int x, int y) { return colourAt(readable, x, y); });
+}
 
 QImage twoLevelImage(const QImage& image) {
     if (image.isNull() || image.depth() == 1) return image;

@@ -45,4 +45,8 @@ PictureImport importPictureBytes(const QByteArray& bytes, PictureKind kind,
 // is, any other becomes black and white by becomesBlack().
 QImage twoLevelImage(const QImage& image);
 
+// The grid from a two-level image's top left 84 x 48 pixels: dark where
+// the pixel is pure black.
+PixelGrid gridFromImage(const QImage& image);
+
 }  // namespace vitrolux

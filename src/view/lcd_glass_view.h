@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "pcd8544/glass_colour.h"
 #include "pcd8544/lcd_glass.h"
 
 namespace vitrolux {
@@ -15,8 +16,8 @@ class LcdGlassView : public QWidget {
 public:
     static constexpr int kScale = 5;
     static constexpr int kMargin = 12;  // the bezel around the glass
-    static inline const QColor kClear{0xB4, 0xC4, 0x9E};
-    static inline const QColor kDark{0x16, 0x20, 0x18};
+    static inline const QColor kClear{QRgb(kGlassClearRgb)};
+    static inline const QColor kDark{QRgb(kGlassDarkRgb)};
 
     explicit LcdGlassView(QWidget* parent = nullptr);
 
