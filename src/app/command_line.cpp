@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
+#include "devices/device_registry.h"
+
 namespace vitrolux {
 
 namespace {
@@ -37,11 +39,10 @@ bool isQtFlag(std::string a) {
 
 void addWindowOptions(CLI::App& app, CommandLine& cl) {
     app.add_option("--lpt1", cl.lpt1,
-                   "the device that LPT1 reaches: a parallel port device such as\n"
-                   "/dev/parport0, or 'virtual' for the virtual module, a PCD8544\n"
-                   "module emulated in its own window")
+                   "the device that LPT1 reaches (DEVICE below)")
         ->type_name("DEVICE");
     app.add_option("--lpt2", cl.lpt2, "the same for LPT2")->type_name("DEVICE");
+    app.add_flag("--list-devices", cl.listDevices, "list the devices found now, by kind, and exit");
     app.add_option("--trace", cl.trace,
                    "write every write to the open port's data register to FILE\n"
                    "as a Value Change Dump (signals VDD, RES, SCE, DC, SCLK,\n"
@@ -63,7 +64,7 @@ std::unique_ptr<CLI::App> makeParser(CommandLine& cl) {
     auto app = std::make_unique<CLI::App>(kWindowDescription, "vitrolux");
     app->formatter(std::make_shared<HelpFormatter>());
     app->set_help_flag("-h,--help", "show this help and exit");
-    app->footer(kWindowFooter);
+    app->footer(deviceNamesHelp() + "\n" + kWindowFooter);
     app->allow_extras();
     addWindowOptions(*app, cl);
     for (const CommandEntry& entry : commandTable()) {

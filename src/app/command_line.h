@@ -50,6 +50,7 @@ struct CommandLine {
     std::string command;
     bool help = false;
     std::string helpText;  // the chosen command's --help
+    bool listDevices = false;  // --list-devices
     // The device that LPT1 and LPT2 reach: empty for the system's choice,
     // "virtual" for the virtual module, or a device path such as
     // /dev/parport0.

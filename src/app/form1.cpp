@@ -139,10 +139,12 @@ TForm1::TForm1(Workbench& bench, FormServices* services, QWidget* parent)
     new OuterSizeKeeper(this);
     createControls();
     wireEvents();
+    bench_.VicLPT.setFailureListener(this);
     PaintBox1Paint();
 }
 
 TForm1::~TForm1() {
+    bench_.VicLPT.setFailureListener(nullptr);
     if (Form1 == this) Form1 = nullptr;
 }
 

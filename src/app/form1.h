@@ -25,7 +25,7 @@ class TLedButton;
 class TMemo;
 class TSlider;
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private PortFailureListener {
     Q_OBJECT
 public:
     // `services` defaults to the desktop's message boxes; tests pass a double.
@@ -75,6 +75,10 @@ public:
     void Control_PowerDown();
     void Control_PowerUp();
     void Transfert_LCDClick();
+    // The open port's device failed and was released: the error box, the
+    // box unchecked, the module off. Runs once the handler that met the
+    // failure has ended.
+    void showPortFailure(int number, const DeviceFailure& failure);
 
     // Module power (form1_power.cpp).
     void LCD_on_offDown();
@@ -119,6 +123,7 @@ private:
     void createControls();
     void wireEvents();
     void Sel_LPTClick(QCheckBox* box, int number);
+    void portFailed(std::uint8_t number, const DeviceFailure& failure) override;
 
     Workbench& bench_;
     std::unique_ptr<FormServices> ownServices_;

@@ -49,6 +49,24 @@ void TForm1::Sel_LPTClick(QCheckBox* box, int number) {
     LCD_on_off->setColLed(colors::clActiveCaption);
 }
 
+void TForm1::portFailed(std::uint8_t number, const DeviceFailure& failure) {
+    // Told in the middle of a handler: the box waits until it has ended.
+    QMetaObject::invokeMethod(
+        this, [this, number, failure] { showPortFailure(number, failure); },
+        Qt::QueuedConnection);
+}
+
+void TForm1::showPortFailure(int number, const DeviceFailure& failure) {
+    std::fprintf(stderr, "vitrolux: LPT%d: %s\n", number, failure.detail.c_str());
+    std::fflush(stderr);
+    (number == 2 ? Sel_LPT2 : Sel_LPT1)->setChecked(false);
+    if (LCD_on_off->Down()) {
+        LCD_on_off->setDown(false);  // from code: fires no event
+        LCD_on_offUp();              // its Lines_Off reaches no port any more
+    }
+    services().showError(this, QString::fromStdString(failureMessage(number, failure)));
+}
+
 void TForm1::ContrasteChanged() { Set_Contrast(bench_.lines, contrastByte(Contraste->Value())); }
 
 void TForm1::Control_PowerDown() { Send_Byte(bench_.lines, cmd::FunctionBasic, kCommand); }

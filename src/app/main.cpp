@@ -7,9 +7,12 @@
 
 #include "app/command_line.h"
 #include "app/window_launch.h"
+#include "devices/device_registry.h"
+#include "devices/hardware/real_hardware.h"
 
 int main(int argc, char** argv) {
     using namespace vitrolux;
+    installHardware(realHardware());
     const CommandLine options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
         std::fputs(options.helpText.c_str(), stdout);
@@ -19,6 +22,10 @@ int main(int argc, char** argv) {
         const std::string who = options.command.empty() ? "vitrolux" : "vitrolux " + options.command;
         std::fprintf(stderr, "%s: %s\n", who.c_str(), usageErrorLine(options).c_str());
         return 2;
+    }
+    if (options.listDevices) {
+        std::fputs(listDevicesText().c_str(), stdout);
+        return 0;
     }
     if (const CommandEntry* command = findCommand(options.command)) return command->run(options);
     return runWindow(options);

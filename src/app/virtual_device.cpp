@@ -5,6 +5,7 @@
 
 #include "app/form1.h"
 #include "app/window_placement.h"
+#include "devices/device_registry.h"
 #include "view/virtual_module_window.h"
 
 namespace vitrolux {
@@ -42,11 +43,13 @@ private:
 
 }  // namespace
 
-bool namesVirtualModule(const std::string& deviceName) { return deviceName == "virtual"; }
+void attachModuleWindow(VirtualModule& module, int portNumber) {
+    module.setListener(std::make_unique<WindowOnOpen>(portNumber));
+}
 
 std::unique_ptr<VirtualModule> makeVirtualDevice(int portNumber) {
     auto module = std::make_unique<VirtualModule>();
-    module->setListener(std::make_unique<WindowOnOpen>(portNumber));
+    attachModuleWindow(*module, portNumber);
     return module;
 }
 
@@ -56,9 +59,8 @@ void installVirtualDevices(Workbench& bench, const CommandLine& options,
     std::uint8_t count = bench.VicLPT.Lpt_Count();
     for (int number = 1; number <= 2; ++number) {
         const std::string& name = *named[number - 1];
-        const bool byDefault = number == 1 && name.empty() && listedPorts == 0 &&
-                               bench.VicLPT.device(1) == nullptr;
-        if (namesVirtualModule(name) || byDefault)
+        if (takesVirtualModule(number, name, listedPorts,
+                               bench.VicLPT.device(number) != nullptr))
             bench.VicLPT.setDevice(number, makeVirtualDevice(number));
         if (bench.VicLPT.device(number) != nullptr && count < number)
             count = static_cast<std::uint8_t>(number);

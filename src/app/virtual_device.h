@@ -1,6 +1,5 @@
-// The virtual module as the device behind a port number, and the rule that
-// gives it to LPT1 when the system lists no parallel port, so that the
-// program can be tried on any machine.
+// The virtual module's window on a module behind a port number. Which port
+// takes the module is the device registry's rule (takesVirtualModule).
 #pragma once
 
 #include <cstddef>
@@ -13,8 +12,8 @@
 
 namespace vitrolux {
 
-// The device name that chooses the virtual module: --lpt1 virtual.
-bool namesVirtualModule(const std::string& deviceName);
+// Gives the module its "Module virtuel" window, made at the first open.
+void attachModuleWindow(VirtualModule& module, int portNumber);
 
 // A virtual module whose "Module virtuel" window appears when its port
 // opens. The window is made at the first open (a QApplication exists by

@@ -14,6 +14,8 @@
 #include "app/form1.h"
 #include "app/port_setup.h"
 #include "app/window_launch.h"
+#include "devices/hardware/real_hardware.h"
+#include "devices/hardware_backends.h"
 #include "lcdlink/vcd_trace.h"
 #include "lcdlink/workbench.h"
 
@@ -21,6 +23,8 @@ extern "C" __attribute__((visibility("default"))) int vitroluxWindowMain(
     const vitrolux::CommandLine* commandLine) {
     using namespace vitrolux;
     const CommandLine& options = *commandLine;
+    // The module has its own copy of the core: it installs the hardware too.
+    installHardware(realHardware());
 
     static Workbench bench;  // lives for the whole run, zeroed at start
     std::string error;

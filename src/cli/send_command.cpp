@@ -82,8 +82,8 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
     app.footer(kFooter);
     app.add_option("inputs", s.inputs, "the pictures to show, in turn")->type_name("INPUT...")->required();
     CLI::Option* lpt1 = app.add_option("--lpt1", cl.lpt1,
-                                       "the device to drive: a parallel port device such as\n"
-                                       "/dev/parport0, or 'virtual'; default as LPT1 in the window")
+                                       "the device to drive, as the window's --lpt1 names it\n"
+                                       "(vitrolux --help lists the names); default as LPT1 there")
                             ->type_name("DEVICE");
     CLI::Option* lpt2 = app.add_option("--lpt2", cl.lpt2, "the same, as LPT2")->type_name("DEVICE");
     lpt1->excludes(lpt2);
@@ -129,8 +129,8 @@ int runSend(const CommandLine& cl) {
     const int number = cl.lpt2.empty() ? 1 : 2;
     const std::string& name = number == 1 ? cl.lpt1 : cl.lpt2;
     std::string error;
-    std::unique_ptr<PortDevice> device = makeSendDevice(name, error);
-    if (device == nullptr) return fail(2, "--lpt" + std::to_string(number) + " " + error);
+    std::unique_ptr<PortDevice> device = makeSendDevice(number, name, error);
+    if (device == nullptr) return fail(2, error);
     auto* module = dynamic_cast<VirtualModule*>(device.get());
     if (!s.png.empty() && module == nullptr)
         return fail(2, "--png needs the virtual module (--lpt1 virtual)");

@@ -1,23 +1,19 @@
 #include "cli/send_device.h"
 
+#include "devices/device_registry.h"
 #include "devices/kernel_ports.h"
-#include "devices/parport_device.h"
-#include "pcd8544/virtual_module.h"
 
 namespace vitrolux {
 
-std::unique_ptr<PortDevice> makeSendDevice(const std::string& name, std::string& error) {
-    if (name == "virtual") return std::make_unique<VirtualModule>();
-    if (name.empty()) {
-        const std::vector<KernelPort> listed = listKernelPorts("/");
-        if (listed.empty()) return std::make_unique<VirtualModule>();
-        return std::make_unique<ParportDevice>(listed.front().device);
-    }
-    if (const std::string problem = ppdevNodeProblem(name); !problem.empty()) {
-        error = name + ": " + problem;
+std::unique_ptr<PortDevice> makeSendDevice(int number, const std::string& name, std::string& error) {
+    const DeviceRegistry registry(installedHardware());
+    PortChoice choice;
+    if (!choosePortDevices(registry, number == 1 ? name : std::string(),
+                           number == 2 ? name : std::string(), listKernelPorts("/"), choice, error))
         return nullptr;
-    }
-    return std::make_unique<ParportDevice>(name);
+    std::unique_ptr<PortDevice> device = std::move(choice.devices[number - 1]);
+    if (device == nullptr) error = "no device for LPT" + std::to_string(number);
+    return device;
 }
 
 }  // namespace vitrolux

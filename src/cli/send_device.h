@@ -1,6 +1,5 @@
-// The device that send drives, by the name given with --lpt1 or --lpt2.
-// Until the device registry lands this knows the parallel ports and the
-// virtual module only, as the window does.
+// The device that send drives: chosen by the device registry exactly as
+// the window chooses what LPT1 or LPT2 reaches.
 #pragma once
 
 #include <memory>
@@ -10,9 +9,10 @@
 
 namespace vitrolux {
 
-// An empty name is LPT1's default: the kernel's first parallel port, or the
-// virtual module when it lists none. Null, with the reason in `error`,
-// when the name cannot be used.
-std::unique_ptr<PortDevice> makeSendDevice(const std::string& name, std::string& error);
+// Port `number`'s device for --lpt1 / --lpt2 `name`: an empty name is the
+// kernel's port of that number, or for LPT1 the virtual module when the
+// kernel lists none. Null, with "--lptN name: reason" (or why there is
+// none) in `error`.
+std::unique_ptr<PortDevice> makeSendDevice(int number, const std::string& name, std::string& error);
 
 }  // namespace vitrolux

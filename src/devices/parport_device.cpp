@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <ieee1284.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -11,9 +10,6 @@
 #include <cstring>
 
 namespace vitrolux {
-
-static_assert(kInvertedControlLines == C1284_INVERTED,
-              "the inverted control lines are libieee1284's");
 
 namespace {
 
@@ -24,17 +20,6 @@ std::string owningGroup(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0) return {};
     if (const struct group* g = ::getgrgid(st.st_gid)) return g->gr_name;
     return std::to_string(st.st_gid);
-}
-
-const char* e1284Text(int code) {
-    switch (code) {
-    case E1284_NOTAVAIL: return "not available on this system";
-    case E1284_NOMEM: return "out of memory";
-    case E1284_INIT: return "the port could not be initialised";
-    case E1284_SYS: return "the system refused the port";
-    case E1284_INVALIDPORT: return "invalid port";
-    default: return "libieee1284 error";
-    }
 }
 
 }  // namespace
@@ -67,17 +52,13 @@ std::string openFailureHint(int err, const std::string& path, const std::string&
     }
 }
 
-struct ParportDevice::PortList {
-    parport_list ports{};
-    ~PortList() { ieee1284_free_ports(&ports); }
-};
-
-ParportDevice::ParportDevice(std::string path) : path_(std::move(path)) {}
+ParportDevice::ParportDevice(std::string path, std::unique_ptr<ParportApi> api)
+    : path_(std::move(path)), api_(std::move(api)) {}
 
 ParportDevice::~ParportDevice() { close(); }
 
 bool ParportDevice::open(std::string& reason) {
-    if (port_ != nullptr) return true;
+    if (open_) return true;
     auto fail = [&](int err, const std::string& what) {
         reason = path_ + ": " + what;
         const std::string hint = openFailureHint(err, path_, owningGroup(path_));
@@ -94,60 +75,42 @@ bool ParportDevice::open(std::string& reason) {
     const int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY);
     if (fd < 0) return fail(errno, std::strerror(errno));
     ::close(fd);
+    if (api_ == nullptr) return fail(0, "this build has no parallel port support (libieee1284)");
 
-    auto list = std::make_unique<PortList>();
-    if (const int rc = ieee1284_find_ports(&list->ports, 0); rc != E1284_OK)
-        return fail(0, e1284Text(rc));
-    const std::string name = "parport" + std::to_string(minor(st.st_rdev));
-    ::parport* found = nullptr;
-    for (int i = 0; i < list->ports.portc; ++i)
-        if (name == list->ports.portv[i]->name) found = list->ports.portv[i];
-    if (found == nullptr) return fail(0, "the kernel lists no port " + name);
-
-    errno = 0;
-    if (const int rc = ieee1284_open(found, F1284_EXCL, nullptr); rc != E1284_OK) {
-        const int err = errno;
-        return fail(err, err != 0 ? std::strerror(err) : e1284Text(rc));
-    }
-    errno = 0;
-    if (const int rc = ieee1284_claim(found); rc != E1284_OK) {
-        const int err = errno;
-        ieee1284_close(found);
-        return fail(err, err != 0 ? std::strerror(err) : e1284Text(rc));
-    }
-    list_ = std::move(list);
-    port_ = found;
+    std::string why;
+    int err = 0;
+    if (!api_->claim("parport" + std::to_string(minor(st.st_rdev)), why, err))
+        return fail(err, why);
+    open_ = true;
     return true;
 }
 
 void ParportDevice::close() {
-    if (port_ == nullptr) return;
-    ieee1284_release(port_);
-    ieee1284_close(port_);
-    port_ = nullptr;
-    list_.reset();
+    if (!open_) return;
+    api_->release();
+    open_ = false;
 }
 
 void ParportDevice::writeData(std::uint8_t value) {
-    if (port_ != nullptr) ieee1284_write_data(port_, value);
+    if (open_) api_->writeData(value);
 }
 
 // One system call per write: ppdev has no raw block write. Each takes longer
 // than the controller's shortest clock phase (100 ns), so the link needs no
 // pauses of its own on a real port.
 void ParportDevice::writeDataBlock(const std::uint8_t* values, std::size_t count) {
-    if (port_ == nullptr) return;
-    for (std::size_t i = 0; i < count; ++i) ieee1284_write_data(port_, values[i]);
+    if (!open_) return;
+    for (std::size_t i = 0; i < count; ++i) api_->writeData(values[i]);
 }
 
 void ParportDevice::writeControl(std::uint8_t value) {
-    if (port_ == nullptr) return;
-    ieee1284_write_control(port_, ieee1284ControlFromRegister(value));
-    ieee1284_data_dir(port_, (value & 0x20) != 0 ? 1 : 0);  // bit 5: 1 = data lines in
+    if (!open_) return;
+    api_->writeControl(ieee1284ControlFromRegister(value));
+    api_->dataDirection((value & 0x20) != 0);  // bit 5: 1 = data lines in
 }
 
 void ParportDevice::setMode(std::uint8_t mode) {
-    if (port_ != nullptr && mode == 1) ieee1284_data_dir(port_, 0);
+    if (open_ && mode == 1) api_->dataDirection(false);
 }
 
 }  // namespace vitrolux

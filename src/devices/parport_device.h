@@ -1,4 +1,5 @@
-// A real parallel port through libieee1284 and the kernel's ppdev driver.
+// A real parallel port through libieee1284 (behind ParportApi) and the
+// kernel's ppdev driver.
 //
 // The port is named by its ppdev node (/dev/parportN, or any node with the
 // same device number). Opening claims it for this program alone: exclusive
@@ -12,9 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "devices/parport_api.h"
 #include "lcdlink/port_device.h"
-
-struct parport;
 
 namespace vitrolux {
 
@@ -39,7 +39,8 @@ std::string openFailureHint(int err, const std::string& path, const std::string&
 
 class ParportDevice : public PortDevice {
 public:
-    explicit ParportDevice(std::string path);
+    // Without `api` (a build without libieee1284) every open fails, saying so.
+    explicit ParportDevice(std::string path, std::unique_ptr<ParportApi> api = nullptr);
     ~ParportDevice() override;
     ParportDevice(const ParportDevice&) = delete;
     ParportDevice& operator=(const ParportDevice&) = delete;
@@ -54,14 +55,12 @@ public:
     void setMode(std::uint8_t mode) override;
 
     const std::string& path() const { return path_; }
-    bool isOpen() const { return port_ != nullptr; }
+    bool isOpen() const { return open_; }
 
 private:
-    struct PortList;
-
     std::string path_;
-    std::unique_ptr<PortList> list_;
-    ::parport* port_ = nullptr;
+    std::unique_ptr<ParportApi> api_;
+    bool open_ = false;
 };
 
 }  // namespace vitrolux

@@ -8,7 +8,8 @@
 namespace vitrolux {
 
 void Send_Byte(LineDriver& lines, std::uint8_t b, std::uint8_t dc) {
-    LineDriver::Shift shift(lines);  // no wait inside a byte: one block to the port
+    LptPort::Burst burst(lines.port());  // a byte sent alone is flushed at once
+    LineDriver::Shift shift(lines);      // no wait inside a byte: one block to the port
     shift.Set_SCE(0);
     shift.Set_DC(dc != 0 ? 1 : 0);
     for (int n = 7; n >= 0; --n) {
@@ -20,6 +21,7 @@ void Send_Byte(LineDriver& lines, std::uint8_t b, std::uint8_t dc) {
 }
 
 void Set_Contrast(LineDriver& lines, std::uint8_t v) {
+    LptPort::Burst burst(lines.port());
     Send_Byte(lines, cmd::FunctionExtended, kCommand);
     Send_Byte(lines, static_cast<std::uint8_t>(cmd::SetVop | (v & 0x7F)), kCommand);
     Send_Byte(lines, cmd::FunctionBasic, kCommand);

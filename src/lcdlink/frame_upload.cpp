@@ -5,6 +5,7 @@
 namespace vitrolux {
 
 void Upload_Frame(LineDriver& lines, const LcdRam& ram) {
+    LptPort::Burst burst(lines.port());  // the whole frame, then one flush
     for (int bank = 0; bank < kBanks; ++bank) {
         Send_Byte(lines, cmd::SetX | 0, kCommand);
         Send_Byte(lines, static_cast<std::uint8_t>(cmd::SetY | bank), kCommand);

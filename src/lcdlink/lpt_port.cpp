@@ -32,9 +32,24 @@ void LptPort::Lpt_Open(std::uint8_t n) {
 
 void LptPort::Lpt_Close() {
     if (open_ == nullptr) return;
+    DeviceFailure ignored;  // the port is being let go anyway
+    open_->flush(ignored);
     open_->close();
     open_ = nullptr;
     openNumber_ = 0;
+}
+
+bool LptPort::flush() {
+    if (open_ == nullptr) return true;
+    DeviceFailure failure;
+    if (open_->flush(failure)) return true;
+    const std::uint8_t number = openNumber_;
+    open_->close();
+    open_ = nullptr;
+    openNumber_ = 0;
+    failure_ = std::move(failure);
+    if (failureListener_ != nullptr) failureListener_->portFailed(number, failure_);
+    return false;
 }
 
 }  // namespace vitrolux

@@ -20,6 +20,14 @@ public:
     virtual void dataWritten(std::uint8_t value) = 0;
 };
 
+// Told once when the open port's device fails; the port is already
+// released when this is called.
+class PortFailureListener {
+public:
+    virtual ~PortFailureListener() = default;
+    virtual void portFailed(std::uint8_t number, const DeviceFailure& failure) = 0;
+};
+
 class LptPort {
 public:
     static constexpr int kMaxPorts = 3;
@@ -54,6 +62,32 @@ public:
         if (open_ != nullptr) open_->setMode(mode);
     }
 
+    // Sends what the open device has queued. When the device has failed:
+    // releases the port (the module counts as off, later writes are
+    // dropped), keeps the failure and tells the listener once; returns false.
+    bool flush();
+
+    // Link actions hold one of these while they write: the outermost one to
+    // end flushes, so an action that sends a whole frame reaches a queueing
+    // device as one burst, and every action ends flushed.
+    class Burst {
+    public:
+        explicit Burst(LptPort& port) : port_(port) { ++port_.burstDepth_; }
+        ~Burst() {
+            if (--port_.burstDepth_ == 0) port_.flush();
+        }
+        Burst(const Burst&) = delete;
+        Burst& operator=(const Burst&) = delete;
+
+    private:
+        LptPort& port_;
+    };
+
+    // The failure that last released a port; kind and detail stay until the
+    // next one.
+    const DeviceFailure& lastFailure() const { return failure_; }
+    void setFailureListener(PortFailureListener* listener) { failureListener_ = listener; }
+
     // Why the last Lpt_Open failed, empty after a success.
     const std::string& lastOpenError() const { return lastError_; }
 
@@ -66,6 +100,9 @@ private:
     std::uint8_t count_ = 0;
     std::string lastError_;
     DataWriteObserver* observer_ = nullptr;
+    int burstDepth_ = 0;
+    DeviceFailure failure_;
+    PortFailureListener* failureListener_ = nullptr;
 };
 
 }  // namespace vitrolux

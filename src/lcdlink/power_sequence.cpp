@@ -46,6 +46,7 @@ constexpr char kGreetingBottom[] = "GLOWBAR";
 }  // namespace
 
 void Supply_And_Reset(Workbench& bench) {
+    LptPort::Burst burst(bench.VicLPT);
     LineDriver& lines = bench.lines;
     for (const Step& s : kSupplyAndReset) {
         const auto level = static_cast<std::uint8_t>(s.value);
@@ -53,17 +54,23 @@ void Supply_And_Reset(Workbench& bench) {
         case Op::VDD: lines.Set_VDD(level); break;
         case Op::SCE: lines.Set_SCE(level); break;
         case Op::RES: lines.Set_RES(level); break;
-        case Op::WaitMs: Wait_Ms(*bench.ticks, s.value); break;
+        case Op::WaitMs:
+            // What comes before the wait must be on the wire while it lasts.
+            bench.VicLPT.flush();
+            Wait_Ms(*bench.ticks, s.value);
+            break;
         }
     }
 }
 
 void Init_Controller(LineDriver& lines) {
+    LptPort::Burst burst(lines.port());
     // No wait after the reset pulse: the controller takes commands at once.
     for (std::uint8_t c : kInitCommands) Send_Byte(lines, c, kCommand);
 }
 
 void Show_Greeting(Workbench& bench) {
+    LptPort::Burst burst(bench.VicLPT);
     Picture& picture = bench.picture;
     Clear_LCD_Ram(picture);
     Upload_Frame(bench.lines, picture.LCD_Ram);
@@ -77,6 +84,7 @@ void Show_Greeting(Workbench& bench) {
 }
 
 void Power_On_Module(Workbench& bench) {
+    LptPort::Burst burst(bench.VicLPT);
     Supply_And_Reset(bench);
     Init_Controller(bench.lines);
     Show_Greeting(bench);

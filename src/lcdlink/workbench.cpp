@@ -3,6 +3,7 @@
 namespace vitrolux {
 
 void Lines_Off(Workbench& bench) {
+    LptPort::Burst burst(bench.VicLPT);
     bench.lines.allLow();
     bench.picture.Cursor_Pos = 0;
     bench.Scroll_Dir = 0;

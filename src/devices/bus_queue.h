@@ -1,0 +1,79 @@
+// What a bus device makes of the six lines: the data-register writes go
+// through the module's own line decoder, and what the controller would take
+// from them is queued in order as steps: the supply and reset levels, and
+// runs of complete bytes with one D/C level. Both SPI devices send these
+// steps; a byte cut short by the sender is dropped, as the controller drops
+// it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "lcdlink/pin_map.h"
+#include "pcd8544/line_decoder.h"
+
+namespace vitrolux {
+
+struct BusStep {
+    enum class Kind : std::uint8_t { Lines, Bytes };
+    Kind kind;
+    // Lines: the VDD and RES levels (masks in pin::). Bytes: the D/C level.
+    std::uint8_t levels;
+    std::uint32_t first;  // Bytes: where the run starts in bytes()
+    std::uint32_t count;
+};
+
+class BusQueue {
+public:
+    BusQueue() {
+        steps_.reserve(64);
+        bytes_.reserve(1024);
+    }
+
+    void write(std::uint8_t value) {
+        decoder_.write(value);
+        // RES rising is no event of the decoder's; the line follows it.
+        if (((decoder_.lines() ^ driven_) & pin::RES) != 0) pushLines();
+    }
+
+    const std::vector<BusStep>& steps() const { return steps_; }
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    bool empty() const { return steps_.empty(); }
+    void clear() {
+        steps_.clear();
+        bytes_.clear();
+    }
+    // The VDD and RES levels as last queued.
+    std::uint8_t drivenLevels() const { return driven_; }
+
+private:
+    friend class LineDecoder<BusQueue>;
+
+    void supplyChanged(bool) { pushLines(); }
+    void resetEntered() { pushLines(); }
+    void byteReceived(std::uint8_t byte, bool dc) {
+        const std::uint8_t level = dc ? pin::DC : 0;
+        if (steps_.empty() || steps_.back().kind != BusStep::Kind::Bytes ||
+            steps_.back().levels != level)
+            steps_.push_back({BusStep::Kind::Bytes, level,
+                              static_cast<std::uint32_t>(bytes_.size()), 0});
+        bytes_.push_back(byte);
+        ++steps_.back().count;
+    }
+    void byteCut(int, ByteCutCause) {}
+
+    void pushLines() {
+        const auto levels = static_cast<std::uint8_t>(decoder_.lines() & (pin::VDD | pin::RES));
+        if (levels == driven_) return;  // a supply rise with RES low is also a reset
+        driven_ = levels;
+        steps_.push_back({BusStep::Kind::Lines, driven_, 0, 0});
+    }
+
+    LineDecoder<BusQueue> decoder_{*this};
+    std::vector<BusStep> steps_;
+    std::vector<std::uint8_t> bytes_;
+    std::uint8_t driven_ = 0;
+};
+
+}  // namespace vitrolux

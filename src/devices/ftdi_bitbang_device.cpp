@@ -1,0 +1,73 @@
+#include "devices/ftdi_bitbang_device.h"
+
+#include <cstdio>
+
+#include "devices/device_hints.h"
+#include "lcdlink/pin_map.h"
+
+namespace vitrolux {
+
+std::string FtdiTarget::text() const {
+    char id[16];
+    std::snprintf(id, sizeof id, "%04x:%04x", vid, pid);
+    std::string s = std::string("ftdi ") + id;
+    if (!serial.empty()) s += " (serial " + serial + ")";
+    return s;
+}
+
+FtdiBitbangDevice::FtdiBitbangDevice(std::unique_ptr<FtdiApi> api, FtdiTarget target,
+                                     std::uint32_t rate)
+    : api_(std::move(api)), target_(std::move(target)), rate_(rate) {
+    queue_.reserve(16384);  // a frame is about 11 000 writes
+}
+
+FtdiBitbangDevice::~FtdiBitbangDevice() { close(); }
+
+bool FtdiBitbangDevice::open(std::string& reason) {
+    if (open_) return true;
+    DeviceFailure failure;
+    if (!api_->open(target_.vid, target_.pid, target_.serial, failure)) {
+        reason = openFailureText(target_.text(), DeviceFamily::Ftdi, failure);
+        return false;
+    }
+    const std::uint8_t zero = 0;
+    if (!api_->setBitmode(pin::kModuleLines, ftdimode::BitBang, failure) ||
+        !api_->setBaudrate(static_cast<int>(rate_), failure) ||
+        !api_->write(&zero, 1, failure)) {
+        api_->close();
+        reason = openFailureText(target_.text(), DeviceFamily::Ftdi, failure);
+        return false;
+    }
+    open_ = true;
+    failed_ = false;
+    queue_.clear();
+    return true;
+}
+
+bool FtdiBitbangDevice::flush(DeviceFailure& failure) {
+    if (failed_) {
+        failure = failure_;
+        return false;
+    }
+    if (queue_.empty()) return true;
+    const bool ok = api_->write(queue_.data(), queue_.size(), failure_);
+    queue_.clear();
+    if (ok) return true;
+    failed_ = true;
+    failure = failure_;
+    return false;
+}
+
+void FtdiBitbangDevice::close() {
+    if (!open_) return;
+    queue_.clear();
+    // Every line low. The chip stays in bit-bang mode: back in serial mode
+    // its TXD (D0, SCLK) would idle high.
+    const std::uint8_t zero = 0;
+    DeviceFailure ignored;
+    if (!failed_ || failure_.kind != FailureKind::Unplugged) api_->write(&zero, 1, ignored);
+    api_->close();
+    open_ = false;
+}
+
+}  // namespace vitrolux

@@ -1,0 +1,89 @@
+#include "devices/spidev/spidev_api.h"
+
+#include <fcntl.h>
+#include <linux/spi/spidev.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace vitrolux {
+
+namespace {
+
+FailureKind kindOf(int err) {
+    switch (err) {
+    case EACCES:
+    case EPERM: return FailureKind::Permission;
+    case EBUSY: return FailureKind::Busy;
+    case ENODEV:
+    case ENOENT:
+    case ENXIO:
+    case ESHUTDOWN: return FailureKind::Unplugged;
+    default: return FailureKind::Io;
+    }
+}
+
+class SpidevApi : public SpiApi {
+public:
+    ~SpidevApi() override { close(); }
+
+    bool open(const std::string& path, std::uint32_t maxSpeedHz,
+              DeviceFailure& failure) override {
+        close();
+        fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd_ < 0) return fail(failure, errno);
+        std::uint8_t mode = SPI_MODE_0;
+        std::uint8_t bits = 8;
+        std::uint8_t lsbFirst = 0;
+        speed_ = maxSpeedHz;
+        if (::ioctl(fd_, SPI_IOC_WR_MODE, &mode) < 0 ||
+            ::ioctl(fd_, SPI_IOC_WR_BITS_PER_WORD, &bits) < 0 ||
+            ::ioctl(fd_, SPI_IOC_WR_LSB_FIRST, &lsbFirst) < 0 ||
+            ::ioctl(fd_, SPI_IOC_WR_MAX_SPEED_HZ, &speed_) < 0 ||
+            ::ioctl(fd_, SPI_IOC_RD_MAX_SPEED_HZ, &speed_) < 0) {
+            const int err = errno;
+            close();
+            return fail(failure, err);
+        }
+        return true;
+    }
+
+    std::uint32_t speedHz() const override { return speed_; }
+
+    bool transfer(const std::uint8_t* data, std::size_t count, DeviceFailure& failure) override {
+        spi_ioc_transfer t{};
+        t.tx_buf = reinterpret_cast<std::uintptr_t>(data);
+        t.len = static_cast<std::uint32_t>(count);
+        t.speed_hz = speed_;
+        t.bits_per_word = 8;
+        const int rc = ::ioctl(fd_, SPI_IOC_MESSAGE(1), &t);
+        if (rc < 0) return fail(failure, errno);
+        if (static_cast<std::size_t>(rc) < count) {
+            failure = {FailureKind::ShortWrite, "the bus took " + std::to_string(rc) + " of " +
+                                                    std::to_string(count) + " bytes"};
+            return false;
+        }
+        return true;
+    }
+
+    void close() override {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    static bool fail(DeviceFailure& failure, int err) {
+        failure = {kindOf(err), std::strerror(err)};
+        return false;
+    }
+    int fd_ = -1;
+    std::uint32_t speed_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SpiApi> makeSpidevApi() { return std::make_unique<SpidevApi>(); }
+
+}  // namespace vitrolux

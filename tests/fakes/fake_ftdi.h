@@ -1,0 +1,104 @@
+// A stand-in for libftdi1 behind FtdiApi: adapters that are "attached",
+// failures to play, and a record of every call and every byte sent.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "devices/ftdi_api.h"
+
+namespace vitrolux::fakes {
+
+struct FakeFtdiState {
+    // What the test sets up.
+    std::vector<FtdiAdapter> adapters;
+    std::optional<DeviceFailure> openFailure;
+    std::optional<DeviceFailure> bitmodeFailure;
+    // The write that would take the sent total past `failAfterBytes` takes
+    // only the bytes up to it, then fails as `writeFailure` says. An
+    // unplugged adapter fails every write after that, another failure only
+    // the one write.
+    std::size_t failAfterBytes = std::numeric_limits<std::size_t>::max();
+    DeviceFailure writeFailure{FailureKind::Unplugged, "usb bulk write failed"};
+
+    // What the device did.
+    bool open = false;
+    bool gone = false;
+    int opens = 0, closes = 0, writeCalls = 0;
+    std::uint16_t openedVid = 0, openedPid = 0;
+    std::string openedSerial;
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> bitmodes;  // outputs, mode
+    std::vector<std::size_t> modeSetAt;  // bytes sent before each mode change
+    std::vector<int> rates;
+    std::vector<std::uint8_t> sent;  // every byte the adapter took, in order
+    bool writtenWhileClosed = false;
+};
+
+class FakeFtdi : public FtdiApi {
+public:
+    explicit FakeFtdi(std::shared_ptr<FakeFtdiState> state) : s_(std::move(state)) {}
+
+    bool find(std::uint16_t vid, std::uint16_t pid, std::vector<FtdiAdapter>& out,
+              std::string&) override {
+        for (const FtdiAdapter& a : s_->adapters)
+            if (a.vid == vid && a.pid == pid) out.push_back(a);
+        return true;
+    }
+    bool open(std::uint16_t vid, std::uint16_t pid, const std::string& serial,
+              DeviceFailure& failure) override {
+        ++s_->opens;
+        if (s_->openFailure) {
+            failure = *s_->openFailure;
+            return false;
+        }
+        s_->open = true;
+        s_->openedVid = vid;
+        s_->openedPid = pid;
+        s_->openedSerial = serial;
+        return true;
+    }
+    bool setBitmode(std::uint8_t outputs, std::uint8_t mode, DeviceFailure& failure) override {
+        if (s_->bitmodeFailure) {
+            failure = *s_->bitmodeFailure;
+            return false;
+        }
+        s_->bitmodes.emplace_back(outputs, mode);
+        s_->modeSetAt.push_back(s_->sent.size());
+        return true;
+    }
+    bool setBaudrate(int rate, DeviceFailure&) override {
+        s_->rates.push_back(rate);
+        return true;
+    }
+    bool write(const std::uint8_t* data, std::size_t count, DeviceFailure& failure) override {
+        ++s_->writeCalls;
+        if (!s_->open) s_->writtenWhileClosed = true;
+        if (s_->gone) {
+            failure = s_->writeFailure;
+            return false;
+        }
+        const std::size_t room = s_->failAfterBytes - std::min(s_->failAfterBytes, s_->sent.size());
+        const std::size_t taken = std::min(room, count);
+        s_->sent.insert(s_->sent.end(), data, data + taken);
+        if (taken == count) return true;
+        failure = s_->writeFailure;
+        // Gone for good when unplugged; otherwise the next write goes through.
+        s_->gone = s_->writeFailure.kind == FailureKind::Unplugged;
+        if (!s_->gone) s_->failAfterBytes = std::numeric_limits<std::size_t>::max();
+        return false;
+    }
+    void close() override {
+        ++s_->closes;
+        s_->open = false;
+    }
+
+private:
+    std::shared_ptr<FakeFtdiState> s_;
+};
+
+}  // namespace vitrolux::fakes

@@ -1,0 +1,77 @@
+// A stand-in for libgpiod behind GpioApi: chips that exist, failures to
+// play, and a record of the request and of every bulk set.
+#pragma once
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "devices/gpio_api.h"
+
+namespace vitrolux::fakes {
+
+struct FakeGpioState {
+    std::vector<GpioChipInfo> chips;
+    std::optional<DeviceFailure> requestFailure;
+    // Sets after this many fail as `setFailure` says (an unplugged chip
+    // every one, another failure only the first).
+    std::size_t failAfterSets = std::numeric_limits<std::size_t>::max();
+    DeviceFailure setFailure{FailureKind::Unplugged, "No such device"};
+
+    bool requested = false;
+    int requests = 0, releases = 0;
+    std::string chip;
+    std::vector<unsigned> offsets;
+    std::vector<std::vector<int>> sets;  // every bulk set, in order
+    bool setWhileReleased = false;
+};
+
+class FakeGpio : public GpioApi {
+public:
+    explicit FakeGpio(std::shared_ptr<FakeGpioState> state) : s_(std::move(state)) {}
+
+    bool chips(std::vector<GpioChipInfo>& out, std::string&) override {
+        out = s_->chips;
+        return true;
+    }
+    bool chipExists(const std::string& chip) override {
+        for (const GpioChipInfo& c : s_->chips)
+            if (c.name == chip || c.label == chip || "/dev/" + c.name == chip) return true;
+        return false;
+    }
+    bool request(const std::string& chip, const std::vector<unsigned>& offsets,
+                 DeviceFailure& failure) override {
+        ++s_->requests;
+        if (s_->requestFailure) {
+            failure = *s_->requestFailure;
+            return false;
+        }
+        s_->requested = true;
+        s_->chip = chip;
+        s_->offsets = offsets;
+        return true;
+    }
+    bool set(const int* values, std::size_t count, DeviceFailure& failure) override {
+        if (!s_->requested) s_->setWhileReleased = true;
+        if (s_->sets.size() >= s_->failAfterSets) {
+            failure = s_->setFailure;
+            // Gone for good when unplugged; otherwise the next set goes through.
+            if (failure.kind != FailureKind::Unplugged)
+                s_->failAfterSets = std::numeric_limits<std::size_t>::max();
+            return false;
+        }
+        s_->sets.emplace_back(values, values + count);
+        return true;
+    }
+    void release() override {
+        ++s_->releases;
+        s_->requested = false;
+    }
+
+private:
+    std::shared_ptr<FakeGpioState> s_;
+};
+
+}  // namespace vitrolux::fakes

@@ -1,0 +1,73 @@
+// A stand-in for spidev behind SpiApi: the bus's fastest clock, failures to
+// play, and a record of every transfer with how many GPIO sets came before
+// it (so D/C can be read for each byte).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "devices/spi_api.h"
+#include "fake_gpio.h"
+
+namespace vitrolux::fakes {
+
+struct FakeSpiState {
+    std::uint32_t busMaxHz = 125000000;
+    std::optional<DeviceFailure> openFailure;
+    std::size_t failAfterTransfers = std::numeric_limits<std::size_t>::max();
+    DeviceFailure transferFailure{FailureKind::Unplugged, "No such device"};
+    std::shared_ptr<FakeGpioState> gpio;  // whose sets are counted
+
+    bool open = false;
+    std::string path;
+    std::uint32_t speed = 0;
+    int closes = 0;
+    struct Transfer {
+        std::size_t gpioSetsBefore;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Transfer> transfers;
+};
+
+class FakeSpi : public SpiApi {
+public:
+    explicit FakeSpi(std::shared_ptr<FakeSpiState> state) : s_(std::move(state)) {}
+
+    bool open(const std::string& path, std::uint32_t maxSpeedHz,
+              DeviceFailure& failure) override {
+        if (s_->openFailure) {
+            failure = *s_->openFailure;
+            return false;
+        }
+        s_->open = true;
+        s_->path = path;
+        s_->speed = std::min(maxSpeedHz, s_->busMaxHz);
+        return true;
+    }
+    std::uint32_t speedHz() const override { return s_->speed; }
+    bool transfer(const std::uint8_t* data, std::size_t count, DeviceFailure& failure) override {
+        if (s_->transfers.size() >= s_->failAfterTransfers) {
+            failure = s_->transferFailure;
+            if (failure.kind != FailureKind::Unplugged)
+                s_->failAfterTransfers = std::numeric_limits<std::size_t>::max();
+            return false;
+        }
+        s_->transfers.push_back(
+            {s_->gpio ? s_->gpio->sets.size() : 0, std::vector<std::uint8_t>(data, data + count)});
+        return true;
+    }
+    void close() override {
+        ++s_->closes;
+        s_->open = false;
+    }
+
+private:
+    std::shared_ptr<FakeSpiState> s_;
+};
+
+}  // namespace vitrolux::fakes
