@@ -117,7 +117,14 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
     addPictureOptions(app, cl.picture);
 }
 
+bool sendStopRequested() { return stopRequested != 0; }
+
 int runSend(const CommandLine& cl) {
+    SteadyMicrosecondClock traceClock;
+    return runSendWith(cl, {systemTicks(), pause, makeSendDevice, traceClock});
+}
+
+int runSendWith(const CommandLine& cl, const SendRig& rig) {
     const SendOptions& s = cl.send;
     std::vector<PictureFrame> frames;
     for (const std::string& input : s.inputs) {
@@ -129,18 +136,17 @@ int runSend(const CommandLine& cl) {
     const int number = cl.lpt2.empty() ? 1 : 2;
     const std::string& name = number == 1 ? cl.lpt1 : cl.lpt2;
     std::string error;
-    std::unique_ptr<PortDevice> device = makeSendDevice(number, name, error);
+    std::unique_ptr<PortDevice> device = rig.makeDevice(number, name, error);
     if (device == nullptr) return fail(2, error);
     auto* module = dynamic_cast<VirtualModule*>(device.get());
     if (!s.png.empty() && module == nullptr)
         return fail(2, "--png needs the virtual module (--lpt1 virtual)");
 
-    Workbench bench;
+    Workbench bench(rig.ticks);
     bench.VicLPT.setDevice(number, std::move(device));
-    SteadyMicrosecondClock traceClock;
     std::unique_ptr<VcdTrace> trace;
     if (!cl.trace.empty()) {
-        trace = std::make_unique<VcdTrace>(cl.trace, traceClock);
+        trace = std::make_unique<VcdTrace>(cl.trace, rig.traceClock);
         if (!trace->isOpen()) return fail(2, "--trace " + trace->error());
         bench.VicLPT.setDataObserver(trace.get());
     }
@@ -157,7 +163,7 @@ int runSend(const CommandLine& cl) {
             showPicture(bench, frames[i].grid);
             const bool last = i + 1 == frames.size();
             if (last && !s.loop) break;
-            pause(s.intervalMs >= 0 ? s.intervalMs
+            rig.pause(s.intervalMs >= 0 ? s.intervalMs
                   : frames[i].delayMs > 0 ? frames[i].delayMs
                                           : kDefaultIntervalMs);
         }
