@@ -3,24 +3,11 @@
 #include <memory>
 
 #include "cli/send_sequence.h"
+#include "lcdlink/leaping_ticks.h"
 #include "pcd8544/glass_colour.h"
 #include "pcd8544/virtual_module.h"
 
 namespace vitrolux {
-
-namespace {
-
-// Every reading a second later than the one before: each wait ends at its
-// first look at the clock.
-class LeapingTicks : public TickSource {
-public:
-    std::uint32_t tickMs() override { return now_ += 1000; }
-
-private:
-    std::uint32_t now_ = 0;
-};
-
-}  // namespace
 
 RgbPicture glassColours(const GlassImage& glass) {
     RgbPicture out{};

@@ -56,7 +56,10 @@ PixelGrid gridOf(const QImage& image, const PictureInputOptions& options) {
         if (options.tone.invert) invertGrid(grid);
         return grid;
     }
-    const QImage argb = image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32);
+    // RGB32 is ARGB32 with every alpha 255: read as it is, no copy.
+    const QImage argb = image.isNull() || image.format() == QImage::Format_RGB32
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32);
     ArgbView view;
     if (!argb.isNull())
         view = {argb.width(), argb.height(), reinterpret_cast<const std::uint32_t*>(argb.constBits()),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vitrolux {
 
@@ -20,7 +21,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    double lightAt(int u, int v) const {
+    double lightAt(int u, int v) const { return lumaAt(u, v) / static_cast<double>(kFullLuma); }
+
+    std::uint32_t lumaAt(int u, int v) const {
         if (flip_ == Flip::Horizontal) u = width_ - 1 - u;
         if (flip_ == Flip::Vertical) v = height_ - 1 - v;
         int x = u, y = v;
@@ -30,7 +33,7 @@ public:
         case 270: x = src_.width - 1 - v, y = u; break;
         default: break;
         }
-        return lightOf(src_.pixels[y * src_.stride + x]);
+        return lumaOf(src_.pixels[y * src_.stride + x]);
     }
 
 private:
@@ -42,9 +45,68 @@ private:
 
 constexpr double kWhite = 1.0;
 
+// Where each picture pixel along one axis lands when a picture of `size`
+// pixels shrinks to `glass` pixels: the first glass pixel it touches and
+// the share of it that falls in that one and in the next.
+struct AxisShare {
+    std::vector<int> first;
+    std::vector<double> here, next;
+    AxisShare(int size, int glass) : first(size), here(size), next(size) {
+        const double step = static_cast<double>(glass) / size;  // at most 1
+        for (int i = 0; i < size; ++i) {
+            const double start = i * step, end = start + step;
+            first[i] = std::min(static_cast<int>(start), glass - 1);
+            const double edge = first[i] + 1.0;
+            here[i] = std::min(end, edge) - start;
+            next[i] = end > edge && first[i] + 1 < glass ? end - edge : 0.0;
+        }
+    }
+};
+
+// The same average as drawScaled for a picture that shrinks on both axes,
+// one pass over the picture: each pixel adds its light to at most 2 x 2
+// glass pixels.
+void drawShrunk(const TurnedPicture& p, int left, int top, int w, int h, LightImage& out) {
+    const AxisShare xs(p.width(), w), ys(p.height(), h);
+    std::vector<double> sum(static_cast<std::size_t>(w) * h, 0.0), weight(sum.size(), 0.0);
+    std::vector<double> row(w), rowWeight(w);
+    for (int v = 0; v < p.height(); ++v) {
+        std::fill(row.begin(), row.end(), 0.0);
+        std::fill(rowWeight.begin(), rowWeight.end(), 0.0);
+        for (int u = 0; u < p.width(); ++u) {
+            const double light = p.lumaAt(u, v);  // divided once per glass pixel below
+            const int g = xs.first[u];
+            row[g] += light * xs.here[u];
+            rowWeight[g] += xs.here[u];
+            if (xs.next[u] > 0) {
+                row[g + 1] += light * xs.next[u];
+                rowWeight[g + 1] += xs.next[u];
+            }
+        }
+        const int gy = ys.first[v];
+        for (int g = 0; g < w; ++g) {
+            sum[gy * w + g] += row[g] * ys.here[v];
+            weight[gy * w + g] += rowWeight[g] * ys.here[v];
+            if (ys.next[v] > 0) {
+                sum[(gy + 1) * w + g] += row[g] * ys.next[v];
+                weight[(gy + 1) * w + g] += rowWeight[g] * ys.next[v];
+            }
+        }
+    }
+    for (int gy = 0; gy < h; ++gy)
+        for (int gx = 0; gx < w; ++gx) {
+            const std::size_t i = static_cast<std::size_t>(gy) * w + gx;
+            out[(top + gy) * kColumns + left + gx] =
+                weight[i] > 0 ? sum[i] / weight[i] / kFullLuma : kWhite;
+        }
+}
+
 // Glass pixels [left, left + w) x [top, top + h) show the whole picture
 // scaled to w x h; each is the mean light over the picture area it covers.
 void drawScaled(const TurnedPicture& p, int left, int top, int w, int h, LightImage& out) {
+    if (p.width() >= w && p.height() >= h && left >= 0 && top >= 0 && left + w <= kColumns &&
+        top + h <= kRows)
+        return drawShrunk(p, left, top, w, h, out);
     const double sx = static_cast<double>(p.width()) / w;
     const double sy = static_cast<double>(p.height()) / h;
     for (int gy = std::max(0, top); gy < std::min(kRows, top + h); ++gy) {
@@ -78,13 +140,7 @@ int centredStart(int glass, int picture) {
 
 }  // namespace
 
-double lightOf(std::uint32_t argb) {
-    const std::uint32_t a = argb >> 24;
-    const auto over = [a](std::uint32_t channel) { return channel * a + 255 * (255 - a); };
-    const std::uint32_t sum = 299 * over((argb >> 16) & 0xFF) + 587 * over((argb >> 8) & 0xFF) +
-                              114 * over(argb & 0xFF);
-    return sum / (1000.0 * 255.0 * 255.0);
-}
+double lightOf(std::uint32_t argb) { return lumaOf(argb) / static_cast<double>(kFullLuma); }
 
 LightImage placePicture(const ArgbView& picture, const PlaceOptions& options) {
     LightImage out;

@@ -27,6 +27,16 @@ using LightImage = std::array<double, kCells>;
 // rule, so that light < 0.5 exactly where that rule makes a pixel dark.
 double lightOf(std::uint32_t argb);
 
+// The same luminance before the division: 0 .. kFullLuma.
+constexpr std::uint32_t kFullLuma = 1000u * 255u * 255u;
+inline std::uint32_t lumaOf(std::uint32_t argb) {
+    const std::uint32_t a = argb >> 24;
+    const std::uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    if (a == 255) return 255 * (299 * r + 587 * g + 114 * b);
+    const auto over = [a](std::uint32_t channel) { return channel * a + 255 * (255 - a); };
+    return 299 * over(r) + 587 * over(g) + 114 * over(b);
+}
+
 // Rotation first, then the flip, then the placement. Where the picture
 // does not reach, the glass is white. Scaling averages the light over the
 // area that each glass pixel covers.

@@ -12,6 +12,7 @@
 #include "cli_run.h"
 #include "convert/frame_layout.h"
 #include "files/picture_file.h"
+#include "lcdlink/leaping_ticks.h"
 #include "lcdlink/recording_device.h"
 #include "pcd8544/glass_colour.h"
 #include "pcd8544/virtual_module.h"
@@ -43,14 +44,6 @@ public:
     void writeData(std::uint8_t) override {}
     void writeControl(std::uint8_t) override {}
     void setMode(std::uint8_t) override {}
-};
-
-class LeapingTicks : public TickSource {
-public:
-    std::uint32_t tickMs() override { return now_ += 1000; }
-
-private:
-    std::uint32_t now_ = 0;
 };
 
 class CountingClock : public MicrosecondClock {
