@@ -11,6 +11,7 @@
 #include "cli/picture_source_qt.h"
 #include "cli/send_device.h"
 #include "cli/send_sequence.h"
+#include "lcdlink/device_failure.h"
 #include "lcdlink/vcd_trace.h"
 #include "pcd8544/virtual_module.h"
 
@@ -30,7 +31,8 @@ constexpr const char* kFooter =
     "  vitrolux send logo.png --lpt1 /dev/parport0 --contrast 60\n"
     "  vitrolux send a.ima b.ima --interval 500 --loop\n"
     "  vitrolux send logo.png --lpt1 virtual --png glass.png --scale 4\n"
-    "Exit codes: 0 done, 1 the device failed (cannot be opened),\n"
+    "Exit codes: 0 done, 1 the device failed (cannot be opened, or stopped\n"
+    "answering: it is released and the pictures stop),\n"
     "2 bad usage, an input that cannot be read, or a device or file that\n"
     "cannot be used.\n";
 
@@ -69,6 +71,16 @@ std::string commandBytes(const std::string& list, std::vector<std::uint8_t>& byt
     }
     return {};
 }
+
+// Keeps the failure of a device that stopped during the run; the port
+// layer has released the port by then.
+class FailureRecord : public PortFailureListener {
+public:
+    void portFailed(std::uint8_t number, const DeviceFailure& failure) override {
+        message = failureMessage(number, failure);
+    }
+    std::string message;
+};
 
 int fail(int code, const std::string& what) {
     std::fprintf(stderr, "vitrolux send: %s\n", what.c_str());
@@ -155,22 +167,25 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
                            "): " + bench.VicLPT.lastOpenError());
     }
 
+    FailureRecord failure;
+    bench.VicLPT.setFailureListener(&failure);
     stopRequested = 0;
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, requestStop);
     switchOnForPictures(bench, {s.contrast, s.commands});
     do {
-        for (std::size_t i = 0; i < frames.size() && !stopRequested; ++i) {
+        for (std::size_t i = 0; i < frames.size() && !stopRequested && bench.portOpen(); ++i) {
             showPicture(bench, frames[i].grid);
             const bool last = i + 1 == frames.size();
-            if (last && !s.loop) break;
+            if ((last && !s.loop) || !bench.portOpen()) break;
             rig.pause(s.intervalMs >= 0 ? s.intervalMs
                   : frames[i].delayMs > 0 ? frames[i].delayMs
                                           : kDefaultIntervalMs);
         }
-    } while (s.loop && !stopRequested);
+    } while (s.loop && !stopRequested && bench.portOpen());
     if (s.off || stopRequested) Lines_Off(bench);
 
     int code = 0;
+    if (!failure.message.empty()) code = fail(1, failure.message);
     if (module != nullptr && !s.png.empty()) {
         GlassImage glass{};
         module->renderGlass(glass);
@@ -179,6 +194,7 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     }
     bench.VicLPT.Lpt_Close();
     bench.VicLPT.setDataObserver(nullptr);
+    bench.VicLPT.setFailureListener(nullptr);
     if (trace != nullptr && !trace->close()) code = fail(2, "--trace " + trace->error());
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
     return code;

@@ -247,6 +247,30 @@ TEST_F(Send, SeveralInputsInTurn) {
     EXPECT_EQ(pauses_, std::vector<int>{1000}) << "the default interval";
 }
 
+// A device that stops answering after some writes: the pictures stop, the
+// port is released, and send ends with its message and exit code 1.
+TEST_F(Send, DeviceThatFailsMidwayIsExit1) {
+    class FailingDevice : public ForwardingDevice {
+    public:
+        using ForwardingDevice::ForwardingDevice;
+        void writeData(std::uint8_t v) override {
+            if (++writes_ < 2000) ForwardingDevice::writeData(v);
+        }
+        bool flush(DeviceFailure& failure) override {
+            if (writes_ < 2000) return true;
+            failure = {FailureKind::Unplugged, "gone"};
+            return false;
+        }
+
+    private:
+        int writes_ = 0;
+    };
+    const std::string a = picture("a.ima", 5), b = picture("b.ima", 9);
+    device_ = [this] { return new FailingDevice(module_); };
+    EXPECT_EQ(send({a, b, "--lpt1", "virtual", "--loop"}), 1);
+    EXPECT_TRUE(pauses_.empty()) << "the first frame already failed";
+}
+
 // Each frame of an animated GIF in turn, after its own delay unless
 // --interval says otherwise.
 TEST_F(Send, AnimatedGifFramesWithTheirOwnDelays) {
