@@ -53,7 +53,10 @@ void addWindowOptions(CLI::App& app, CommandLine& cl) {
 // Our help layout: an option's value named by its type name alone.
 class HelpFormatter : public CLI::Formatter {
 public:
-    HelpFormatter() { column_width(22); }
+    HelpFormatter() {
+        column_width(22);
+        label("SUBCOMMAND", "COMMAND");
+    }
     std::string make_option_opts(const CLI::Option* opt) const override {
         if (opt->get_type_size() == 0 || opt->get_type_name().empty()) return {};
         return " " + opt->get_type_name();
@@ -70,6 +73,7 @@ std::unique_ptr<CLI::App> makeParser(CommandLine& cl) {
     for (const CommandEntry& entry : commandTable()) {
         CLI::App* sub = app->add_subcommand(entry.name, entry.summary);
         sub->formatter(app->get_formatter());
+        sub->group("Commands");
         sub->set_help_flag("-h,--help", "show this help and exit");
         sub->allow_extras();
         entry.addOptions(*sub, cl);

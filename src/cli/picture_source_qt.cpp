@@ -92,7 +92,9 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader::setAllocationLimit(kDecoderAllocationLimitMb);
-    const std::string extension = fileExtension(path);
+    // --from pbm, xbm or png names the decoder, as an extension would.
+    const std::string extension = options.from.empty() || options.from == "image" ? fileExtension(path)
+                                                                                 : options.from;
     const bool byContent = options.from == "image";
     if (!byContent && !QImageReader::supportedImageFormats().contains(
                           QByteArray::fromStdString(extension).toLower()))
