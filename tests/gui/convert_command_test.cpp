@@ -51,6 +51,18 @@ TEST_F(Convert, RoundTripInEveryLayoutGivesSavesFilesBack) {
     }
 }
 
+// PBM, XBM and PNG written here read back as images to the same picture.
+TEST_F(Convert, BitmapFormatsReadBackToThePicture) {
+    ASSERT_EQ(savePictureFiles(path("saved.ima"), pattern()), 0);
+    for (const char* format : {"pbm", "xbm", "png"}) {
+        SCOPED_TRACE(format);
+        const std::string written = path(std::string("w.") + format);
+        ASSERT_EQ(runCommand({"convert", path("saved.ima"), written}), 0);
+        ASSERT_EQ(runCommand({"convert", written, path("back.ima")}), 0);
+        EXPECT_EQ(fileBytes(path("back.ima")), fileBytes(path("saved.ima")));
+    }
+}
+
 // An image becomes pixels by the window's import rule: over white by
 // alpha, dark below half luminance, its top left 84 x 48, light outside.
 TEST_F(Convert, ImagesFollowTheWindowsImportRule) {
