@@ -21,6 +21,9 @@ namespace {
 // Qt's guard against huge allocations, as the window's import sets it.
 constexpr int kDecoderAllocationLimitMb = 128;
 
+// Frames of an animation kept at the most: 16 KiB each.
+constexpr std::size_t kMaxFrames = 4096;
+
 // Listings and C arrays are a few kilobytes; a text file this long is no
 // frame of ours.
 constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
@@ -109,6 +112,8 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
         if (image.isNull()) break;
         source.frames.push_back({gridOf(image, options), reader.nextImageDelay()});
         if (!allFrames || !reader.supportsAnimation()) break;
+        if (source.frames.size() == kMaxFrames)
+            return failed(path, "more than " + std::to_string(kMaxFrames) + " frames");
     }
     if (!source.frames.empty()) return source;
     return failed(path, "not a picture: " + reader.errorString().toStdString());

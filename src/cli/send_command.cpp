@@ -129,8 +129,6 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
     addPictureOptions(app, cl.picture);
 }
 
-bool sendStopRequested() { return stopRequested != 0; }
-
 int runSend(const CommandLine& cl) {
     SteadyMicrosecondClock traceClock;
     return runSendWith(cl, {systemTicks(), pause, makeSendDevice, traceClock});

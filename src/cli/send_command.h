@@ -28,7 +28,4 @@ struct SendRig {
 
 int runSendWith(const CommandLine& options, const SendRig& rig);
 
-// Set by SIGINT, SIGTERM or SIGHUP while send runs: the pictures stop.
-bool sendStopRequested();
-
 }  // namespace vitrolux
