@@ -110,10 +110,10 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
     while (true) {
         const QImage image = reader.read();
         if (image.isNull()) break;
-        source.frames.push_back({gridOf(image, options), reader.nextImageDelay()});
-        if (!allFrames || !reader.supportsAnimation()) break;
         if (source.frames.size() == kMaxFrames)
             return failed(path, "more than " + std::to_string(kMaxFrames) + " frames");
+        source.frames.push_back({gridOf(image, options), reader.nextImageDelay()});
+        if (!allFrames || !reader.supportsAnimation()) break;
     }
     if (!source.frames.empty()) return source;
     return failed(path, "not a picture: " + reader.errorString().toStdString());
