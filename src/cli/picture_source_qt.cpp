@@ -71,7 +71,7 @@ PixelGrid gridOf(const QImage& image, const PictureInputOptions& options) {
 }
 
 // A bitmap goes through the window's own import, so that it gives the same
-// picture here and there.
+// picture here and there (its checks, its reading of cut files).
 PictureSource readBitmap(const std::string& path, const PictureInputOptions& options) {
     const PictureImport imported = importPictureFile(QFile::decodeName(QByteArray::fromStdString(path)));
     if (!imported.ok()) return failed(path, imported.errorText.toStdString());
@@ -164,7 +164,10 @@ PictureSource readPictureFile(const std::string& path, const PictureInputOptions
     }
     default: break;
     }
-    if (pictureKindOf(path) == PictureKind::Bitmap && options.from.empty())
+    // The window's bitmap import decodes only the top left corner: enough
+    // unless the picture is turned or scaled, which needs all of it.
+    const PlaceOptions corner{0, Flip::None, Placement::Crop};
+    if (pictureKindOf(path) == PictureKind::Bitmap && options.from.empty() && options.place == corner)
         return readBitmap(path, options);
     return readImage(path, options, allFrames);
 }

@@ -112,6 +112,23 @@ TEST_F(Convert, OptionsPlaceAndDitherInsteadOfTheImportRule) {
     EXPECT_EQ(static_cast<unsigned char>(bayer[9 + 11]), 0xAA);
 }
 
+// A bitmap larger than the glass, scaled: all of it counts, not only the
+// corner that the window imports.
+TEST_F(Convert, LargeBitmapScaledWhole) {
+    QImage image(336, 192, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter(&image).fillRect(168, 96, 168, 96, Qt::black);  // bottom right quarter
+    ASSERT_TRUE(image.save(QString::fromStdString(path("large.bmp"))));
+    for (const char* placement : {"--fit", "--stretch"}) {
+        ASSERT_EQ(runCommand({"convert", path("large.bmp"), path("large.pbm"), placement}), 0);
+        const std::string pbm = fileBytes(path("large.pbm")).substr(9);
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < kColumns; ++x)
+                ASSERT_EQ((pbm[y * 11 + x / 8] >> (7 - x % 8)) & 1, x >= 42 && y >= 24 ? 1 : 0)
+                    << placement << " " << x << "," << y;
+    }
+}
+
 TEST_F(Convert, PngAtAScaleAndAsTheGlass) {
     ASSERT_EQ(savePictureFiles(path("p.ima"), pattern()), 0);
     ASSERT_EQ(runCommand({"convert", path("p.ima"), path("p.png"), "--scale", "3"}), 0);
