@@ -23,6 +23,15 @@ public:
 
     double lightAt(int u, int v) const { return lumaAt(u, v) / static_cast<double>(kFullLuma); }
 
+    // Row v of the turned picture as the source holds it, when no rotation
+    // or left-right flip reorders it; null otherwise.
+    const std::uint32_t* straightRow(int v) const {
+        if (rotate_ != 0 && rotate_ != 180) return nullptr;
+        if ((rotate_ == 180) != (flip_ == Flip::Horizontal)) return nullptr;
+        const bool upsideDown = (rotate_ == 180) != (flip_ == Flip::Vertical);
+        return src_.pixels + (upsideDown ? src_.height - 1 - v : v) * src_.stride;
+    }
+
     std::uint32_t lumaAt(int u, int v) const {
         if (flip_ == Flip::Horizontal) u = width_ - 1 - u;
         if (flip_ == Flip::Vertical) v = height_ - 1 - v;
@@ -73,8 +82,10 @@ void drawShrunk(const TurnedPicture& p, int left, int top, int w, int h, LightIm
     for (int v = 0; v < p.height(); ++v) {
         std::fill(row.begin(), row.end(), 0.0);
         std::fill(rowWeight.begin(), rowWeight.end(), 0.0);
+        const std::uint32_t* straight = p.straightRow(v);
         for (int u = 0; u < p.width(); ++u) {
-            const double light = p.lumaAt(u, v);  // divided once per glass pixel below
+            // Divided by kFullLuma once per glass pixel below.
+            const double light = straight != nullptr ? lumaOf(straight[u]) : p.lumaAt(u, v);
             const int g = xs.first[u];
             row[g] += light * xs.here[u];
             rowWeight[g] += xs.here[u];

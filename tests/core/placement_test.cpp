@@ -96,6 +96,26 @@ TEST(Place, StretchAveragesTheAreaEachPixelCovers) {
     EXPECT_EQ(darkCount(up), kCells - 16) << "one picture pixel covers 4 x 4 glass pixels";
 }
 
+// Shrinking a picture turned half round or flipped gives the turned small
+// picture: each 2 x 2 block of the large one is one glass pixel.
+TEST(Place, ShrunkTurnsAsTheUnscaledPicture) {
+    Picture small(84, 48), large(168, 96);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 84; ++x)
+            if ((x * 5 + y * 3) % 7 < 3 || x == 2 * y) {
+                small.set(x, y);
+                for (int k = 0; k < 4; ++k) large.set(2 * x + k % 2, 2 * y + k / 2);
+            }
+    for (int rotate : {0, 180})
+        for (Flip flip : {Flip::None, Flip::Horizontal, Flip::Vertical}) {
+            const LightImage expected = placePicture(small.view(), {rotate, flip, Placement::Crop});
+            const LightImage shrunk = placePicture(large.view(), {rotate, flip, Placement::Stretch});
+            for (int i = 0; i < kCells; ++i)
+                ASSERT_NEAR(shrunk[i], expected[i], 1e-9)
+                    << "rotate " << rotate << " flip " << static_cast<int>(flip) << " at " << i;
+        }
+}
+
 TEST(Place, TransparentIsLightAndAnEmptyPictureAllLight) {
     Picture p(5, 5, 0x00000000u);
     EXPECT_EQ(darkCount(placePicture(p.view(), {})), 0);
