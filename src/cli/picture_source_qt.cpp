@@ -11,6 +11,7 @@
 #include "convert/placement.h"
 #include "files/bitmap_import_qt.h"
 #include "files/file_prefix_reader.h"
+#include "files/io_error_text.h"
 #include "files/picture_file.h"
 #include "files/picture_kind.h"
 
@@ -135,11 +136,16 @@ PictureSource readPictureFile(const std::string& path, const PictureInputOptions
     std::string why;
     switch (kind.value_or(FileKind::Image)) {
     case FileKind::Picture: {
-        if (!readBytes(path, kPictureFileBytes, bytes, why)) return failed(path, why);
+        // As LOAD reads it, with LOAD's messages; the system says why a
+        // file cannot be opened.
         PixelGrid grid{};
-        if (!gridFromPictureBytes(bytes.data(), bytes.size(), grid))
-            return failed(path, "shorter than a picture file (" + std::to_string(kPictureFileBytes) +
-                                    " bytes)");
+        const int error = loadPictureFile(path, grid);
+        if (error == ioerr::kFileNotOpen && !readBytes(path, 0, bytes, why)) return failed(path, why);
+        if (error != 0)
+            return failed(path, ioErrorText(error) +
+                                    (error == ioerr::kReadPastEnd
+                                         ? " (shorter than a picture file, " + std::to_string(kPictureFileBytes) + " bytes)"
+                                         : ""));
         return single(grid);
     }
     case FileKind::Listing:
