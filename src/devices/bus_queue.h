@@ -31,11 +31,8 @@ public:
         bytes_.reserve(1024);
     }
 
-    void write(std::uint8_t value) {
-        decoder_.write(value);
-        // RES rising is no event of the decoder's; the line follows it.
-        if (((decoder_.lines() ^ driven_) & pin::RES) != 0) pushLines();
-    }
+    void write(std::uint8_t value) { decoder_.write(value); }
+    void write(const std::uint8_t* values, std::size_t count) { decoder_.write(values, count); }
 
     const std::vector<BusStep>& steps() const { return steps_; }
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
@@ -44,14 +41,13 @@ public:
         steps_.clear();
         bytes_.clear();
     }
-    // The VDD and RES levels as last queued.
-    std::uint8_t drivenLevels() const { return driven_; }
 
 private:
     friend class LineDecoder<BusQueue>;
 
     void supplyChanged(bool) { pushLines(); }
     void resetEntered() { pushLines(); }
+    void resetLeft() { pushLines(); }
     void byteReceived(std::uint8_t byte, bool dc) {
         const std::uint8_t level = dc ? pin::DC : 0;
         if (steps_.empty() || steps_.back().kind != BusStep::Kind::Bytes ||
@@ -64,7 +60,8 @@ private:
     void byteCut(int, ByteCutCause) {}
 
     void pushLines() {
-        const auto levels = static_cast<std::uint8_t>(decoder_.lines() & (pin::VDD | pin::RES));
+        auto levels = static_cast<std::uint8_t>(decoder_.lines() & (pin::VDD | pin::RES));
+        if ((levels & pin::VDD) == 0) levels = 0;  // no high level into an unsupplied module
         if (levels == driven_) return;  // a supply rise with RES low is also a reset
         driven_ = levels;
         steps_.push_back({BusStep::Kind::Lines, driven_, 0, 0});

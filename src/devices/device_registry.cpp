@@ -120,15 +120,18 @@ std::unique_ptr<PortDevice> DeviceRegistry::make(const std::string& text,
     }
     case K::Gpio:
     case K::Spi: {
+        if (name.kind == K::Spi) {
+            if (!hardware_.spi) return fail(notBuilt("SPI support (spidev)"));
+            struct stat st {};
+            if (::stat(name.path.c_str(), &st) != 0)
+                return fail(name.path + ": " + std::strerror(errno));
+            if (!S_ISCHR(st.st_mode)) return fail(name.path + ": not a character device");
+        }
         if (!hardware_.gpio) return fail(notBuilt("GPIO support (libgpiod)"));
         std::unique_ptr<GpioApi> gpio = hardware_.gpio();
         if (!gpio->chipExists(name.chip)) return fail("no GPIO chip '" + name.chip + "'");
         if (name.kind == K::Gpio)
             return std::make_unique<GpioLinesDevice>(std::move(gpio), name.chip, name.offsets);
-        if (!hardware_.spi) return fail(notBuilt("SPI support (spidev)"));
-        struct stat st {};
-        if (::stat(name.path.c_str(), &st) != 0) return fail(name.path + ": " + std::strerror(errno));
-        if (!S_ISCHR(st.st_mode)) return fail(name.path + ": not a character device");
         return std::make_unique<SpidevDevice>(hardware_.spi(), name.path, std::move(gpio),
                                               name.chip, name.offsets);
     }

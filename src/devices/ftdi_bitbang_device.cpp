@@ -39,23 +39,20 @@ bool FtdiBitbangDevice::open(std::string& reason) {
         return false;
     }
     open_ = true;
-    failed_ = false;
+    latch_.reset();
     queue_.clear();
     return true;
 }
 
-bool FtdiBitbangDevice::flush(DeviceFailure& failure) {
-    if (failed_) {
-        failure = failure_;
-        return false;
-    }
-    if (queue_.empty()) return true;
-    const bool ok = api_->write(queue_.data(), queue_.size(), failure_);
+void FtdiBitbangDevice::send() {
+    if (!latch_.tripped() && !queue_.empty())
+        latch_.check(api_->write(queue_.data(), queue_.size(), latch_.slot()));
     queue_.clear();
-    if (ok) return true;
-    failed_ = true;
-    failure = failure_;
-    return false;
+}
+
+bool FtdiBitbangDevice::flush(DeviceFailure& failure) {
+    send();
+    return latch_.report(failure);
 }
 
 void FtdiBitbangDevice::close() {
@@ -65,7 +62,7 @@ void FtdiBitbangDevice::close() {
     // its TXD (D0, SCLK) would idle high.
     const std::uint8_t zero = 0;
     DeviceFailure ignored;
-    if (!failed_ || failure_.kind != FailureKind::Unplugged) api_->write(&zero, 1, ignored);
+    if (latch_.answers()) api_->write(&zero, 1, ignored);
     api_->close();
     open_ = false;
 }

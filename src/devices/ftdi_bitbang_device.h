@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/failure_latch.h"
 #include "devices/ftdi_api.h"
 #include "lcdlink/port_device.h"
 
@@ -42,11 +43,11 @@ public:
 
     bool open(std::string& reason) override;
     void close() override;
-    void writeData(std::uint8_t value) override {
-        if (open_ && !failed_) queue_.push_back(value);
-    }
+    void writeData(std::uint8_t value) override { writeDataBlock(&value, 1); }
     void writeDataBlock(const std::uint8_t* values, std::size_t count) override {
-        if (open_ && !failed_) queue_.insert(queue_.end(), values, values + count);
+        if (!open_ || latch_.tripped()) return;
+        queue_.insert(queue_.end(), values, values + count);
+        if (queue_.size() >= kMaxQueue) send();  // a writer that never flushes
     }
     void writeControl(std::uint8_t) override {}  // the chip has no control register
     void setMode(std::uint8_t) override {}
@@ -56,13 +57,16 @@ public:
     const FtdiTarget& target() const { return target_; }
 
 private:
+    // Sent early past this many writes: order is kept, memory bounded.
+    static constexpr std::size_t kMaxQueue = 1 << 16;
+    void send();
+
     std::unique_ptr<FtdiApi> api_;
     FtdiTarget target_;
     std::uint32_t rate_;
     std::vector<std::uint8_t> queue_;
     bool open_ = false;
-    bool failed_ = false;
-    DeviceFailure failure_;
+    FailureLatch latch_;
 };
 
 }  // namespace vitrolux

@@ -44,16 +44,11 @@ bool FtdiSpiDevice::open(std::string& reason) {
     out_.clear();
     bus_.clear();
     open_ = true;
-    failed_ = false;
+    latch_.reset();
     return true;
 }
 
-bool FtdiSpiDevice::flush(DeviceFailure& failure) {
-    if (failed_) {
-        failure = failure_;
-        return false;
-    }
-    if (bus_.empty()) return true;
+bool FtdiSpiDevice::send(DeviceFailure& failure) {
     const std::vector<std::uint8_t>& bytes = bus_.bytes();
     for (const BusStep& step : bus_.steps()) {
         if (step.kind == BusStep::Kind::Lines) {
@@ -79,13 +74,9 @@ bool FtdiSpiDevice::flush(DeviceFailure& failure) {
         }
         setPins(pins_ | mpsse::SCE);
     }
-    bus_.clear();
-    const bool ok = api_->write(out_.data(), out_.size(), failure_);
+    const bool ok = api_->write(out_.data(), out_.size(), failure);
     out_.clear();
-    if (ok) return true;
-    failed_ = true;
-    failure = failure_;
-    return false;
+    return ok;
 }
 
 void FtdiSpiDevice::close() {
@@ -96,12 +87,11 @@ void FtdiSpiDevice::close() {
     DeviceFailure ignored;
     // After a short write the engine may wait for the rest of a command
     // and would take these bytes as its data: a mode reset clears it.
-    const bool restart = failed_ && failure_.kind != FailureKind::Unplugged;
-    if (restart) {
+    if (latch_.tripped() && latch_.answers()) {
         api_->setBitmode(0, ftdimode::Reset, ignored);
         api_->setBitmode(mpsse::kOutputs, ftdimode::Mpsse, ignored);
     }
-    if (!failed_ || restart) api_->write(out_.data(), out_.size(), ignored);
+    if (latch_.answers()) api_->write(out_.data(), out_.size(), ignored);
     out_.clear();
     api_->close();
     open_ = false;

@@ -1,12 +1,25 @@
 #include "devices/gpio_lines_device.h"
 
 #include "devices/device_hints.h"
+#include "lcdlink/pin_map.h"
 
 namespace vitrolux {
 
 namespace {
+
 constexpr std::size_t kLines = 6;  // bits 0-5 of the data register
-}
+
+// The six line values of each data-register value, in offset order.
+struct LevelTable {
+    int levels[64][kLines];
+    constexpr LevelTable() : levels() {
+        for (int v = 0; v < 64; ++v)
+            for (std::size_t i = 0; i < kLines; ++i) levels[v][i] = (v >> i) & 1;
+    }
+};
+constexpr LevelTable kLevels;
+
+}  // namespace
 
 GpioLinesDevice::GpioLinesDevice(std::unique_ptr<GpioApi> api, std::string chip,
                                  std::vector<unsigned> offsets)
@@ -23,21 +36,16 @@ bool GpioLinesDevice::open(std::string& reason) {
         return false;
     }
     open_ = true;
-    failed_ = false;
+    latch_.reset();
     return true;
 }
 
-void GpioLinesDevice::writeData(std::uint8_t value) {
-    if (!open_ || failed_) return;
-    int levels[kLines];
-    for (std::size_t i = 0; i < kLines; ++i) levels[i] = (value >> i) & 1;
-    if (!api_->set(levels, kLines, failure_)) failed_ = true;
-}
-
-bool GpioLinesDevice::flush(DeviceFailure& failure) {
-    if (!failed_) return true;
-    failure = failure_;
-    return false;
+void GpioLinesDevice::writeDataBlock(const std::uint8_t* values, std::size_t count) {
+    if (!open_ || latch_.tripped()) return;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!latch_.check(
+                api_->set(kLevels.levels[values[i] & pin::kModuleLines], kLines, latch_.slot())))
+            return;
 }
 
 void GpioLinesDevice::close() {
@@ -46,7 +54,7 @@ void GpioLinesDevice::close() {
     // its level.
     const int low[kLines] = {};
     DeviceFailure ignored;
-    if (!failed_ || failure_.kind != FailureKind::Unplugged) api_->set(low, kLines, ignored);
+    if (latch_.answers()) api_->set(low, kLines, ignored);
     api_->release();
     open_ = false;
 }

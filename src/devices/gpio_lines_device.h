@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/failure_latch.h"
 #include "devices/gpio_api.h"
 #include "lcdlink/port_device.h"
 
@@ -21,18 +22,18 @@ public:
 
     bool open(std::string& reason) override;
     void close() override;
-    void writeData(std::uint8_t value) override;
+    void writeData(std::uint8_t value) override { writeDataBlock(&value, 1); }
+    void writeDataBlock(const std::uint8_t* values, std::size_t count) override;
     void writeControl(std::uint8_t) override {}
     void setMode(std::uint8_t) override {}
-    bool flush(DeviceFailure& failure) override;
+    bool flush(DeviceFailure& failure) override { return latch_.report(failure); }
 
 private:
     std::unique_ptr<GpioApi> api_;
     std::string chip_;
     std::vector<unsigned> offsets_;
     bool open_ = false;
-    bool failed_ = false;
-    DeviceFailure failure_;
+    FailureLatch latch_;
 };
 
 }  // namespace vitrolux

@@ -11,9 +11,9 @@ namespace vitrolux {
 class ParportApi {
 public:
     virtual ~ParportApi() = default;
-    // Opens the kernel's port `name` (parportN) for this program alone and
+    // Opens the port behind the ppdev node `path` for this program alone and
     // claims it. On failure: the reason, and errno in `err` (0 if unknown).
-    virtual bool claim(const std::string& name, std::string& reason, int& err) = 0;
+    virtual bool claim(const std::string& path, std::string& reason, int& err) = 0;
     // Releases and closes a claimed port.
     virtual void release() = 0;
     virtual void writeData(std::uint8_t value) = 0;

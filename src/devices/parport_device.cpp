@@ -70,17 +70,11 @@ bool ParportDevice::open(std::string& reason) {
     if (::stat(path_.c_str(), &st) != 0) return fail(errno, std::strerror(errno));
     if (const std::string problem = ppdevNodeProblem(path_); !problem.empty())
         return fail(0, problem);
-    // Our own open first: it fails with the system's reason (no permission,
-    // no such port) where libieee1284 only says that it failed.
-    const int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY);
-    if (fd < 0) return fail(errno, std::strerror(errno));
-    ::close(fd);
     if (api_ == nullptr) return fail(0, "this build has no parallel port support (libieee1284)");
 
     std::string why;
     int err = 0;
-    if (!api_->claim("parport" + std::to_string(minor(st.st_rdev)), why, err))
-        return fail(err, why);
+    if (!api_->claim(path_, why, err)) return fail(err, why);
     open_ = true;
     return true;
 }

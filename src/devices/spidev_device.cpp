@@ -31,44 +31,37 @@ bool SpidevDevice::open(std::string& reason) {
     std::fill(std::begin(levels_), std::end(levels_), 0);
     bus_.clear();
     open_ = true;
-    failed_ = false;
+    latch_.reset();
     return true;
 }
 
-bool SpidevDevice::setLines(int dc, int res, int vdd) {
+bool SpidevDevice::setLines(int dc, int res, int vdd, DeviceFailure& failure) {
     if (levels_[0] == dc && levels_[1] == res && levels_[2] == vdd) return true;
     const int next[3] = {dc, res, vdd};
-    if (!gpio_->set(next, 3, failure_)) return false;
+    if (!gpio_->set(next, 3, failure)) return false;
     std::copy(std::begin(next), std::end(next), levels_);
     return true;
 }
 
-bool SpidevDevice::flush(DeviceFailure& failure) {
-    if (!failed_ && !bus_.empty()) {
-        const std::uint8_t* bytes = bus_.bytes().data();
-        bool ok = true;
-        for (const BusStep& step : bus_.steps()) {
-            if (step.kind == BusStep::Kind::Lines) {
-                const int vdd = (step.levels & pin::VDD) != 0;
-                // Unsupplied, D/C goes low with the supply.
-                ok = setLines(vdd ? levels_[0] : 0, (step.levels & pin::RES) != 0, vdd);
-            } else {
-                ok = setLines(step.levels != 0, levels_[1], levels_[2]);
-                for (std::uint32_t done = 0; ok && done < step.count;) {
-                    const auto n = static_cast<std::uint32_t>(
-                        std::min<std::size_t>(step.count - done, kSpidevMaxTransfer));
-                    ok = spi_->transfer(bytes + step.first + done, n, failure_);
-                    done += n;
-                }
-            }
-            if (!ok) break;
+bool SpidevDevice::send(DeviceFailure& failure) {
+    const std::uint8_t* bytes = bus_.bytes().data();
+    for (const BusStep& step : bus_.steps()) {
+        if (step.kind == BusStep::Kind::Lines) {
+            const int vdd = (step.levels & pin::VDD) != 0;
+            // Unsupplied, D/C goes low with the supply.
+            if (!setLines(vdd ? levels_[0] : 0, (step.levels & pin::RES) != 0, vdd, failure))
+                return false;
+            continue;
         }
-        bus_.clear();
-        failed_ = !ok;
+        if (!setLines(step.levels != 0, levels_[1], levels_[2], failure)) return false;
+        for (std::uint32_t done = 0; done < step.count;) {
+            const auto n = static_cast<std::uint32_t>(
+                std::min<std::size_t>(step.count - done, kSpidevMaxTransfer));
+            if (!spi_->transfer(bytes + step.first + done, n, failure)) return false;
+            done += n;
+        }
     }
-    if (!failed_) return true;
-    failure = failure_;
-    return false;
+    return true;
 }
 
 void SpidevDevice::close() {
@@ -76,7 +69,7 @@ void SpidevDevice::close() {
     bus_.clear();
     DeviceFailure ignored;
     const int low[3] = {};
-    if (!failed_ || failure_.kind != FailureKind::Unplugged) gpio_->set(low, 3, ignored);
+    if (latch_.answers()) gpio_->set(low, 3, ignored);
     spi_->close();
     gpio_->release();
     open_ = false;

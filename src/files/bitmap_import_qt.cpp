@@ -4,28 +4,23 @@
 #include <QFile>
 #include <QImageReader>
 
-#include "files/bitmap_to_grid.h"
-#include "files/bmp_header.h"
+#include "files/bitmap_corner.h"
+#include "files/byte_source.h"
 #include "files/file_prefix_reader.h"
 
 namespace vitrolux {
 
 namespace {
 
-// Qt's own guard against huge allocations, for decoders (icons) that our
-// header check does not see. In megabytes.
+// Qt's own guard against huge allocations, for the icon decoder. In
+// megabytes.
 constexpr int kDecoderAllocationLimitMb = 128;
 
-PictureImport failure(ImportError error, const QString& fileName, const QString& extension) {
-    PictureImport result;
-    result.error = error;
-    result.errorText = QString::fromStdString(
-        importErrorText(error, fileName.toStdString(), extension.toStdString()));
-    return result;
-}
+constexpr QRgb kWhite = 0xFFFFFFFFu;
+constexpr QRgb kBlack = 0xFF000000u;
 
-// The colour of a pixel as the bitmap holds it; an index past the end of
-// the palette has none. Direct-colour images are ARGB32 here.
+// The colour of a pixel as a decoded image holds it; an index past the end
+// of the palette has none. Direct-colour images are ARGB32 here.
 PixelColour colourAt(const QImage& image, int x, int y) {
     const uchar* line = image.constScanLine(y);
     int index = 0;
@@ -48,38 +43,55 @@ QImage directOrIndexed(const QImage& image) {
     }
 }
 
-// Qt's BMP reader leaves rows it could not read (a cut file, RLE deltas)
-// as it found them; decoding into an image of the right size that we
-// cleared first makes those pixels index 0 or transparent black instead of
-// whatever the memory held.
-PictureImport decodeBitmap(const QByteArray& bytes, const QString& fileName) {
-    const BmpHeader header = checkBmpHeader(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                            static_cast<std::size_t>(bytes.size()));
-    switch (header.verdict) {
-        case BmpHeader::Verdict::Empty: return PictureImport{};  // an empty bitmap, all light
-        case BmpHeader::Verdict::ShortStream: return failure(ImportError::StreamRead, fileName, {});
-        case BmpHeader::Verdict::Invalid: return failure(ImportError::BadBitmap, fileName, {});
-        case BmpHeader::Verdict::Valid: break;
-    }
-
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
-    reader.setDecideFormatFromContent(false);
-    const QImage::Format format = reader.imageFormat();
-    if (format == QImage::Format_Invalid) return failure(ImportError::BadBitmap, fileName, {});
-
-    QImage image(header.width, header.height, format);
-    if (image.isNull()) return failure(ImportError::BadBitmap, fileName, {});
-    image.fill(0);
-    if (!reader.read(&image) || image.width() != header.width || image.height() != header.height)
-        return failure(ImportError::BadBitmap, fileName, {});
-
+PictureImport failure(ImportError error, const QString& fileName, const QString& extension) {
     PictureImport result;
-    result.loaded = image;
-    result.twoLevel = twoLevelImage(image);
-    result.grid = gridFromImage(result.twoLevel);
+    result.error = error;
+    result.errorText = QString::fromStdString(
+        importErrorText(error, fileName.toStdString(), extension.toStdString()));
+    return result;
+}
+
+// The corner as loaded; a pixel without colour shows light.
+QImage loadedImage(const BitmapCorner& corner) {
+    QImage image(corner.width, corner.height, QImage::Format_ARGB32);
+    for (int y = 0; y < corner.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < corner.width; ++x) line[x] = corner.at(x, y).value_or(kWhite);
+    }
+    return image;
+}
+
+// One bit a pixel: white and black, or a one-bit bitmap's own two colours.
+// A pixel without colour takes the first colour that is not pure black, so
+// that it shows light as its cell is.
+QImage twoLevelCorner(const BitmapCorner& corner) {
+    QList<QRgb> colours{kWhite, kBlack};
+    for (std::size_t i = 0; corner.oneBit && i < 2 && i < corner.palette.size(); ++i)
+        colours[qsizetype(i)] = corner.palette[i];
+    const int light = (colours[0] & 0xFFFFFF) != 0 ? 0 : 1;
+    QImage mono(corner.width, corner.height, QImage::Format_Mono);
+    mono.setColorTable(colours);
+    for (int y = 0; y < corner.height; ++y) {
+        uchar* out = mono.scanLine(y);
+        std::fill(out, out + mono.bytesPerLine(), uchar{0});
+        for (int x = 0; x < corner.width; ++x) {
+            const PixelColour c = twoLevelColour(corner, x, y);
+            const bool second = c ? *c != colours[0] : light == 1;
+            if (second) out[x >> 3] |= uchar(0x80 >> (x & 7));
+        }
+    }
+    return mono;
+}
+
+PictureImport importBitmap(ByteSource& source) {
+    const BitmapDecode decode = decodeBitmapCorner(source);
+    PictureImport result;
+    result.error = decode.error;
+    if (!decode.corner.empty()) {
+        result.loaded = loadedImage(decode.corner);
+        result.twoLevel = twoLevelCorner(decode.corner);
+        result.grid = gridFromCorner(decode.corner);
+    }
     return result;
 }
 
@@ -89,6 +101,7 @@ PictureImport decodeIcon(const QByteArray& bytes) {
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
+    QImageReader::setAllocationLimit(kDecoderAllocationLimitMb);
     QImageReader reader(&buffer, "ico");
     reader.setDecideFormatFromContent(false);
     PictureImport result;
@@ -110,9 +123,7 @@ QImage twoLevelImage(const QImage& image) {
     const QImage readable = directOrIndexed(image);
     QImage mono(readable.size(), QImage::Format_Mono);
     if (mono.isNull()) return mono;
-    mono.setColorCount(2);
-    mono.setColor(0, qRgb(255, 255, 255));
-    mono.setColor(1, qRgb(0, 0, 0));
+    mono.setColorTable({kWhite, kBlack});
     for (int y = 0; y < readable.height(); ++y) {
         uchar* out = mono.scanLine(y);
         std::fill(out, out + mono.bytesPerLine(), uchar{0});
@@ -124,9 +135,14 @@ QImage twoLevelImage(const QImage& image) {
 
 PictureImport importPictureBytes(const QByteArray& bytes, PictureKind kind,
                                  const QString& fileName) {
-    QImageReader::setAllocationLimit(kDecoderAllocationLimitMb);
     switch (kind) {
-        case PictureKind::Bitmap: return decodeBitmap(bytes, fileName);
+        case PictureKind::Bitmap: {
+            MemoryByteSource source(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                    static_cast<std::size_t>(bytes.size()));
+            PictureImport result = importBitmap(source);
+            if (!result.ok()) return failure(result.error, fileName, {});
+            return result;
+        }
         case PictureKind::Icon: return decodeIcon(bytes);
         case PictureKind::Metafile: return PictureImport{};  // nothing Qt can draw; all light
         case PictureKind::Unknown: break;
@@ -141,34 +157,21 @@ PictureImport importPictureFile(const QString& fileName) {
         return failure(ImportError::UnknownExtension, fileName,
                        QFile::decodeName(QByteArray::fromStdString(fileExtension(path))));
 
-    // The start of the file first: enough for every header the check reads,
-    // so that a file that is no bitmap is refused without reading it whole.
-    constexpr std::size_t kHeadBytes = 512;
-    FilePrefix file = readFilePrefix(path, kind == PictureKind::Metafile ? 0 : kHeadBytes);
+    if (kind == PictureKind::Bitmap) {
+        FileByteSource source;
+        if (source.open(path) != 0) return failure(ImportError::CannotOpen, fileName, {});
+        PictureImport result = importBitmap(source);
+        if (!result.ok()) return failure(result.error, fileName, {});
+        return result;
+    }
+    const FilePrefix file = readFilePrefix(path, kind == PictureKind::Icon ? kMaxIconFileBytes : 0);
     if (file.outcome == FilePrefix::Outcome::NotOpened)
         return failure(ImportError::CannotOpen, fileName, {});
     if (file.outcome == FilePrefix::Outcome::ReadFailed)
         return failure(ImportError::StreamRead, fileName, {});
     if (kind == PictureKind::Metafile) return PictureImport{};
-    if (kind == PictureKind::Bitmap) {
-        const BmpHeader header = checkBmpHeader(file.bytes.data(), file.bytes.size());
-        if (header.verdict == BmpHeader::Verdict::ShortStream)
-            return failure(ImportError::StreamRead, fileName, {});
-        if (header.verdict == BmpHeader::Verdict::Invalid)
-            return failure(ImportError::BadBitmap, fileName, {});
-    }
-    if (file.bytes.size() == kHeadBytes) {
-        const std::size_t cap = static_cast<std::size_t>(
-            kind == PictureKind::Bitmap ? kMaxPictureFileBytes : kMaxIconFileBytes);
-        file = readFilePrefix(path, cap);
-        if (file.outcome == FilePrefix::Outcome::NotOpened)
-            return failure(ImportError::CannotOpen, fileName, {});
-        if (file.outcome == FilePrefix::Outcome::ReadFailed)
-            return failure(ImportError::StreamRead, fileName, {});
-    }
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.bytes.data()),
-                                                     static_cast<qsizetype>(file.bytes.size()));
-    return importPictureBytes(bytes, kind, fileName);
+    return decodeIcon(QByteArray::fromRawData(reinterpret_cast<const char*>(file.bytes.data()),
+                                              static_cast<qsizetype>(file.bytes.size())));
 }
 
 }  // namespace vitrolux

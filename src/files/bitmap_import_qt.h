@@ -13,16 +13,18 @@
 
 namespace vitrolux {
 
-// Never more of a file than this is read: the largest bitmap that the
-// header check lets through needs less, and icons hold at most 256 x 256
-// pixels an image.
-constexpr qsizetype kMaxPictureFileBytes = qsizetype{160} << 20;
+// Never more of an icon file than this is read: icons hold at most
+// 256 x 256 pixels an image. A bitmap is read only where its top left
+// corner lies (bitmap_corner.h), whatever its size.
 constexpr qsizetype kMaxIconFileBytes = qsizetype{16} << 20;
+// The most of a picture that tools read whole for Qt's decoders.
+constexpr qsizetype kMaxPictureFileBytes = qsizetype{160} << 20;
 
 struct PictureImport {
     ImportError error = ImportError::None;
     QString errorText;  // for the error box, without the full stop
-    // The picture as loaded; null when there is nothing to show (an empty
+    // The picture as loaded, its top left 84 x 48 pixels at most (all that
+    // Image1 shows); null when there is nothing to show (an empty
     // bitmap, a metafile, an icon that Qt cannot decode).
     QImage loaded;
     // The two-level bitmap that Image1 keeps; null for an empty bitmap,
@@ -33,7 +35,8 @@ struct PictureImport {
     bool ok() const { return error == ImportError::None; }
 };
 
-// Loads the file `fileName`. On failure nothing but the error is set.
+// Loads the file `fileName`. On failure nothing but the error is set. Needs
+// no widgets, only QtGui's images.
 PictureImport importPictureFile(const QString& fileName);
 
 // The same from bytes already read, for a picture of the given kind
@@ -41,8 +44,8 @@ PictureImport importPictureFile(const QString& fileName);
 PictureImport importPictureBytes(const QByteArray& bytes, PictureKind kind,
                                  const QString& fileName = QString());
 
-// One bit a pixel: a bitmap already at one bit a pixel is returned as it
-// is, any other becomes black and white by becomesBlack().
+// The same two-level rule for a picture that Qt decoded: one bit a pixel
+// as it is, any other black and white by becomesBlack().
 QImage twoLevelImage(const QImage& image);
 
 // The grid from a two-level image's top left 84 x 48 pixels: dark where

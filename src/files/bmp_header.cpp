@@ -1,5 +1,7 @@
 #include "files/bmp_header.h"
 
+#include <algorithm>
+
 namespace vitrolux {
 
 namespace {
@@ -23,6 +25,23 @@ bool knownInfoSize(std::uint32_t size) {
 bool knownBitCount(std::uint16_t bits) {
     switch (bits) {
         case 1: case 4: case 8: case 16: case 24: case 32: return true;
+        default: return false;
+    }
+}
+
+// OS/2 2.x headers give compression 3 and 4 other meanings (Huffman 1D,
+// RLE24), which the import does not decode.
+bool isOs2v2(std::uint32_t infoSize) { return infoSize == 16 || infoSize == 64; }
+
+bool decodableCompression(const BmpHeader& h) {
+    const bool direct = h.bitCount == 16 || h.bitCount == 32;
+    switch (h.compression) {
+        case bmpcomp::kRgb: return true;
+        // Run-length data always runs bottom-up.
+        case bmpcomp::kRle8: return h.bitCount == 8 && !h.topDown;
+        case bmpcomp::kRle4: return h.bitCount == 4 && !h.topDown;
+        case bmpcomp::kBitFields:
+        case bmpcomp::kAlphaBitFields: return direct && !isOs2v2(h.infoSize);
         default: return false;
     }
 }
@@ -53,6 +72,7 @@ BmpHeader checkBmpHeader(const std::uint8_t* data, std::size_t size) {
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::uint16_t planes = 0;
+    std::uint32_t coloursUsed = 0;
     if (h.infoSize == 12) {
         width = u16(info + 4);
         height = u16(info + 6);
@@ -63,20 +83,51 @@ BmpHeader checkBmpHeader(const std::uint8_t* data, std::size_t size) {
         height = static_cast<std::int32_t>(u32(info + 8));
         planes = u16(info + 12);
         h.bitCount = u16(info + 14);
-        // The short OS/2 header stops before the compression field.
-        h.compression = h.infoSize >= 20 ? u32(info + 16) : 0;
+        // The short OS/2 2.x header stops before the compression field.
+        h.compression = h.infoSize >= 20 ? u32(info + 16) : bmpcomp::kRgb;
+        coloursUsed = h.infoSize >= 36 ? u32(info + 32) : 0;
     }
     if (planes != 1 || !knownBitCount(h.bitCount)) return h;
     if (height < 0) {
         h.topDown = true;
         height = -height;
     }
-    if (width <= 0 || height <= 0) return h;
-    if (width > kMaxBitmapSide || height > kMaxBitmapSide || width * height > kMaxBitmapPixels)
-        return h;
-
+    if (width <= 0 || height <= 0 || height > INT32_MAX) return h;
     h.width = static_cast<std::int32_t>(width);
     h.height = static_cast<std::int32_t>(height);
+    if (!decodableCompression(h)) return h;
+    if (!h.isRle() && h.rowBytes() * static_cast<std::uint64_t>(h.height) > kMaxBmpPixelDataBytes)
+        return h;
+
+    // Colour masks: in the header from V2 on, else behind a 40-byte header
+    // when the compression asks for them, else the defaults (5-5-5, 8-8-8).
+    std::size_t masksAfter = 0;
+    if (h.bitCount == 16) h.masks = {0x7C00, 0x03E0, 0x001F, 0};
+    if (h.bitCount == 32) h.masks = {0xFF0000, 0xFF00, 0xFF, 0};
+    if (h.compression == bmpcomp::kBitFields || h.compression == bmpcomp::kAlphaBitFields) {
+        const bool withAlpha =
+            h.infoSize >= 56 || (h.infoSize == 40 && h.compression == bmpcomp::kAlphaBitFields);
+        const std::uint8_t* masks = info + 40;
+        if (h.infoSize == 40) {
+            masksAfter = withAlpha ? 16 : 12;
+            if (left < h.infoSize + masksAfter) return h;
+        }
+        h.masks = {u32(masks), u32(masks + 4), u32(masks + 8), withAlpha ? u32(masks + 12) : 0};
+    }
+
+    h.paletteOffset = kBmpFileHeaderBytes + h.infoSize + masksAfter;
+    // Pixel data that would overlap the headers: not a bitmap.
+    if (h.dataOffset < h.paletteOffset) return h;
+    if (h.bitCount <= 8) {
+        h.paletteEntryBytes = h.infoSize == 12 ? 3 : 4;
+        const std::uint32_t most = 1u << h.bitCount;
+        const std::uint32_t announced = coloursUsed != 0 ? std::min(coloursUsed, most) : most;
+        // A short palette (fewer entries than the header announces, as some
+        // OS/2 writers make): the data offset says how many there are.
+        const std::uint32_t room =
+            static_cast<std::uint32_t>((h.dataOffset - h.paletteOffset) / h.paletteEntryBytes);
+        h.paletteEntries = std::min(announced, room);
+    }
     h.verdict = V::Valid;
     return h;
 }

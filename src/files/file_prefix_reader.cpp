@@ -1,45 +1,25 @@
 #include "files/file_prefix_reader.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "files/byte_source.h"
 
 namespace vitrolux {
 
 FilePrefix readFilePrefix(const std::string& path, std::size_t maxBytes) {
     FilePrefix result;
-    // Non-blocking so that opening a FIFO returns at once; it is refused
-    // below like any other file that is not a regular one.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
+    FileByteSource file;
+    if ((result.err = file.open(path)) != 0) return result;
+    result.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), maxBytes)));
+    const long long got = file.readAt(0, result.bytes.data(), result.bytes.size());
+    if (got < 0) {
+        result.outcome = FilePrefix::Outcome::ReadFailed;
         result.err = errno;
+        result.bytes.clear();
         return result;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        result.err = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
-        ::close(fd);
-        return result;
-    }
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    result.bytes.resize(static_cast<std::size_t>(size < maxBytes ? size : maxBytes));
-    std::size_t got = 0;
-    while (got < result.bytes.size()) {
-        const ssize_t n = ::read(fd, result.bytes.data() + got, result.bytes.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result.outcome = FilePrefix::Outcome::ReadFailed;
-            result.err = errno;
-            result.bytes.clear();
-            ::close(fd);
-            return result;
-        }
-        if (n == 0) break;  // the file shrank since fstat
-        got += static_cast<std::size_t>(n);
-    }
-    result.bytes.resize(got);
-    ::close(fd);
+    result.bytes.resize(static_cast<std::size_t>(got));
     result.outcome = FilePrefix::Outcome::Read;
     return result;
 }

@@ -35,17 +35,27 @@ bool endsWithTxt(const std::string& s) {
     return true;
 }
 
+// Where the file's own name starts: after the last "/". The naming rules
+// look at that part only, so that a folder named like "photos.x" never
+// moves the picture or its listing out of the chosen folder.
+std::size_t ownNameStart(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
 }  // namespace
 
 std::string pictureFileName(const std::string& chosen) {
-    const std::size_t fourth = startOfCharFromEnd(chosen, 4);
-    if (fourth != std::string::npos && chosen[fourth] == '.') return chosen;
+    const std::size_t start = ownNameStart(chosen);
+    const std::size_t fourth = startOfCharFromEnd(chosen.substr(start), 4);
+    if (fourth != std::string::npos && chosen[start + fourth] == '.') return chosen;
     return chosen + ".ima";
 }
 
 std::string listingFileName(const std::string& pictureName) {
-    const std::size_t third = startOfCharFromEnd(pictureName, 3);
-    return (third == std::string::npos ? std::string() : pictureName.substr(0, third)) + "txt";
+    const std::size_t start = ownNameStart(pictureName);
+    const std::size_t third = startOfCharFromEnd(pictureName.substr(start), 3);
+    return pictureName.substr(0, third == std::string::npos ? start : start + third) + "txt";
 }
 
 bool listingWouldReplacePicture(const std::string& pictureName) {
@@ -84,20 +94,26 @@ std::string pictureListing(const PixelGrid& grid) {
     return text;
 }
 
-int savePictureFiles(const std::string& pictureName, const PixelGrid& grid) {
+int savePictureFiles(const std::string& pictureName, const PixelGrid& grid, SaveFaults& faults) {
     const std::string listingName = listingFileName(pictureName);
     if (listingWouldReplacePicture(pictureName)) return ioerr::kBadName;
 
     const std::vector<std::uint8_t> picture = pictureFileBytes(grid);
-    ReplacingFile pictureFile;
+    ReplacingFile pictureFile(faults);
     if (int e = pictureFile.write(
             pictureName, {reinterpret_cast<const char*>(picture.data()), picture.size()}))
         return e;
-    ReplacingFile listingFile;
+    ReplacingFile listingFile(faults);
     if (int e = listingFile.write(listingName, pictureListing(grid))) return e;
-    // Both are complete: only now does either replace what was there.
-    if (int e = pictureFile.commit()) return e;
-    return listingFile.commit();
+    // Both are complete: only now does either replace what was there. A
+    // listing that cannot follow takes the picture back with it, so that
+    // the pair always matches.
+    if (int e = pictureFile.commit(/*keepFormer=*/true)) return e;
+    if (int e = listingFile.commit()) {
+        (void)pictureFile.restoreFormer();
+        return e;
+    }
+    return ioerr::kNone;
 }
 
 int loadPictureFile(const std::string& path, PixelGrid& grid) {

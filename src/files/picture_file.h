@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/save_faults.h"
 #include "model/picture.h"
 
 namespace vitrolux {
@@ -45,10 +46,13 @@ bool gridFromPictureBytes(const std::uint8_t* data, std::size_t size, PixelGrid&
 // decimal fields each followed by a comma, CR LF after every line.
 std::string pictureListing(const PixelGrid& grid);
 
-// Writes the picture and its listing. Both are written in full under
-// temporary names before either replaces its target, so a failure leaves
-// any former files as they were. 0 or an error number (io_error_text.h).
-int savePictureFiles(const std::string& pictureName, const PixelGrid& grid);
+// Writes the picture and its listing. Both are written in full before
+// either replaces its target (replacing_file.h), and when the listing
+// cannot replace its own, the former picture is put back: a failure leaves
+// the former pair as it was. Targets that are not regular files are
+// refused. 0 or an error number (io_error_text.h).
+int savePictureFiles(const std::string& pictureName, const PixelGrid& grid,
+                     SaveFaults& faults = noSaveFaults());
 
 // Loads a picture file, opened for reading only. The grid changes only when
 // the file holds a whole picture; a longer file gives its first 16128

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -14,6 +16,20 @@
 namespace vitrolux {
 
 namespace {
+
+constexpr std::string_view kTempPrefix = ".vitrolux-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+// Runs a system call unless the faults say otherwise: -1 with errno set
+// when it fails or is made to fail.
+template <typename Call>
+int guarded(SaveFaults& faults, SaveCall call, Call&& run) {
+    if (const int err = faults.before(call)) {
+        errno = err;
+        return -1;
+    }
+    return run();
+}
 
 // Where the bytes really go: a symbolic link is followed, so that saving
 // through a link updates the file it points to and keeps the link.
@@ -32,20 +48,42 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// A short name, whatever the target's length, so that the temporary file
-// never fails on a name the target itself could take.
+// ".vitrolux-PID-RANDOM.tmp": hidden, short whatever the target's length,
+// and telling which process it belongs to.
 std::string tempNameIn(const std::string& folder) {
     static std::mt19937_64 random{std::random_device{}()};
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, "%012llx",
-                  static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-    return folder + "/.vitrolux-" + suffix + ".tmp";
+    char name[64];
+    std::snprintf(name, sizeof name, "%.*s%ld-%012llx%.*s", int(kTempPrefix.size()), kTempPrefix.data(),
+                  static_cast<long>(::getpid()),
+                  static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull),
+                  int(kTempSuffix.size()), kTempSuffix.data());
+    return folder + "/" + name;
 }
 
-int writeAll(int fd, std::string_view bytes) {
+// The process that a hidden name of ours belongs to; 0 for the names of
+// earlier versions, which carried none.
+long ownerPid(std::string_view name) {
+    if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return -1;
+    name.remove_prefix(kTempPrefix.size());
+    name.remove_suffix(kTempSuffix.size());
+    const auto dash = name.find('-');
+    if (dash == std::string_view::npos) return name.size() == 12 ? 0 : -1;
+    long pid = 0;
+    for (const char c : name.substr(0, dash)) {
+        if (c < '0' || c > '9' || pid > INT_MAX / 10) return -1;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+bool processRuns(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+int writeAll(SaveFaults& faults, int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = guarded(faults, SaveCall::Write, [&] {
+            return static_cast<int>(::write(fd, bytes.data() + done, bytes.size() - done));
+        });
         if (n < 0) {
             if (errno == EINTR) continue;
             return ioErrorFromErrno(errno);
@@ -58,52 +96,143 @@ int writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+void removeStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const long pid = ownerPid(entry->d_name);
+        if (pid < 0 || processRuns(pid)) continue;
+        struct stat st {};
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid())
+            ::unlinkat(fd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 ReplacingFile::~ReplacingFile() {
-    if (!temp_.empty()) ::unlink(temp_.c_str());
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) guarded(faults_, SaveCall::Remove, [&] { return ::unlink(temp_.c_str()); });
+    if (!former_.empty()) guarded(faults_, SaveCall::Remove, [&] { return ::unlink(former_.c_str()); });
 }
 
 int ReplacingFile::write(const std::string& target, std::string_view bytes) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
     target_ = resolvedTarget(target);
 
     struct stat existing {};
-    const bool exists = ::stat(target_.c_str(), &existing) == 0;
-    if (exists) {
-        if (S_ISDIR(existing.st_mode)) return ioerr::kAccessDenied;
+    targetExisted_ = ::stat(target_.c_str(), &existing) == 0;
+    if (targetExisted_) {
+        // Never replace a folder, a FIFO or a device node by a regular file.
+        if (!S_ISREG(existing.st_mode)) return ioerr::kAccessDenied;
         if (::access(target_.c_str(), W_OK) != 0) return ioErrorFromErrno(errno);
     }
 
     const std::string folder = folderOf(target_);
-    int fd = -1;
-    std::string temp;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = tempNameIn(folder);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return ioErrorFromErrno(errno);
+    removeStaleTemporaries(folder);
+    int fd = guarded(faults_, SaveCall::CreateTemp, [&] {
+        return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    });
+    // File systems without unnamed files answer one of these.
+    const bool named = fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
+    for (int attempt = 0; named && attempt < 100 && fd < 0; ++attempt) {
+        std::string name = tempNameIn(folder);
+        fd = guarded(faults_, SaveCall::CreateTemp, [&] {
+            return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        });
+        if (fd >= 0) temp_ = std::move(name);
+        else if (errno != EEXIST) break;
     }
-    if (fd < 0) return ioErrorFromErrno(EEXIST);
-    temp_ = temp;
+    if (fd < 0) return ioErrorFromErrno(errno);
+    fd_ = fd;
 
-    // A replaced file keeps its permissions.
-    if (exists) (void)::fchmod(fd, existing.st_mode & 07777);
+    // A replaced file keeps its owner and group where the system lets us
+    // give them (root, or a group of ours), then its permissions.
+    if (targetExisted_) {
+        (void)::fchown(fd_, existing.st_uid, existing.st_gid);
+        (void)::fchmod(fd_, existing.st_mode & 07777);
+    }
 
-    int error = writeAll(fd, bytes);
-    if (error == ioerr::kNone && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+    int error = writeAll(faults_, fd_, bytes);
+    if (error == ioerr::kNone &&
+        guarded(faults_, SaveCall::Sync, [&] { return ::fsync(fd_); }) != 0 && errno != EINVAL &&
+        errno != EROFS)
         error = ioErrorFromErrno(errno);
-    if (::close(fd) != 0 && error == ioerr::kNone) error = ioErrorFromErrno(errno);
+    if (error == ioerr::kNone && !temp_.empty()) {  // a named file needs its descriptor no more
+        if (::close(fd_) != 0) error = ioErrorFromErrno(errno);
+        fd_ = -1;
+    }
     if (error != ioerr::kNone) {
-        ::unlink(temp_.c_str());
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        if (!temp_.empty()) ::unlink(temp_.c_str());
         temp_.clear();
     }
     return error;
 }
 
-int ReplacingFile::commit() {
-    if (temp_.empty()) return ioerr::kFileNotOpen;
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) return ioErrorFromErrno(errno);
+// An unnamed file gets its hidden name now, just before the rename.
+int ReplacingFile::nameTemp() {
+    if (fd_ < 0) return temp_.empty() ? ioerr::kFileNotOpen : ioerr::kNone;
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = tempNameIn(folderOf(target_));
+        const int r = guarded(faults_, SaveCall::Link, [&] {
+            // Without /proc, AT_EMPTY_PATH does it for a privileged user.
+            int linked = ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+            if (linked != 0 && errno == ENOENT)
+                linked = ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+            return linked;
+        });
+        if (r == 0) {
+            temp_ = std::move(name);
+            const int closed = ::close(fd_);
+            fd_ = -1;
+            return closed == 0 ? ioerr::kNone : ioErrorFromErrno(errno);
+        }
+        if (errno != EEXIST) break;
+    }
+    return ioErrorFromErrno(errno);
+}
+
+int ReplacingFile::commit(bool keepFormer) {
+    if (const int error = nameTemp()) return error;
+    if (keepFormer && targetExisted_) {
+        // A second name for the former file, so that it survives the rename.
+        // Where the file system has no hard links there is no restore.
+        for (int attempt = 0; attempt < 100 && former_.empty(); ++attempt) {
+            std::string name = tempNameIn(folderOf(target_));
+            if (guarded(faults_, SaveCall::Link, [&] { return ::link(target_.c_str(), name.c_str()); }) == 0)
+                former_ = std::move(name);
+            else if (errno != EEXIST)
+                break;
+        }
+    }
+    if (guarded(faults_, SaveCall::Rename, [&] { return ::rename(temp_.c_str(), target_.c_str()); }) != 0)
+        return ioErrorFromErrno(errno);
     temp_.clear();
+    committed_ = keepFormer;
     return ioerr::kNone;
+}
+
+int ReplacingFile::restoreFormer() {
+    if (!committed_) return ioerr::kNone;
+    committed_ = false;
+    int r = 0;
+    if (!former_.empty()) {
+        r = guarded(faults_, SaveCall::Rename, [&] { return ::rename(former_.c_str(), target_.c_str()); });
+        if (r == 0) former_.clear();
+    } else if (!targetExisted_) {
+        r = guarded(faults_, SaveCall::Remove, [&] { return ::unlink(target_.c_str()); });
+    } else {
+        errno = EXDEV;  // the former file could not be kept
+        r = -1;
+    }
+    return r == 0 ? ioerr::kNone : ioErrorFromErrno(errno);
 }
 
 }  // namespace vitrolux

@@ -1,35 +1,65 @@
-// A file written completely under a temporary name in its target's folder
-// and renamed over the target only when asked, so that a failed save never
-// leaves a half-written or emptied file where a good one was.
+// A file written completely before it replaces its target, so that a failed
+// save never leaves a half-written or emptied file where a good one was.
+//
+// The bytes go to an unnamed file in the target's folder (O_TMPFILE) where
+// the file system offers one, so that a killed program leaves nothing
+// behind; it gets a hidden name only for the moment of the rename. Where
+// unnamed files are not offered, it is a hidden file from the start. Hidden
+// files of ours whose process no longer runs are removed at the next save
+// in that folder.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+
+#include "files/save_faults.h"
 
 namespace vitrolux {
 
 class ReplacingFile {
 public:
-    ReplacingFile() = default;
+    explicit ReplacingFile(SaveFaults& faults = noSaveFaults()) : faults_(faults) {}
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
-    // Removes the temporary file unless it was committed.
+    // Removes whatever is left of an uncommitted file, and the former
+    // target's copy.
     ~ReplacingFile();
 
-    // Writes `bytes` to a new temporary file beside `target` (bytes in the
-    // system's file-name encoding), flushed to the disk. 0 or an error
-    // number of io_error_text.h. A target that exists but may not be
-    // written is refused as access denied.
+    // Writes `bytes`, flushed to the disk, ready to replace `target` (bytes
+    // in the system's file-name encoding). A symbolic link is followed: the
+    // file it points to is replaced and the link kept. A target that exists
+    // but is not a regular file (a folder, a FIFO, a device), or that may
+    // not be written, is refused as access denied. A replaced file keeps its
+    // permissions, and its owner and group where the system allows. 0 or an
+    // error number of io_error_text.h.
     int write(const std::string& target, std::string_view bytes);
 
-    // Renames the written file over its target. 0 or an error number.
-    int commit();
+    // Puts the written file in place of its target. With `keepFormer` the
+    // former target stays reachable for restoreFormer() until the object
+    // ends. 0 or an error number.
+    int commit(bool keepFormer = false);
+
+    // Undoes a commit made with keepFormer: the former file back in place,
+    // or no file where there was none. 0 or an error number.
+    int restoreFormer();
 
     const std::string& target() const { return target_; }
 
 private:
+    int nameTemp();
+
+    SaveFaults& faults_;
     std::string target_;
-    std::string temp_;
+    bool targetExisted_ = false;
+    int fd_ = -1;         // the written file while it has no name
+    std::string temp_;    // its hidden name, once it has one
+    std::string former_;  // a second name of the former target, kept for a restore
+    bool committed_ = false;  // committed with keepFormer, not yet restored
 };
+
+// Removes the hidden files of ours in `folder` that a killed save left:
+// those owned by this user whose process no longer runs.
+void removeStaleTemporaries(const std::string& folder);
 
 }  // namespace vitrolux

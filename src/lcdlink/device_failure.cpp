@@ -1,5 +1,7 @@
 #include "lcdlink/device_failure.h"
 
+#include <cerrno>
+
 namespace vitrolux {
 
 namespace {
@@ -16,6 +18,19 @@ const char* kindText(FailureKind kind) {
 }
 
 }  // namespace
+
+FailureKind failureKindOfErrno(int err) {
+    switch (err) {
+    case EACCES:
+    case EPERM: return FailureKind::Permission;
+    case EBUSY: return FailureKind::Busy;
+    case ENODEV:
+    case ENOENT:
+    case ENXIO:
+    case ESHUTDOWN: return FailureKind::Unplugged;
+    default: return FailureKind::Io;
+    }
+}
 
 std::string failureMessage(int portNumber, const DeviceFailure& failure) {
     return "Port LPT" + std::to_string(portNumber) + " : " + kindText(failure.kind) +

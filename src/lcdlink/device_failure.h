@@ -20,6 +20,9 @@ struct DeviceFailure {
     std::string detail;  // the library's or system's own words
 };
 
+// The kind of failure that a system error number stands for.
+FailureKind failureKindOfErrno(int err);
+
 // The error box's text for port LPTn, in the program's language; the box
 // adds the full stop.
 std::string failureMessage(int portNumber, const DeviceFailure& failure);

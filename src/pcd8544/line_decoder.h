@@ -20,8 +20,11 @@
 //   void resetEntered();                         // RES went low while supplied
 //   void byteReceived(std::uint8_t byte, bool dc);
 //   void byteCut(int bits, ByteCutCause cause);  // 1..7 bits lost
+// and may have, where it follows the reset line itself (bus devices):
+//   void resetLeft();                            // RES went high while supplied
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "lcdlink/pin_map.h"
@@ -35,21 +38,43 @@ class LineDecoder {
 public:
     explicit LineDecoder(Sink& sink) : sink_(sink) {}
 
-    void write(std::uint8_t value) {
-        const std::uint32_t v = value;
-        const std::uint32_t changed = lines_ ^ v;
-        lines_ = v;
-        if ((changed & (pin::VDD | pin::RES | pin::SCE)) != 0) powerResetOrEnable(changed);
-        // Clock edges come in a data-dependent mix with SDIN changes, so
-        // the bit is shifted in without a branch: edge is 1 on a rising
-        // SCLK edge that the interface listens to, else 0.
-        const std::uint32_t edge = (changed & v & pin::SCLK) & listening_;
-        shift_ = (shift_ << edge) | (edge & (v >> 1));  // SDIN is bit 1
-        bits_ += edge;
-        if (bits_ == 8) {
-            bits_ = 0;
-            sink_.byteReceived(static_cast<std::uint8_t>(shift_), (v & pin::DC) != 0);
+    void write(std::uint8_t value) { write(&value, 1); }
+
+    // Several writes in order, as write() one after the other. The state
+    // stays in locals across the run, so the compiler keeps it in registers
+    // although the sink may touch memory; it is stored back before every
+    // call into the sink.
+    void write(const std::uint8_t* values, std::size_t count) {
+        std::uint32_t lines = lines_, shift = shift_, bits = bits_, listening = listening_;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t v = values[i];
+            const std::uint32_t changed = lines ^ v;
+            lines = v;
+            if ((changed & (pin::VDD | pin::RES | pin::SCE)) != 0) {
+                lines_ = lines;
+                shift_ = shift;
+                bits_ = bits;
+                powerResetOrEnable(changed);
+                shift = shift_;
+                bits = bits_;
+                listening = listening_;
+            }
+            // Clock edges come in a data-dependent mix with SDIN changes, so
+            // the bit is shifted in without a branch: edge is 1 on a rising
+            // SCLK edge that the interface listens to, else 0.
+            const std::uint32_t edge = (changed & v & pin::SCLK) & listening;
+            shift = (shift << edge) | (edge & (v >> 1));  // SDIN is bit 1
+            bits += edge;
+            if (bits == 8) {
+                bits = 0;
+                lines_ = lines;
+                bits_ = 0;
+                sink_.byteReceived(static_cast<std::uint8_t>(shift), (v & pin::DC) != 0);
+            }
         }
+        lines_ = lines;
+        shift_ = shift;
+        bits_ = bits;
     }
 
     // The lines as last written (masks in pin::).
@@ -75,6 +100,9 @@ private:
         if (inReset_ && (!wasInReset || (changed & pin::VDD) != 0)) {
             restartByte(ByteCutCause::Reset);
             sink_.resetEntered();
+        }
+        if constexpr (requires(Sink& s) { s.resetLeft(); }) {
+            if (wasInReset && vdd && res) sink_.resetLeft();
         }
         if ((changed & pin::SCE) != 0 && sce) restartByte(ByteCutCause::ChipEnable);
         listening_ = vdd && res && !sce ? 1 : 0;

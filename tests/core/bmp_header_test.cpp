@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 namespace vitrolux {
@@ -70,6 +72,7 @@ TEST(BmpHeaderCheck, ReadsDimensionsOfValidHeaders) {
     put16(core, 20, 2);
     put16(core, 22, 1);
     put16(core, 24, 8);
+    put32(core, 10, 14 + 12 + 3 * 256);
     const BmpHeader os2 = check(core);
     ASSERT_EQ(os2.verdict, Verdict::Valid);
     EXPECT_EQ(os2.width, 300);
@@ -108,14 +111,73 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"two planes", with(infoHeaderFile(84, 48), 26, 2)},
         BadCase{"2 bits a pixel", infoHeaderFile(84, 48, 2)},
         BadCase{"30000 bits a pixel", infoHeaderFile(84, 48, 30000)},
+        // Pixel data beyond what the format's 32-bit sizes can describe.
         BadCase{"3000000 x 2000000", infoHeaderFile(3000000, 2000000, 24)},
-        BadCase{"one side too long", infoHeaderFile(32769, 1)},
-        BadCase{"too many pixels", infoHeaderFile(4097, 4096, 32)},
-        BadCase{"too many pixels top-down", infoHeaderFile(4096, -4097, 32)}));
+        BadCase{"4 GiB and a row", infoHeaderFile(32768, 32769, 32)},
+        BadCase{"4 GiB and a row top-down", infoHeaderFile(32768, -32769, 32)},
+        BadCase{"JPEG inside", with(infoHeaderFile(84, 48, 24), 30, 4)},
+        BadCase{"PNG inside", with(infoHeaderFile(84, 48, 24), 30, 5)},
+        BadCase{"RLE8 at 4 bits", with(infoHeaderFile(84, 48, 4), 30, 1)},
+        BadCase{"RLE4 top-down", with(infoHeaderFile(84, -48, 4), 30, 2)},
+        BadCase{"bit fields at 24 bits", with(infoHeaderFile(84, 48, 24), 30, 3)},
+        BadCase{"bit fields without their masks", with(infoHeaderFile(84, 48, 32), 30, 3)},
+        BadCase{"data inside the headers", with(infoHeaderFile(84, 48, 24), 10, 40)}));
 
-TEST(BmpHeaderCheck, LargestAllowedPictureStillPasses) {
-    EXPECT_EQ(check(infoHeaderFile(4096, 4096, 32)).verdict, Verdict::Valid);
-    EXPECT_EQ(check(infoHeaderFile(32768, 512)).verdict, Verdict::Valid);
+// Size alone never refuses a bitmap whose data the format can hold: only
+// its top left corner is ever read.
+TEST(BmpHeaderCheck, LargePicturesPass) {
+    for (auto [w, h, bits] : {std::tuple{4096, 4096, 32}, {32768, 512, 1}, {40000, 48, 1},
+                              {5000, 4000, 1}, {32768, -32767, 32}, {1, 1000000000, 1}}) {
+        const BmpHeader header = check(infoHeaderFile(w, h, bits));
+        EXPECT_EQ(header.verdict, Verdict::Valid) << w << " x " << h << " x " << bits;
+        EXPECT_EQ(header.width, w);
+    }
+}
+
+TEST(BmpHeaderCheck, PaletteSizeFromTheHeaderAndTheDataOffset) {
+    // 8 bits a pixel, 40-byte header: 256 entries announced, room for 8.
+    std::vector<std::uint8_t> b = infoHeaderFile(84, 48, 8);
+    put32(b, 10, 14 + 40 + 4 * 8);
+    EXPECT_EQ(check(b).paletteEntries, 8u);
+    // The colours-used field announces fewer than there is room for.
+    put32(b, 46, 3);
+    EXPECT_EQ(check(b).paletteEntries, 3u);
+    // OS/2 1.x: 3-byte entries, as many as fit before the data.
+    std::vector<std::uint8_t> core(14 + 12 + 3 * 246, 0);
+    core[0] = 'B';
+    core[1] = 'M';
+    put32(core, 10, static_cast<std::uint32_t>(core.size()));
+    put32(core, 14, 12);
+    put16(core, 18, 127);
+    put16(core, 20, 64);
+    put16(core, 22, 1);
+    put16(core, 24, 8);
+    const BmpHeader os2 = check(core);
+    ASSERT_EQ(os2.verdict, Verdict::Valid);
+    EXPECT_EQ(os2.paletteEntryBytes, 3);
+    EXPECT_EQ(os2.paletteEntries, 246u);
+    EXPECT_EQ(os2.paletteOffset, 26u);
+}
+
+TEST(BmpHeaderCheck, ColourMasksBehindTheHeaderOrInsideIt) {
+    std::vector<std::uint8_t> b = infoHeaderFile(84, 48, 16);
+    EXPECT_EQ(check(b).masks, (std::array<std::uint32_t, 4>{0x7C00, 0x3E0, 0x1F, 0}));
+    b.resize(14 + 40 + 16 + 8);
+    put32(b, 10, 14 + 40 + 12);
+    put32(b, 30, 3);  // bit fields: three masks after the 40-byte header
+    put32(b, 54, 0xF800);
+    put32(b, 58, 0x07E0);
+    put32(b, 62, 0x001F);
+    BmpHeader h = check(b);
+    ASSERT_EQ(h.verdict, Verdict::Valid);
+    EXPECT_EQ(h.masks, (std::array<std::uint32_t, 4>{0xF800, 0x07E0, 0x1F, 0}));
+    EXPECT_EQ(h.paletteOffset, 14u + 40 + 12);
+    put32(b, 30, 6);  // alpha bit fields: four
+    put32(b, 66, 0x8000);
+    put32(b, 10, 14 + 40 + 16);
+    h = check(b);
+    ASSERT_EQ(h.verdict, Verdict::Valid);
+    EXPECT_EQ(h.masks[3], 0x8000u);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // port once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "device_rig.h"
+#include "devices/ftdi_bitbang_device.h"
 #include "lcdlink/byte_link.h"
 #include "lcdlink/frame_upload.h"
 #include "lcdlink/power_sequence.h"
@@ -60,6 +63,8 @@ class DeviceKind : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         rig = makeRig(GetParam());
+        if (rig.device == nullptr && rig.name == "parport")
+            GTEST_SKIP() << "cannot make device nodes here";
         ASSERT_NE(rig.device, nullptr);
         probe.units = rig.units;
         bench.VicLPT.setDevice(1, std::move(rig.device));
@@ -142,7 +147,7 @@ TEST_P(DeviceKind, EveryLinkActionEndsFlushed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DeviceKind,
-                         ::testing::Values("ftdi", "ftdi-spi", "gpio", "spi"),
+                         ::testing::Values("parport", "ftdi", "ftdi-spi", "gpio", "spi"),
                          [](const auto& info) {
                              std::string n = info.param;
                              std::replace(n.begin(), n.end(), '-', '_');
@@ -167,6 +172,24 @@ TEST(FtdiQueue, OneWritePerFrame) {
         Upload_Frame(bench.lines, pattern());
         EXPECT_EQ(s->writeCalls - before, 1) << kind;
     }
+}
+
+// Written to without a flush, the queue is sent early, in order, and stays
+// bounded.
+TEST(FtdiQueue, AWriterThatNeverFlushesIsSentEarlyInOrder) {
+    auto s = std::make_shared<fakes::FakeFtdiState>();
+    FtdiBitbangDevice device(std::make_unique<fakes::FakeFtdi>(s), FtdiTarget{});
+    std::string reason;
+    ASSERT_TRUE(device.open(reason)) << reason;
+    std::vector<std::uint8_t> writes(100000);
+    for (std::size_t i = 0; i < writes.size(); ++i) writes[i] = static_cast<std::uint8_t>(i % 61);
+    for (std::size_t i = 0; i < writes.size(); i += 25) device.writeDataBlock(&writes[i], 25);
+    EXPECT_GT(s->sent.size(), 65536u) << "sent before any flush";
+    EXPECT_LT(s->sent.size(), writes.size() + 1);
+    DeviceFailure failure;
+    ASSERT_TRUE(device.flush(failure));
+    ASSERT_EQ(s->sent.size(), writes.size() + 1);
+    EXPECT_TRUE(std::equal(writes.begin(), writes.end(), s->sent.begin() + 1));
 }
 
 class FailureRecorder : public PortFailureListener {

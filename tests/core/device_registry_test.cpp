@@ -112,7 +112,8 @@ TEST(Registry, FindsTheAdapterANameMeans) {
         EXPECT_EQ(fake.ftdi->openedSerial, c.serial) << c.name;
         d->close();
     }
-    auto* bitbang = dynamic_cast<FtdiBitbangDevice*>(registry.make("ftdi@123000", error).get());
+    const std::unique_ptr<PortDevice> withRate = registry.make("ftdi@123000", error);
+    auto* bitbang = dynamic_cast<FtdiBitbangDevice*>(withRate.get());
     ASSERT_NE(bitbang, nullptr);
     EXPECT_EQ(bitbang->rate(), 123000u);
     EXPECT_NE(dynamic_cast<VirtualModule*>(registry.make("virtual", error).get()), nullptr);
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AbsentCase{"gpio:gpiochip7:1,2,3,4,5,6", "no GPIO chip 'gpiochip7'"},
                       AbsentCase{"spi:/nonexistent/spidev0.0:gpiochip0:1,2,3",
                                  "No such file or directory"},
-                      AbsentCase{"spi:/dev/spidev0.0:nochip:1,2,3", "no GPIO chip"}));
+                      AbsentCase{"spi:/dev/null:nochip:1,2,3", "no GPIO chip 'nochip'"}));
 
 TEST(Registry, KindsNotBuiltAreRefusedAndNotListedAsBuilt) {
     const HardwareBackends none;

@@ -5,8 +5,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -16,6 +20,7 @@
 #include "devices/device_registry.h"
 #include "devices/mpsse.h"
 #include "fake_ftdi.h"
+#include "fake_parport.h"
 #include "fake_gpio.h"
 #include "fake_spi.h"
 #include "lcdlink/pin_map.h"
@@ -93,6 +98,7 @@ struct Rig {
     // Whether the hardware was let go, and its lines left low.
     std::function<bool()> released;
     std::function<bool()> linesLow;
+    std::shared_ptr<void> keep;  // what must outlive the device (a node)
 };
 
 // Reads an MPSSE command stream; every byte sent while SCE is high counts
@@ -285,7 +291,34 @@ inline Rig spidevRig() {
     return rig;
 }
 
+// A ppdev node of our own making (looked at, never opened: the fake claims
+// it); no device where nodes cannot be made here.
+inline Rig parportRig() {
+    auto s = std::make_shared<fakes::FakeParportState>();
+    HardwareBackends hw;
+    hw.parport = [s] { return std::make_unique<fakes::FakeParport>(s); };
+    Rig rig;
+    rig.name = "parport";
+    const std::filesystem::path node = std::filesystem::temp_directory_path() /
+                                       ("vitrolux-rig-parport-" + std::to_string(::getpid()));
+    std::filesystem::remove(node);
+    if (::mknod(node.c_str(), S_IFCHR | 0600, makedev(99, 42)) != 0) return rig;
+    rig.keep = std::shared_ptr<void>(nullptr, [node](void*) { std::filesystem::remove(node); });
+    std::string error;
+    rig.device = DeviceRegistry(hw).make(node.string(), error);
+    EXPECT_NE(rig.device, nullptr) << error;
+    rig.events = [s] { return decodeLines(s->data).events; };
+    rig.units = [s] { return s->data.size(); };
+    rig.levelsAt = [s](std::size_t n) {
+        return static_cast<std::uint8_t>(n == 0 ? 0 : s->data[n - 1] & (pin::VDD | pin::RES));
+    };
+    rig.released = [s] { return !s->claimed && s->releases > 0; };
+    rig.linesLow = [s] { return !s->data.empty() && s->data.back() == 0; };
+    return rig;
+}
+
 inline Rig makeRig(const std::string& name) {
+    if (name == "parport") return parportRig();
     if (name == "ftdi") return ftdiBitbangRig();
     if (name == "ftdi-spi") return ftdiSpiRig();
     if (name == "gpio") return gpioRig();

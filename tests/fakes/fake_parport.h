@@ -15,7 +15,7 @@ namespace vitrolux::fakes {
 struct FakeParportState {
     std::optional<std::pair<std::string, int>> claimFailure;  // reason, errno
     bool claimed = false;
-    std::string name;
+    std::string path;
     int releases = 0;
     std::vector<std::uint8_t> data;
     std::vector<std::uint8_t> control;
@@ -24,14 +24,14 @@ struct FakeParportState {
 class FakeParport : public ParportApi {
 public:
     explicit FakeParport(std::shared_ptr<FakeParportState> state) : s_(std::move(state)) {}
-    bool claim(const std::string& name, std::string& reason, int& err) override {
+    bool claim(const std::string& path, std::string& reason, int& err) override {
         if (s_->claimFailure) {
             reason = s_->claimFailure->first;
             err = s_->claimFailure->second;
             return false;
         }
         s_->claimed = true;
-        s_->name = name;
+        s_->path = path;
         return true;
     }
     void release() override {

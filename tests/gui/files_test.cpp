@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <vector>
 
 #include "app/file_dialogs.h"
@@ -153,6 +154,38 @@ TEST_F(FilesTest, SaveKeepsItsFolderAndLastNameAndTakesTheFirstOfSeveralNames) {
     EXPECT_EQ(readFile("one.ab.ima").size(), 16128);
     EXPECT_EQ(readFile("one.ab.txt").size(), 2604);
     EXPECT_FALSE(QFile::exists(path("two.ima")));
+}
+
+// A folder whose name ends in a dot and one character must not bend the
+// naming rules: both files land in that folder and nothing beside it is
+// touched.
+TEST_F(FilesTest, SaveInAFolderNamedLikeAFileWritesOnlyInsideIt) {
+    ASSERT_TRUE(QDir().mkpath(path("d/photos.x")));
+    writeFile("d/photos.txt", "notes\n");
+    grid() = diagonal();
+    choose(path("d/photos.x/a"));
+    form->Bouton_SAVEClick();
+
+    EXPECT_TRUE(services.errors.isEmpty()) << services.errors.join('|').toStdString();
+    EXPECT_EQ(readFile("d/photos.x/a.ima").size(), 16128);
+    EXPECT_EQ(readFile("d/photos.x/a.txt").toStdString(), pictureListing(diagonal()));
+    EXPECT_EQ(readFile("d/photos.txt"), "notes\n");
+    EXPECT_EQ(QDir(path("d")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"photos.txt", "photos.x"}));
+    EXPECT_EQ(QDir(path("d/photos.x")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"a.ima", "a.txt"}));
+}
+
+TEST_F(FilesTest, SaveOntoAFifoShowsTheErrorBoxAndKeepsIt) {
+    const QByteArray fifo = QFile::encodeName(path("pipe.ima"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
+    choose(path("pipe.ima"));
+    form->Bouton_SAVEClick();
+    EXPECT_EQ(services.errors, QStringList{"Accès au fichier refusé"});
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(QFile::exists(path("pipe.txt")));
 }
 
 TEST_F(FilesTest, SaveCancelledWritesNothing) {
@@ -363,6 +396,61 @@ TEST_F(FilesTest, ImportOfAOneBitDarkBluePaletteIsAllLight) {
     EXPECT_EQ(QColor(shown.pixel(0, 0)), QColor(0, 0, 128));
 }
 
+bool notChecker(int x, int y) { return !checker(x, y); }
+
+// Palette entry 0 black: a decoder that leaves missing rows at index 0
+// would show them dark.
+TEST_F(FilesTest, ImportOfACutBitmapLeavesTheMissingRowsLight) {
+    QByteArray bytes = monoBitmap(84, 48, qRgb(255, 255, 255), qRgb(0, 0, 0), notChecker);
+    bytes.truncate(62 + 38 * 12);  // bottom-up: the top 10 rows are cut off
+    writeFile("cut.bmp", bytes);
+    fillGrid(1);
+    choose(path("cut.bmp"));
+    form->Load_ImageClick();
+    EXPECT_TRUE(services.errors.isEmpty()) << services.errors.join('|').toStdString();
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y)
+            ASSERT_EQ(grid()[cellIndex(x, y)], y >= 10 && checker(x, y) ? 1 : 0) << x << "," << y;
+    const QImage shown = form->Image1->pixmap().toImage();
+    EXPECT_EQ(QColor(shown.pixel(3, 3)), QColor(255, 255, 255));
+}
+
+TEST_F(FilesTest, ImportOfLargeBitmapsTakesTheirCorner) {
+    for (const QSize size : {QSize(5000, 4000), QSize(40000, 48)}) {
+        SCOPED_TRACE(size.width());
+        writeFile("large.bmp", monoBitmap(size.width(), size.height(), qRgb(0, 0, 0),
+                                          qRgb(255, 255, 255), checker));
+        fillGrid(0);
+        choose(path("large.bmp"));
+        form->Load_ImageClick();
+        EXPECT_TRUE(services.errors.isEmpty()) << services.errors.join('|').toStdString();
+        for (int x = 0; x < kColumns; ++x)
+            for (int y = 0; y < kRows; ++y)
+                ASSERT_EQ(grid()[cellIndex(x, y)], checker(x, y) ? 1 : 0) << x << "," << y;
+        EXPECT_EQ(form->Image1->pixmap().size(), QSize(84, 48));
+    }
+}
+
+TEST_F(FilesTest, ImportOfAnOs2BitmapWithAShortPaletteGivesTheRightPicture) {
+    const QString corpus = QStringLiteral(VITROLUX_CORPUS_DIR "/bmpsuite/");
+    if (!QFile::exists(corpus + "q/pal8os2sp.bmp")) GTEST_SKIP() << "no corpus";
+    choose(corpus + "g/pal8os2.bmp");
+    form->Load_ImageClick();
+    const PixelGrid full = grid();
+    choose(corpus + "q/pal8os2sp.bmp");
+    form->Load_ImageClick();
+    EXPECT_TRUE(services.errors.isEmpty());
+    int differ = 0;
+    for (int i = 0; i < kCells; ++i) differ += grid()[i] != full[i];
+    EXPECT_EQ(differ, 0);
+    EXPECT_NE(full, PixelGrid{});
+}
+
+QByteArray withDataOffset(QByteArray bytes, quint32 offset) {
+    for (int k = 0; k < 4; ++k) bytes[10 + k] = char((offset >> (8 * k)) & 0xFF);
+    return bytes;
+}
+
 struct FailedImport {
     const char* name;
     QByteArray bytes;  // null: no such file
@@ -422,7 +510,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailedImport{"short.bmp", QByteArray("BM\0\0\0", 5), "Erreur de lecture du flux"},
         FailedImport{"header.bmp", QByteArray("BM\0\0\0\0\0\0\0\0\0\0\0\0", 14),
                      "Image bitmap incorrecte"},
-        FailedImport{"huge.bmp", hugeBitmapHeader(), "Image bitmap incorrecte"}),
+        FailedImport{"huge.bmp", hugeBitmapHeader(), "Image bitmap incorrecte"},
+        FailedImport{"offset.bmp",
+                     withDataOffset(monoBitmap(84, 48, qRgb(0, 0, 0), qRgb(255, 255, 255), checker),
+                                    62 + 12 * 48 + 100),
+                     "Image bitmap incorrecte"}),
     [](const ::testing::TestParamInfo<FailedImport>& info) {
         QString n = QString::fromLatin1(info.param.name);
         n.replace('.', '_');

@@ -183,7 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{{"--bogus"}, 2, "", "vitrolux: unknown option: --bogus"},
         RunCase{{"--lpt1", "/nonexistent/parport9"}, 2, "",
                 "vitrolux: --lpt1 /nonexistent/parport9: No such file or directory"},
-        RunCase{{"--lpt2", "/dev/null"}, 2, "", "not a parallel port device"}));
+        RunCase{{"--lpt2", "/dev/null"}, 2, "", "not a parallel port device"},
+        // No adapter with this serial anywhere: a message and exit 2, not a hang.
+        RunCase{{"--lpt1", "ftdi:0403:6001:NO-SUCH-SERIAL"}, 2, "",
+                "vitrolux: --lpt1 ftdi:0403:6001:NO-SUCH-SERIAL: "},
+        RunCase{{"--lpt2", "gpio:no-such-chip:1,2,3,4,5,6"}, 2, "", "no-such-chip"},
+        RunCase{{"--list-devices"}, 0, "Virtual module:\n  virtual\nBuilt with: ", ""}));
 
 }  // namespace
 }  // namespace vitrolux

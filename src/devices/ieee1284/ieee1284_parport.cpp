@@ -1,6 +1,10 @@
 #include "devices/ieee1284/ieee1284_parport.h"
 
+#include <fcntl.h>
 #include <ieee1284.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -29,8 +33,24 @@ class Ieee1284Parport : public ParportApi {
 public:
     ~Ieee1284Parport() override { release(); }
 
-    bool claim(const std::string& name, std::string& reason, int& err) override {
+    bool claim(const std::string& path, std::string& reason, int& err) override {
         release();
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            err = errno;
+            reason = std::strerror(err);
+            return false;
+        }
+        // Our own open first: it fails with the system's reason (no
+        // permission, no such port) where libieee1284 only says it failed.
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+        if (fd < 0) {
+            err = errno;
+            reason = std::strerror(err);
+            return false;
+        }
+        ::close(fd);
+        const std::string name = "parport" + std::to_string(minor(st.st_rdev));
         if (const int rc = ieee1284_find_ports(&list_, 0); rc != E1284_OK) {
             reason = e1284Text(rc);
             return false;

@@ -14,10 +14,16 @@ constexpr int kOpenFailed = -4;  // libusb_open: in practice no permission
 constexpr int kClaimFailed = -5;
 constexpr int kBulkWriteFailed = -1;
 constexpr int kDeviceUnavailable = -666;
+constexpr int kWriteTimeoutMs = 1000;
 
 class LibftdiApi : public FtdiApi {
 public:
-    LibftdiApi() : ctx_(ftdi_new()) {}
+    LibftdiApi() : ctx_(ftdi_new()) {
+        // A power-on's flush (about 35 000 writes) takes under 50 ms at the
+        // default rate: a transfer that has not ended within a second
+        // belongs to an adapter that has stopped answering.
+        if (ctx_ != nullptr) ctx_->usb_write_timeout = kWriteTimeoutMs;
+    }
     ~LibftdiApi() override {
         close();
         if (ctx_ != nullptr) ftdi_free(ctx_);

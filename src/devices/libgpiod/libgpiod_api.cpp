@@ -11,18 +11,6 @@ namespace {
 
 constexpr char kConsumer[] = "vitrolux";
 
-FailureKind kindOf(int err) {
-    switch (err) {
-    case EACCES:
-    case EPERM: return FailureKind::Permission;
-    case EBUSY: return FailureKind::Busy;
-    case ENODEV:
-    case ENOENT:
-    case ENXIO: return FailureKind::Unplugged;
-    default: return FailureKind::Io;
-    }
-}
-
 class LibgpiodApi : public GpioApi {
 public:
     ~LibgpiodApi() override { release(); }
@@ -100,7 +88,7 @@ public:
 
 private:
     static bool fail(DeviceFailure& failure, int err) {
-        failure = {kindOf(err), err != 0 ? std::strerror(err) : "libgpiod error"};
+        failure = {failureKindOfErrno(err), err != 0 ? std::strerror(err) : "libgpiod error"};
         return false;
     }
 

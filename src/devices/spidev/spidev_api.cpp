@@ -12,19 +12,6 @@ namespace vitrolux {
 
 namespace {
 
-FailureKind kindOf(int err) {
-    switch (err) {
-    case EACCES:
-    case EPERM: return FailureKind::Permission;
-    case EBUSY: return FailureKind::Busy;
-    case ENODEV:
-    case ENOENT:
-    case ENXIO:
-    case ESHUTDOWN: return FailureKind::Unplugged;
-    default: return FailureKind::Io;
-    }
-}
-
 class SpidevApi : public SpiApi {
 public:
     ~SpidevApi() override { close(); }
@@ -75,7 +62,7 @@ public:
 
 private:
     static bool fail(DeviceFailure& failure, int err) {
-        failure = {kindOf(err), std::strerror(err)};
+        failure = {failureKindOfErrno(err), std::strerror(err)};
         return false;
     }
     int fd_ = -1;
