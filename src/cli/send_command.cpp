@@ -151,6 +151,10 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     auto* module = dynamic_cast<VirtualModule*>(device.get());
     if (!s.png.empty() && module == nullptr)
         return fail(2, "--png needs the virtual module (--lpt1 virtual)");
+    if (module != nullptr && name.empty() && s.png.empty())
+        std::fprintf(stderr,
+                     "vitrolux send: the system lists no parallel port, so the pictures go to the "
+                     "virtual module (--png FILE shows its glass, --lpt1 names a device)\n");
 
     Workbench bench(rig.ticks);
     bench.VicLPT.setDevice(number, std::move(device));
