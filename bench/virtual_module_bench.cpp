@@ -64,19 +64,27 @@ void addFrameCounters(benchmark::State& state, std::size_t writes) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(writes));
 }
 
-// The decoder alone: a recorded frame's writes fed straight to the module.
+// The decoder alone: a recorded frame's writes fed straight to the module;
+// with the argument 1 the module also keeps its controller log, which must
+// add under 5 % (the log is read at the screen's rate, as the window does).
 void BM_VirtualModuleDecodesFrame(benchmark::State& state) {
     const Recorded rec = record();
     VirtualModule module;
+    if (state.range(0) != 0) module.enableLog();
     for (auto v : rec.powerOn) module.writeData(v);
     for (auto _ : state) {
         for (auto v : rec.frame) module.writeData(v);
+        module.flushLog();
         benchmark::DoNotOptimize(module.ram().data());
     }
     if (module.ram() != randomFrame()) state.SkipWithError("frame not decoded");
+    if (module.log() != nullptr &&
+        (module.log()->entries().empty() ||
+         module.log()->entries().back().kind != ControllerEventKind::Frame))
+        state.SkipWithError("frame not logged");
     addFrameCounters(state, rec.frame.size());
 }
-BENCHMARK(BM_VirtualModuleDecodesFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VirtualModuleDecodesFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The whole link: Upload_Frame through the line driver and the port layer
 // into the module, as the program runs it.

@@ -27,7 +27,10 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build "$build" -j "$jobs"
+# The program alone to run it; tests and benchmarks only to test.
+targets=()
+[ "$mode" = run ] && targets=(--target vitrolux)
+cmake --build "$build" -j "$jobs" "${targets[@]}"
 
 case "$mode" in
 run)

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
+#include "app/wiring_help.h"
 #include "devices/device_registry.h"
 
 namespace vitrolux {
@@ -20,10 +21,13 @@ constexpr const char* kWindowFooter =
     "its device: membership of the group that owns it, usually 'lp'. When\n"
     "the kernel lists none, LPT1 is the virtual module, so the program\n"
     "runs on any machine.\n"
+    "Ctrl+M in the main window shows the virtual module's window again after\n"
+    "it was closed, without touching the module.\n"
     "Qt's own options (-platform NAME, -display, -style, ...) go to Qt.\n"
     "'vitrolux COMMAND --help' describes a command.\n"
     "Exit codes: 0 normal end, 1 a chosen port could not be opened,\n"
-    "2 bad options or a device or trace file that cannot be used.\n";
+    "2 bad options or a device or trace file that cannot be used,\n"
+    "3 the trace could not be written to the end (disk full, ...).\n";
 
 // Qt's own options, with one or two dashes; the first take a value.
 bool isQtOptionWithValue(std::string a) {
@@ -67,7 +71,7 @@ std::unique_ptr<CLI::App> makeParser(CommandLine& cl) {
     auto app = std::make_unique<CLI::App>(kWindowDescription, "vitrolux");
     app->formatter(std::make_shared<HelpFormatter>());
     app->set_help_flag("-h,--help", "show this help and exit");
-    app->footer(deviceNamesHelp() + "\n" + kWindowFooter);
+    app->footer(deviceNamesHelp() + "\n" + kWindowFooter + "\n" + wiringHelpText());
     app->allow_extras();
     addWindowOptions(*app, cl);
     for (const CommandEntry& entry : commandTable()) {

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/window_frame.h"
 #include "controls/colors.h"
@@ -258,6 +259,27 @@ void TForm1::wireEvents() {
 bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) FormActivate();
     return QWidget::event(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    // The boxes are right from the first frame: an activation may come
+    // late, or never where no window manager runs.
+    FormActivate();
+    // The desktop's exposes reach the native window, not this widget.
+    if (QWindow* window = windowHandle(); window != nullptr && window != watchedWindow_) {
+        window->installEventFilter(this);
+        watchedWindow_ = window;
+    }
+    QWidget::showEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Uncovered or restored: the window repaints from the picture, as its
+    // paint handlers do, not from what was last painted.
+    if (watched == watchedWindow_ && event->type() == QEvent::Expose &&
+        static_cast<QWindow*>(watched)->isExposed())
+        repaintWindow();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

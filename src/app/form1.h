@@ -5,6 +5,7 @@
 // form1_scroll.cpp, form1_files.cpp and form1_view.cpp.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -117,6 +118,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -131,6 +134,7 @@ private:
     std::unique_ptr<FileDialogs> ownDialogs_;
     FileDialogs* dialogs_ = nullptr;
     bool closed_ = false;
+    QPointer<QObject> watchedWindow_;
 };
 
 // The single main-window instance while it exists.

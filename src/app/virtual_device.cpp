@@ -1,7 +1,10 @@
 #include "app/virtual_device.h"
 
+#include <QKeySequence>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
+#include <array>
 
 #include "app/form1.h"
 #include "app/window_placement.h"
@@ -11,6 +14,22 @@
 namespace vitrolux {
 
 namespace {
+
+// Best first: the biggest glass with everything in view, then the state
+// panel and log as tabs below a glass that shrinks in whole steps.
+using A = VirtualModuleWindow::Arrangement;
+constexpr std::array<WindowLayout, 5> kLayouts{{
+    {5, true}, {4, true}, {5, false}, {4, false}, {3, false},
+}};
+
+void ensureShowShortcut(QWidget* main) {
+    const QString name = QStringLiteral("ShowModuleWindows");
+    if (main->findChild<QShortcut*>(name) != nullptr) return;
+    auto* shortcut = new QShortcut(kShowModuleWindowsKey, main);
+    shortcut->setObjectName(name);
+    QObject::connect(shortcut, &QShortcut::activated, main,
+                     [main] { showModuleWindows(*main); });
+}
 
 class WindowOnOpen : public VirtualModule::Listener {
 public:
@@ -24,10 +43,8 @@ public:
     void moduleOpened(VirtualModule& module) override {
         if (window_ == nullptr) {
             window_ = new VirtualModuleWindow(module, portNumber_, Form1);
-            window_->adjustSize();
-            if (Form1 != nullptr && Form1->screen() != nullptr)
-                window_->move(placeBeside(Form1->screen()->availableGeometry(),
-                                          Form1->frameGeometry(), window_->size()));
+            if (Form1 != nullptr) ensureShowShortcut(Form1);
+            if (!window_->restoreFromSettings()) placeModuleWindow(*window_, Form1);
         }
         window_->show();
         window_->raise();
@@ -42,6 +59,41 @@ private:
 };
 
 }  // namespace
+
+WindowPlan planModuleWindow(VirtualModuleWindow& window, const QRect& screen,
+                            const QRect& mainFrame, const QMargins& frame) {
+    const auto sizeFor = [&](const WindowLayout& l) {
+        return window.sizeFor(l.glassScale, l.panelBeside ? A::PanelBeside : A::PanelBelow)
+            .grownBy(frame);
+    };
+    return planBeside(screen, mainFrame, kLayouts, sizeFor);
+}
+
+void placeModuleWindow(VirtualModuleWindow& window, const QWidget* main) {
+    if (main == nullptr || main->screen() == nullptr) {
+        window.adjustSize();
+        return;
+    }
+    // The module window gets a frame like the main window's.
+    const QRect mainFrame = main->frameGeometry();
+    const QRect client = main->geometry();
+    const QMargins frame(client.left() - mainFrame.left(), client.top() - mainFrame.top(),
+                         mainFrame.right() - client.right(), mainFrame.bottom() - client.bottom());
+    const WindowPlan plan =
+        planModuleWindow(window, main->screen()->availableGeometry(), mainFrame, frame);
+    window.arrange(plan.layout.glassScale,
+                   plan.layout.panelBeside ? A::PanelBeside : A::PanelBelow);
+    window.resize(plan.frame.size().shrunkBy(frame));
+    window.move(plan.frame.topLeft());
+}
+
+void showModuleWindows(QWidget& main) {
+    for (VirtualModuleWindow* w : main.findChildren<VirtualModuleWindow*>()) {
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
+        w->raise();
+    }
+}
 
 void attachModuleWindow(VirtualModule& module, int portNumber) {
     module.setListener(std::make_unique<WindowOnOpen>(portNumber));

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/close_on_signals.h"
 #include "app/command_line.h"
 #include "app/form1.h"
 #include "app/port_setup.h"
+#include "app/trace_report.h"
 #include "app/window_launch.h"
 #include "devices/hardware/real_hardware.h"
 #include "devices/hardware_backends.h"
@@ -68,9 +70,14 @@ extern "C" __attribute__((visibility("default"))) int vitroluxWindowMain(
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
     TForm1 form(bench);
+    if (trace != nullptr) reportTraceFailures(*trace, options.trace, form);
+    CloseOnSignals closeOnSignals(form);
     form.show();
-    const int code = QApplication::exec();
-    if (trace != nullptr && !trace->close())
-        std::fprintf(stderr, "vitrolux: --trace %s\n", trace->error().c_str());
+    int code = QApplication::exec();
+    if (trace != nullptr && !trace->close()) {
+        std::fprintf(stderr, "vitrolux: --trace %s: incomplete, %s\n", options.trace.c_str(),
+                     trace->error().c_str());
+        if (code == 0) code = kExitTraceIncomplete;
+    }
     return code;
 }

@@ -4,20 +4,54 @@
 
 namespace vitrolux {
 
-QPoint placeBeside(const QRect& screen, const QRect& mainFrame, const QSize& size) {
-    constexpr int kGap = 8;
-    const auto fits = [&](QPoint at) { return screen.contains(QRect(at, size)); };
+namespace {
+
+constexpr int kGap = 8;
+
+// The position moved, as little as it takes, to bring the frame inside the
+// screen along one axis.
+int within(int at, int length, int low, int high) {
+    return std::max(low, std::min(at, high + 1 - length));
+}
+
+}  // namespace
+
+std::optional<QPoint> freePlaceBeside(const QRect& screen, const QRect& mainFrame,
+                                      const QSize& size) {
+    const int besideY = within(mainFrame.top(), size.height(), screen.top(), screen.bottom());
+    const int aboveOrBelowX = within(mainFrame.left(), size.width(), screen.left(), screen.right());
     const QPoint candidates[] = {
-        {mainFrame.right() + 1 + kGap, mainFrame.top()},
-        {mainFrame.left() - kGap - size.width(), mainFrame.top()},
-        {mainFrame.left(), mainFrame.bottom() + 1 + kGap},
+        {mainFrame.right() + 1 + kGap, besideY},
+        {mainFrame.left() - kGap - size.width(), besideY},
+        {aboveOrBelowX, mainFrame.bottom() + 1 + kGap},
+        {aboveOrBelowX, mainFrame.top() - kGap - size.height()},
     };
-    for (const QPoint& at : candidates)
-        if (fits(at)) return at;
+    for (const QPoint& at : candidates) {
+        const QRect frame(at, size);
+        if (screen.contains(frame) && !frame.intersects(mainFrame)) return at;
+    }
+    return std::nullopt;
+}
+
+QPoint placeBeside(const QRect& screen, const QRect& mainFrame, const QSize& size) {
+    if (const auto at = freePlaceBeside(screen, mainFrame, size)) return *at;
     // Nowhere free: to the right as far as the screen allows.
-    const int x = std::max(screen.left(), std::min(candidates[0].x(), screen.right() + 1 - size.width()));
-    const int y = std::max(screen.top(), std::min(mainFrame.top(), screen.bottom() + 1 - size.height()));
-    return {x, y};
+    return {within(mainFrame.right() + 1 + kGap, size.width(), screen.left(), screen.right()),
+            within(mainFrame.top(), size.height(), screen.top(), screen.bottom())};
+}
+
+WindowPlan planBeside(const QRect& screen, const QRect& mainFrame,
+                      std::span<const WindowLayout> layouts,
+                      const std::function<QSize(const WindowLayout&)>& frameSizeFor) {
+    for (const WindowLayout& layout : layouts) {
+        const QSize size = frameSizeFor(layout);
+        if (const auto at = freePlaceBeside(screen, mainFrame, size))
+            return {QRect(*at, size), layout, true};
+    }
+    const WindowLayout last = layouts.back();
+    QSize size = frameSizeFor(last);
+    size = size.boundedTo(screen.size());
+    return {QRect(placeBeside(screen, mainFrame, size), size), last, false};
 }
 
 }  // namespace vitrolux

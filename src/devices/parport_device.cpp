@@ -26,7 +26,15 @@ std::string owningGroup(const std::string& path) {
 
 std::string ppdevNodeProblem(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        std::string problem = std::strerror(err);
+        // ppdev makes the /dev/parportN nodes: without it there are none.
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        if (err == ENOENT && name.rfind("parport", 0) == 0)
+            problem += "; is the parallel port driver loaded? 'sudo modprobe ppdev'";
+        return problem;
+    }
     if (!S_ISCHR(st.st_mode)) return "not a character device";
     if (major(st.st_rdev) != kPpdevMajor) return "not a parallel port device (ppdev)";
     return {};
@@ -41,11 +49,16 @@ std::string openFailureHint(int err, const std::string& path, const std::string&
                "': add yourself with 'sudo usermod -aG " + g + " $USER', then log in again";
     }
     case EBUSY:
-    case ENXIO:
         return "another driver or program holds the port; the printer driver is the "
                "usual one: 'sudo modprobe -r lp'";
-    case ENOENT:
+    case ENXIO:
     case ENODEV:
+        // The node is there, but no driver answers behind it.
+        return "no driver answers for " + path +
+               ": the parallel port device driver is not loaded ('sudo modprobe ppdev'), "
+               "or the kernel has no parallel port of this number (see "
+               "/proc/sys/dev/parport)";
+    case ENOENT:
         return "the parallel port device driver is not loaded: 'sudo modprobe ppdev'";
     default:
         return {};

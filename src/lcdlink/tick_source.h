@@ -21,9 +21,9 @@ public:
 
 SteadyTickSource& systemTicks();
 
-// Busy wait of at least `ms` milliseconds: no sleep, no event processing.
-// The difference is taken modulo 2^32, so a wrap of the counter keeps the
-// wait at its full length.
+// Busy wait of at least `ms` milliseconds of real time, and less than one
+// tick more: no sleep, no event processing. The difference is taken modulo
+// 2^32, so a wrap of the counter keeps the wait at its full length.
 void Wait_Ms(TickSource& ticks, std::uint32_t ms);
 
 }  // namespace vitrolux

@@ -1,6 +1,5 @@
 #include "lcdlink/vcd_trace.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -48,27 +47,43 @@ std::uint64_t SteadyMicrosecondClock::nowUs() {
 }
 
 VcdTrace::VcdTrace(const std::string& path, MicrosecondClock& clock) : clock_(clock) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) {
-        error_ = path + ": " + std::strerror(errno);
+    writer_ = openTraceFile(path, error_);
+    start();
+    if (!error_.empty() && error_.rfind(path, 0) != 0) error_ = path + ": " + error_;
+}
+
+VcdTrace::VcdTrace(std::unique_ptr<TraceWriter> writer, MicrosecondClock& clock)
+    : writer_(std::move(writer)), clock_(clock) {
+    start();
+}
+
+void VcdTrace::start() {
+    if (writer_ == nullptr) return;
+    std::string header =
+        "$version Vitrolux line trace $end\n"
+        "$comment parallel-port data register: SCLK bit 0, SDIN bit 1, RES bit 2, "
+        "SCE bit 3, DC bit 4, VDD bit 5 $end\n"
+        "$timescale 1 us $end\n"
+        "$scope module lcd $end\n";
+    for (const Signal& s : kSignals)
+        header += std::string("$var wire 1 ") + s.code + " " + s.name + " $end\n";
+    header += "$upscope $end\n$enddefinitions $end\n";
+    // A file that cannot take even its header is refused before anything runs.
+    int err = 0;
+    if (writer_->write(header.data(), header.size(), err) != header.size()) {
+        error_ = std::strerror(err);
+        writer_->close();
+        writer_.reset();
         return;
     }
+    written_ = header.size();
     buffer_ = std::make_unique<char[]>(kBufferSize);
-    std::fputs("$version Vitrolux line trace $end\n"
-               "$comment parallel-port data register: SCLK bit 0, SDIN bit 1, RES bit 2, "
-               "SCE bit 3, DC bit 4, VDD bit 5 $end\n"
-               "$timescale 1 us $end\n"
-               "$scope module lcd $end\n",
-               file_);
-    for (const Signal& s : kSignals) std::fprintf(file_, "$var wire 1 %c %s $end\n", s.code, s.name);
-    std::fputs("$upscope $end\n$enddefinitions $end\n", file_);
-    if (std::fflush(file_) != 0) fail("write");
 }
 
 VcdTrace::~VcdTrace() { close(); }
 
 void VcdTrace::dataWritten(std::uint8_t value) {
-    if (file_ == nullptr) return;
+    if (writer_ == nullptr || stopped_) return;
     const std::uint64_t now = clock_.nowUs();
     char line[64];
     char* p = line;
@@ -103,33 +118,47 @@ void VcdTrace::dataWritten(std::uint8_t value) {
     ++writes_;
     const auto length = static_cast<std::size_t>(p - line);
     if (used_ + length > kBufferSize) spill();
+    if (stopped_) return;
     std::memcpy(buffer_.get() + used_, line, length);
     used_ += length;
 }
 
 void VcdTrace::spill() {
-    // One write of the whole buffer: cheaper than stdio's locked call per line.
-    if (used_ != 0 && std::fwrite(buffer_.get(), 1, used_, file_) != used_) fail("write");
+    if (used_ == 0 || stopped_) return;
+    // One write of the whole buffer: cheaper than a call per line.
+    int err = 0;
+    const std::size_t done = writer_->write(buffer_.get(), used_, err);
+    if (done == used_) {
+        written_ += done;
+        used_ = 0;
+        return;
+    }
+    // Keep the whole records that went out: each starts with its '#' time.
+    std::size_t whole = done;
+    while (whole > 0 && buffer_[whole] != '#') --whole;
+    if (writer_->truncate(written_ + whole)) written_ += whole;
     used_ = 0;
+    fail("write", err);
 }
 
 bool VcdTrace::flush() {
-    if (file_ == nullptr) return error_.empty();
     spill();
-    if (std::fflush(file_) != 0 || std::ferror(file_)) fail("write");
     return error_.empty();
 }
 
 bool VcdTrace::close() {
-    if (file_ == nullptr) return error_.empty();
+    if (writer_ == nullptr) return error_.empty();
     flush();
-    if (std::fclose(file_) != 0 && error_.empty()) fail("close");
-    file_ = nullptr;
+    if (const int err = writer_->close(); err != 0) fail("close", err);
+    writer_.reset();
     return error_.empty();
 }
 
-void VcdTrace::fail(const char* what) {
-    if (error_.empty()) error_ = std::string("trace ") + what + ": " + std::strerror(errno);
+void VcdTrace::fail(const char* what, int err) {
+    stopped_ = true;
+    if (!error_.empty()) return;
+    error_ = std::string("trace ") + what + ": " + std::strerror(err);
+    if (onFailure_) onFailure_(error_);
 }
 
 }  // namespace vitrolux

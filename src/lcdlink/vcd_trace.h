@@ -7,11 +7,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "lcdlink/lpt_port.h"
+#include "lcdlink/trace_writer.h"
 
 namespace vitrolux {
 
@@ -27,17 +28,26 @@ public:
     std::uint64_t nowUs() override;
 };
 
+// The trace keeps whole records: a write that fails (a full disk) cuts the
+// file back to the end of the last whole record, and the trace stops there
+// while the program goes on.
 class VcdTrace : public DataWriteObserver {
 public:
-    // Creates (truncates) `path`. On failure isOpen() is false and error()
-    // says why.
+    // Creates (truncates) `path` and writes the header. On failure, the
+    // header's included, isOpen() is false and error() says why.
     VcdTrace(const std::string& path, MicrosecondClock& clock);
+    // The same onto a writer of the caller's.
+    VcdTrace(std::unique_ptr<TraceWriter> writer, MicrosecondClock& clock);
     ~VcdTrace() override;
     VcdTrace(const VcdTrace&) = delete;
     VcdTrace& operator=(const VcdTrace&) = delete;
 
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return writer_ != nullptr; }
     const std::string& error() const { return error_; }
+    // Called once, at the first failure after the header, with error().
+    void setFailureListener(std::function<void(const std::string&)> listener) {
+        onFailure_ = std::move(listener);
+    }
 
     void dataWritten(std::uint8_t value) override;
 
@@ -50,14 +60,18 @@ public:
     std::uint64_t writesTraced() const { return writes_; }
 
 private:
-    void fail(const char* what);
+    void start();
+    void fail(const char* what, int err);
     void spill();
 
-    std::FILE* file_ = nullptr;
-    std::unique_ptr<char[]> buffer_;  // lines not yet handed to the file
+    std::unique_ptr<TraceWriter> writer_;
+    std::unique_ptr<char[]> buffer_;  // whole records not yet handed to the file
     std::size_t used_ = 0;
+    std::uint64_t written_ = 0;  // bytes in the file, all whole records
+    bool stopped_ = false;
     MicrosecondClock& clock_;
     std::string error_;
+    std::function<void(const std::string&)> onFailure_;
     std::uint64_t origin_ = 0;
     std::uint64_t last_ = 0;
     std::uint64_t writes_ = 0;

@@ -1,17 +1,11 @@
 #include "pcd8544/lcd_glass.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vitrolux {
 
 namespace {
-
-// Logistic curve through 10 % at Vth and 90 % at Vsat.
-double darkness(double vrms) {
-    const double k = 2.0 * std::log(9.0) / (glass::kVsat - glass::kVth);
-    const double mid = (glass::kVth + glass::kVsat) / 2.0;
-    return 1.0 / (1.0 + std::exp(-k * (vrms - mid)));
-}
 
 std::uint8_t toByte(double d) {
     if (d <= 0) return 0;
@@ -30,16 +24,53 @@ double vlcd(std::uint8_t vop) {
     return vop == 0 ? 0.0 : glass::kVlcdA + vop * glass::kVlcdB;
 }
 
-GlassLevels glassLevels(const Pcd8544Registers& r) {
-    // Bias 1/a with a = n + 4, n = 7 - BS. During its row's select time an
-    // on pixel sees VLCD and an off pixel VLCD (a - 2) / a; for the other
-    // N - 1 rows both see VLCD / a.
-    const double v = vlcd(r.Vop);
-    const double a = 11.0 - (r.BS & 7);
+double generatedVlcd(std::uint8_t vop) { return std::min(vlcd(vop), glass::kVlcdMax); }
+
+bool vlcdClamped(std::uint8_t vop) { return vlcd(vop) > glass::kVlcdMax; }
+
+int biasDivisor(std::uint8_t bs) { return 11 - (bs & 7); }
+
+PixelVoltages pixelVoltages(const Pcd8544Registers& r) {
+    // During its row's select time an on pixel sees VLCD and an off pixel
+    // VLCD (a - 2) / a; for the other N - 1 rows both see VLCD / a.
+    const double v = generatedVlcd(r.Vop);
+    const double a = biasDivisor(r.BS);
     const double n = glass::kMultiplex;
-    const double on = v / a * std::sqrt((a * a + n - 1) / n);
-    const double off = v / a * std::sqrt(((a - 2) * (a - 2) + n - 1) / n);
-    return {darkness(on), darkness(off)};
+    return {v / a * std::sqrt((a * a + n - 1) / n),
+            v / a * std::sqrt(((a - 2) * (a - 2) + n - 1) / n)};
+}
+
+double darkness(double vrms, double vth) {
+    // Logistic curve through 10 % at Vth and 90 % at Vsat.
+    const double vsat = glass::kSaturation * vth;
+    const double k = 2.0 * std::log(9.0) / (vsat - vth);
+    const double mid = (vth + vsat) / 2.0;
+    return 1.0 / (1.0 + std::exp(-k * (vrms - mid)));
+}
+
+GlassLevels glassLevels(const Pcd8544Registers& r, double vth) {
+    const PixelVoltages v = pixelVoltages(r);
+    return {darkness(v.on, vth), darkness(v.off, vth)};
+}
+
+bool cleanPicture(const GlassLevels& l) {
+    return l.on >= glass::kCleanOn && l.off <= glass::kCleanOff;
+}
+
+std::uint8_t bestVop(std::uint8_t bs, double vth) {
+    Pcd8544Registers r;
+    r.BS = bs;
+    std::uint8_t best = 1;
+    double widest = -1;
+    for (int vop = 1; vop <= 127; ++vop) {
+        r.Vop = static_cast<std::uint8_t>(vop);
+        const GlassLevels l = glassLevels(r, vth);
+        if (l.on - l.off > widest) {
+            widest = l.on - l.off;
+            best = r.Vop;
+        }
+    }
+    return best;
 }
 
 void renderGlass(const GlassInput& in, GlassImage& out) {
@@ -57,7 +88,7 @@ void renderGlass(const GlassInput& in, GlassImage& out) {
         out.fill(0);  // every driver output at VSS
         return;
     } else {
-        const GlassLevels levels = glassLevels(r);
+        const GlassLevels levels = glassLevels(r, in.vth);
         on = toByte(levels.on);
         off = toByte(levels.off);
         switch (displayMode(r)) {

@@ -1,5 +1,7 @@
 #include "pcd8544/pcd8544_controller.h"
 
+#include "pcd8544/instruction.h"
+
 namespace vitrolux {
 
 DisplayMode displayMode(const Pcd8544Registers& r) {
@@ -7,44 +9,38 @@ DisplayMode displayMode(const Pcd8544Registers& r) {
     return r.E ? DisplayMode::AllOn : DisplayMode::Blank;
 }
 
-void Pcd8544Controller::command(std::uint8_t b) {
-    // Both sets: NOP 0000 0000, function set 0010 0 PD V H.
-    if (b == 0x00) return;
-    if ((b & 0xF8) == 0x20) {
-        regs_.PD = (b & 0x04) != 0;
-        regs_.V = (b & 0x02) != 0;
-        regs_.H = (b & 0x01) != 0;
-        return;
+bool applyCommand(Pcd8544Registers& r, std::uint8_t b) {
+    switch (decodeInstruction(b, r.H)) {
+    case Instruction::Nop:
+        return true;
+    case Instruction::FunctionSet:
+        r.PD = (b & 0x04) != 0;
+        r.V = (b & 0x02) != 0;
+        r.H = (b & 0x01) != 0;
+        return true;
+    case Instruction::SetX:
+        r.X = b & 0x7F;
+        return true;
+    case Instruction::SetY:
+        r.Y = b & 0x07;
+        return true;
+    case Instruction::DisplayControl:
+        r.D = (b & 0x04) != 0;
+        r.E = (b & 0x01) != 0;
+        return true;
+    case Instruction::SetVop:
+        r.Vop = b & 0x7F;
+        return true;
+    case Instruction::BiasSystem:
+        r.BS = b & 0x07;
+        return true;
+    case Instruction::TemperatureControl:
+        r.TC = b & 0x03;
+        return true;
+    case Instruction::Reserved:
+        break;
     }
-    if (!regs_.H) {
-        if ((b & 0x80) != 0) {  // 1 X6..X0: set X
-            regs_.X = b & 0x7F;
-            return;
-        }
-        if ((b & 0xF8) == 0x40) {  // 0100 0 Y2 Y1 Y0: set Y
-            regs_.Y = b & 0x07;
-            return;
-        }
-        if ((b & 0xFA) == 0x08) {  // 0000 1 D 0 E: display control
-            regs_.D = (b & 0x04) != 0;
-            regs_.E = (b & 0x01) != 0;
-            return;
-        }
-    } else {
-        if ((b & 0x80) != 0) {  // 1 Vop6..Vop0: set Vop
-            regs_.Vop = b & 0x7F;
-            return;
-        }
-        if ((b & 0xF8) == 0x10) {  // 0001 0 BS2 BS1 BS0: bias system
-            regs_.BS = b & 0x07;
-            return;
-        }
-        if ((b & 0xFC) == 0x04) {  // 0000 01 TC1 TC0: temperature control
-            regs_.TC = b & 0x03;
-            return;
-        }
-    }
-    ++ignored_;  // reserved or undefined in the current set
+    return false;
 }
 
 void Pcd8544Controller::scramble(std::uint32_t seed) {

@@ -30,6 +30,27 @@ enum class DisplayMode : std::uint8_t { Blank, Normal, AllOn, Inverse };
 
 DisplayMode displayMode(const Pcd8544Registers& r);
 
+// The address counter after a data byte: X first in horizontal addressing,
+// Y first in vertical; past the last column or bank it wraps to 0 and moves
+// the other on. X 84..127 and Y 6, 7 re-enter the RAM at the next wrap.
+inline void advanceAddress(std::uint8_t& x, std::uint8_t& y, bool vertical) {
+    if (vertical) {
+        if (++y >= kBanks) {
+            y = 0;
+            if (++x >= kColumns) x = 0;
+        }
+    } else {
+        if (++x >= kColumns) {
+            x = 0;
+            if (++y >= kBanks) y = 0;
+        }
+    }
+}
+
+// A command byte's effect on the registers; false when the chip ignores it
+// (no instruction in the current set).
+bool applyCommand(Pcd8544Registers& r, std::uint8_t byte);
+
 class Pcd8544Controller {
 public:
     // One whole byte as the eighth clock edge completes it; dc is the D/C
@@ -54,7 +75,9 @@ public:
     std::uint64_t ignoredCommands() const { return ignored_; }
 
 private:
-    void command(std::uint8_t byte);
+    void command(std::uint8_t byte) {
+        if (!applyCommand(regs_, byte)) ++ignored_;  // reserved or undefined in the current set
+    }
     void writeRam(std::uint8_t byte) {
         // X 84..127 and Y 6, 7 can be sent but address no cell: the byte is
         // dropped, and the counter moves on by its usual rule, re-entering
@@ -62,19 +85,7 @@ private:
         if (regs_.X < kColumns && regs_.Y < kBanks) ram_[regs_.Y * kColumns + regs_.X] = byte;
         advance();
     }
-    void advance() {
-        if (regs_.V) {
-            if (++regs_.Y >= kBanks) {
-                regs_.Y = 0;
-                if (++regs_.X >= kColumns) regs_.X = 0;
-            }
-        } else {
-            if (++regs_.X >= kColumns) {
-                regs_.X = 0;
-                if (++regs_.Y >= kBanks) regs_.Y = 0;
-            }
-        }
-    }
+    void advance() { advanceAddress(regs_.X, regs_.Y, regs_.V); }
 
     Pcd8544Registers regs_;
     LcdRam ram_{};

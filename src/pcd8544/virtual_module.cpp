@@ -13,7 +13,20 @@ void VirtualModule::close() {
     if (listener_ != nullptr) listener_->moduleClosed(*this);
 }
 
+void VirtualModule::enableLog(std::size_t capacity) {
+    if (log_ != nullptr) return;
+    log_ = std::make_unique<ControllerLog>(capacity);
+    events_ = std::make_unique<ControllerEventProducer>(*log_);
+}
+
+void VirtualModule::flushLog() {
+    if (events_ == nullptr) return;
+    events_->flush();
+    log_->flush();
+}
+
 void VirtualModule::supplyChanged(bool on) {
+    if (events_ != nullptr) events_->supplyChanged(on);
     defined_ = false;
     if (on) {
         // Cells and registers settle to whatever they like.

@@ -11,6 +11,8 @@
 
 #include "lcdlink/pin_map.h"
 #include "lcdlink/port_device.h"
+#include "pcd8544/controller_events.h"
+#include "pcd8544/controller_log.h"
 #include "pcd8544/lcd_glass.h"
 #include "pcd8544/line_decoder.h"
 #include "pcd8544/pcd8544_controller.h"
@@ -35,12 +37,25 @@ public:
     void close() override;
     void writeData(std::uint8_t value) override {
         ++changes_;
+        // Only clock edges with the supply off need the log's look here.
+        if ((value & pin::VDD) == 0 && events_ != nullptr)
+            events_->linesWritten(decoder_.lines(), value);
         decoder_.write(value);
     }
     void writeControl(std::uint8_t) override {}  // drives no module line
     void setMode(std::uint8_t) override {}
 
     void setListener(std::unique_ptr<Listener> listener) { listener_ = std::move(listener); }
+
+    // From now on, what the controller receives is also written to a log
+    // of at most `capacity` entries. Call it before the first write, so
+    // that the log sees the supply rise.
+    void enableLog(std::size_t capacity = ControllerLog::kDefaultCapacity);
+    // The log, or null while it is not enabled.
+    ControllerLog* log() { return log_.get(); }
+    // Moves what the log still holds back (clock edges being counted, a
+    // frame not yet complete) into its entries: call before reading it.
+    void flushLog();
     bool isOpen() const { return open_; }
 
     // The data register as last written (line masks in pin::).
@@ -61,8 +76,9 @@ public:
     const LcdRam& ram() const { return chip_.ram(); }
     std::uint64_t ignoredCommands() const { return chip_.ignoredCommands(); }
 
-    void renderGlass(GlassImage& out) const {
-        vitrolux::renderGlass({supplied(), defined_, &chip_.registers(), &chip_.ram()}, out);
+    // The glass of a liquid with threshold `vth`.
+    void renderGlass(GlassImage& out, double vth = glass::kVth) const {
+        vitrolux::renderGlass({supplied(), defined_, &chip_.registers(), &chip_.ram(), vth}, out);
     }
 
 private:
@@ -71,17 +87,23 @@ private:
     // What the line decoder tells the module.
     void supplyChanged(bool on);
     void resetEntered() {
+        if (events_ != nullptr) events_->resetEntered();
         chip_.reset();
         defined_ = true;
     }
     void byteReceived(std::uint8_t byte, bool dc) {
+        if (events_ != nullptr) events_->byteReceived(byte, dc);
         ++bytes_;
         chip_.receive(byte, dc);
     }
-    void byteCut(int, ByteCutCause) {}
+    void byteCut(int bits, ByteCutCause cause) {
+        if (events_ != nullptr) events_->byteCut(bits, cause);
+    }
 
     Pcd8544Controller chip_;
     std::unique_ptr<Listener> listener_;
+    std::unique_ptr<ControllerLog> log_;
+    std::unique_ptr<ControllerEventProducer> events_;
     std::uint32_t seed_;
     std::uint64_t bytes_ = 0;
     std::uint64_t changes_ = 0;

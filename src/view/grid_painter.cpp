@@ -1,6 +1,9 @@
 #include "view/grid_painter.h"
 
+#include <QImage>
 #include <QRect>
+#include <algorithm>
+#include <cstring>
 
 #include "controls/colors.h"
 #include "view/paint_box.h"
@@ -29,12 +32,38 @@ void PaintBox1Paint(PaintBox& box, const Picture& picture) {
 }
 
 void Paint_Cells(PaintBox& box, const Picture& picture) {
-    for (int x = 0; x < kColumns; ++x)
-        for (int y = 0; y < kRows; ++y)
-            box.fillRect(cellRect(x, y), picture.Pixel_Grid[cellIndex(x, y)] == 1
-                                             ? colors::clBlack
-                                             : colors::clSilver,
-                         false);
+    // Straight into the scan lines: the same pixels as a filled rectangle per
+    // cell, without a call per cell. Each band of cells is laid out once in
+    // a scan line of its own and copied to its seven rows whole; only the
+    // grid-line pixels between the cells are taken from each row first, so
+    // they stay as they are.
+    QImage& image = box.surface();
+    const QRgb dark = colors::clBlack.rgb();
+    const QRgb light = colors::clSilver.rgb();
+    constexpr int kSide = kCellPitch - 1;  // a cell's 7 pixels
+    constexpr int kSpan = kColumns * kCellPitch;
+    const int width = image.width();
+    const int height = image.height();
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    QRgb band[kSpan];
+    for (int y = 0; y < kRows; ++y) {
+        const int top = kCellPitch * y + 1;
+        const int bottom = std::min(top + kSide - 1, height - 1);
+        for (int x = 0; x < kColumns; ++x)
+            std::fill_n(band + kCellPitch * x + 1, kSide,
+                        picture.Pixel_Grid[cellIndex(x, y)] == 1 ? dark : light);
+        for (int row = top; row <= bottom; ++row) {
+            auto* line = reinterpret_cast<QRgb*>(bits + row * stride);
+            if (width >= kSpan) {
+                for (int x = 0; x < kSpan; x += kCellPitch) band[x] = line[x];
+                std::memcpy(line, band, sizeof band);
+            } else {  // a box narrower than the grid: cut at its edge
+                for (int x = 1; x < width; x += kCellPitch)
+                    std::copy_n(band + x, std::min(kSide, width - x), line + x);
+            }
+        }
+    }
     box.update();
     Paint_Cursor_Cell(box, picture.Cursor_Pos, colors::clLime);
 }

@@ -1,6 +1,7 @@
 #include "view/lcd_glass_view.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "pcd8544/glass_colour.h"
 
@@ -12,12 +13,35 @@ LcdGlassView::LcdGlassView(QWidget* parent)
     : QWidget(parent), image_(kColumns, kRows, QImage::Format_RGB32) {
     image_.fill(glassColour(0));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(sizeHint());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAccessibleName(QStringLiteral("Écran du module"));
 }
 
-QSize LcdGlassView::sizeHint() const {
-    return {kColumns * kScale + 2 * kMargin, kRows * kScale + 2 * kMargin};
+QSize LcdGlassView::sizeForScale(int scale) {
+    return {kColumns * scale + 2 * kMargin, kRows * scale + 2 * kMargin};
+}
+
+QSize LcdGlassView::sizeHint() const { return sizeForScale(preferred_); }
+
+QSize LcdGlassView::minimumSizeHint() const { return sizeForScale(kMinScale); }
+
+void LcdGlassView::setPreferredScale(int scale) {
+    scale = std::clamp(scale, kMinScale, kMaxScale);
+    if (scale == preferred_) return;
+    preferred_ = scale;
+    updateGeometry();
+}
+
+int LcdGlassView::scale() const {
+    const int byWidth = (width() - 2 * kMargin) / kColumns;
+    const int byHeight = (height() - 2 * kMargin) / kRows;
+    return std::clamp(std::min(byWidth, byHeight), kMinScale, kMaxScale);
+}
+
+QRect LcdGlassView::glassRect() const {
+    const int s = scale();
+    const QSize size(kColumns * s, kRows * s);
+    return {QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size};
 }
 
 void LcdGlassView::setGlass(const GlassImage& glass) {
@@ -30,10 +54,12 @@ void LcdGlassView::setGlass(const GlassImage& glass) {
 
 void LcdGlassView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0x30, 0x30, 0x30));  // bezel
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    const QRect glass = glassRect();
+    p.fillRect(glass.adjusted(-kMargin, -kMargin, kMargin, kMargin), QColor(0x30, 0x30, 0x30));
     // Nearest-neighbour scaling keeps every LCD pixel a sharp square.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRect(kMargin, kMargin, kColumns * kScale, kRows * kScale), image_);
+    p.drawImage(glass, image_);
 }
 
 }  // namespace vitrolux

@@ -1,5 +1,7 @@
 // The glass of the virtual module, enlarged: each of its 84 x 48 pixels a
-// square between the clear and the dark colour of the liquid.
+// square between the clear and the dark colour of the liquid. It takes the
+// room its window gives it and draws at the largest whole scale that fits,
+// never below kMinScale, nearest neighbour, so every pixel stays sharp.
 #pragma once
 
 #include <QColor>
@@ -14,7 +16,9 @@ namespace vitrolux {
 class LcdGlassView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kScale = 5;
+    static constexpr int kMinScale = 3;
+    static constexpr int kMaxScale = 12;
+    static constexpr int kDefaultScale = 5;
     static constexpr int kMargin = 12;  // the bezel around the glass
     static inline const QColor kClear{QRgb(kGlassClearRgb)};
     static inline const QColor kDark{QRgb(kGlassDarkRgb)};
@@ -25,13 +29,26 @@ public:
     // The glass at 1:1, one image pixel per LCD pixel.
     const QImage& image() const { return image_; }
 
+    // The scale the view asks its layout for.
+    void setPreferredScale(int scale);
+    int preferredScale() const { return preferred_; }
+    // The scale it draws at in its current size.
+    int scale() const;
+    // Where the pixels are drawn, in widget coordinates.
+    QRect glassRect() const;
+
+    // The widget size that shows the glass at `scale`.
+    static QSize sizeForScale(int scale);
+
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage image_;
+    int preferred_ = kDefaultScale;
 };
 
 // The colour of a pixel of the given darkness (0..255).

@@ -14,6 +14,9 @@ public:
 
     // What the box shows, pixel for pixel.
     const QImage& canvas() const { return canvas_; }
+    // The same for painters that write its scan lines themselves; they call
+    // update() when done.
+    QImage& surface() { return canvas_; }
 
     // Filled rectangle (QRect's inclusive corners), clipped to the box. Pass
     // false to skip scheduling a repaint, when the caller repaints the whole

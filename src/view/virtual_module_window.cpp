@@ -1,13 +1,16 @@
 #include "view/virtual_module_window.h"
 
-#include <QGridLayout>
-#include <QLabel>
-#include <QLocale>
+#include <QBoxLayout>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <algorithm>
 
+#include "pcd8544/glass_presets.h"
 #include "pcd8544/virtual_module.h"
+#include "view/app_settings.h"
+#include "view/controller_log_view.h"
+#include "view/glass_settings_panel.h"
 #include "view/lcd_glass_view.h"
 #include "view/line_leds_view.h"
 
@@ -17,70 +20,133 @@ namespace {
 
 constexpr double kFallbackRefreshHz = 60.0;
 
-const char* const kFieldNames[] = {
-    "Alimentation (VDD)",
-    "Registres",
-    "Reset (RES)",
-    "Power-down (PD)",
-    "Jeu d'instructions (H)",
-    "Adressage (V)",
-    "Affichage (D, E)",
-    "X",
-    "Y",
-    "Vop",
-    "Coefficient de température (TC)",
-    "Biais (BS)",
-    "Octets reçus",
-    "Commandes ignorées",
-};
-static_assert(std::size(kFieldNames) == static_cast<std::size_t>(VirtualModuleWindow::Field::Count));
-
-QString yesNo(bool b) { return b ? QStringLiteral("oui") : QStringLiteral("non"); }
-
-QString modeText(DisplayMode mode) {
-    switch (mode) {
-    case DisplayMode::Blank: return QStringLiteral("vide");
-    case DisplayMode::Normal: return QStringLiteral("normal");
-    case DisplayMode::AllOn: return QStringLiteral("tout allumé");
-    case DisplayMode::Inverse: return QStringLiteral("inversé");
-    }
-    return {};
+void removeStretches(QBoxLayout* layout) {
+    for (int i = layout->count() - 1; i >= 0; --i)
+        if (layout->itemAt(i)->spacerItem() != nullptr) delete layout->takeAt(i);
 }
 
 }  // namespace
 
 VirtualModuleWindow::VirtualModuleWindow(VirtualModule& module, int portNumber, QWidget* parent)
-    : QWidget(parent, Qt::Window), module_(&module) {
+    : QWidget(parent, Qt::Window), module_(&module), port_(portNumber) {
     setObjectName(QStringLiteral("VirtualModuleWindow"));
     setWindowTitle(QStringLiteral("Module virtuel (LPT%1)").arg(portNumber));
 
-    auto* layout = new QVBoxLayout(this);
     glass_ = new LcdGlassView(this);
-    layout->addWidget(glass_, 0, Qt::AlignHCenter);
     leds_ = new LineLedsView(this);
-    layout->addWidget(leds_, 0, Qt::AlignHCenter);
+    settings_ = new GlassSettingsPanel(this);
+    state_ = new ModuleStatePanel(this);
+    log_ = new ControllerLogView(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("ModuleTabs"));
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    const int rows = (static_cast<int>(Field::Count) + 1) / 2;
-    for (int i = 0; i < static_cast<int>(Field::Count); ++i) {
-        auto* name = new QLabel(QString::fromUtf8(kFieldNames[i]) + QStringLiteral(" :"), this);
-        auto* value = new QLabel(this);
-        // Wide enough for the longest value, so the window keeps its size.
-        value->setMinimumWidth(
-            value->fontMetrics().horizontalAdvance(QStringLiteral("indéfinis (pas de reset)")));
-        const int row = i % rows, column = (i / rows) * 2;
-        grid->addWidget(name, row, column, Qt::AlignRight);
-        grid->addWidget(value, row, column + 1, Qt::AlignLeft);
-        values_[i] = value;
+    root_ = new QVBoxLayout(this);
+    root_->setContentsMargins(6, 6, 6, 6);
+    root_->setSpacing(4);
+    upper_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    upper_->setSpacing(10);
+    glassColumn_ = new QVBoxLayout;
+    glassColumn_->setSpacing(2);
+    glassColumn_->addWidget(glass_, 1);
+    glassColumn_->addWidget(leds_, 0, Qt::AlignHCenter);
+    sideColumn_ = new QVBoxLayout;
+    sideColumn_->setSpacing(8);
+    upper_->addLayout(glassColumn_, 1);
+    upper_->addLayout(sideColumn_);
+    // Room the window gains goes to the glass first, then to the log.
+    root_->addLayout(upper_, 2);
+
+    if (module.log() == nullptr) module.enableLog();
+    log_->setLog(module.log());
+
+    // The glass setting kept for this port, else the default glass.
+    {
+        AppSettings s;
+        settings_->setThreshold(
+            s.value(settingsGroup() + QStringLiteral("/glassThreshold"), glass::kVth).toDouble());
     }
-    layout->addLayout(grid);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(settings_, &GlassSettingsPanel::thresholdChanged, this, [this](double vth) {
+        AppSettings s;
+        s.setValue(settingsGroup() + QStringLiteral("/glassThreshold"), vth);
+        refresh();
+    });
+
+    arrange(LcdGlassView::kDefaultScale, Arrangement::PanelBelow);
 
     timer_ = new QTimer(this);
     timer_->setInterval(pollIntervalMs());
     connect(timer_, &QTimer::timeout, this, &VirtualModuleWindow::poll);
     refresh();
+}
+
+VirtualModuleWindow::~VirtualModuleWindow() {
+    if (isVisible()) saveToSettings();
+}
+
+QString VirtualModuleWindow::settingsGroup() const {
+    return QStringLiteral("VirtualModuleLPT%1").arg(port_);
+}
+
+void VirtualModuleWindow::arrange(int glassScale, Arrangement arrangement) {
+    glass_->setPreferredScale(glassScale);
+    if (arranged_ && arrangement == arrangement_) return;
+    arranged_ = true;
+    arrangement_ = arrangement;
+    // Take the panels out of wherever they are.
+    tabs_->clear();
+    glassColumn_->removeWidget(settings_);
+    sideColumn_->removeWidget(settings_);
+    sideColumn_->removeWidget(state_);
+    root_->removeWidget(log_);
+    root_->removeWidget(tabs_);
+    if (arrangement == Arrangement::PanelBeside) {
+        // The glass's setting and the state beside the glass, the log below.
+        tabs_->hide();
+        state_->setParent(this);
+        log_->setParent(this);
+        removeStretches(sideColumn_);
+        sideColumn_->addWidget(settings_);
+        sideColumn_->addWidget(state_);
+        sideColumn_->addStretch(1);
+        root_->addWidget(log_, 1);
+        state_->show();
+        log_->show();
+    } else {
+        // Everything under the glass; state and log share the room as tabs.
+        removeStretches(sideColumn_);
+        glassColumn_->addWidget(settings_);
+        tabs_->addTab(state_, QStringLiteral("État"));
+        tabs_->addTab(log_, QStringLiteral("Journal"));
+        root_->addWidget(tabs_, 1);
+        tabs_->show();
+    }
+}
+
+QSize VirtualModuleWindow::sizeFor(int glassScale, Arrangement arrangement) {
+    arrange(glassScale, arrangement);
+    root_->activate();
+    return root_->totalSizeHint();
+}
+
+bool VirtualModuleWindow::restoreFromSettings() {
+    AppSettings s;
+    s.beginGroup(settingsGroup());
+    const QByteArray geometry = s.value(QStringLiteral("geometry")).toByteArray();
+    if (geometry.isEmpty()) return false;
+    const auto arrangement = s.value(QStringLiteral("panelBeside")).toBool()
+                                 ? Arrangement::PanelBeside
+                                 : Arrangement::PanelBelow;
+    arrange(s.value(QStringLiteral("glassScale"), LcdGlassView::kDefaultScale).toInt(),
+            arrangement);
+    return restoreGeometry(geometry);
+}
+
+void VirtualModuleWindow::saveToSettings() const {
+    AppSettings s;
+    s.beginGroup(settingsGroup());
+    s.setValue(QStringLiteral("geometry"), saveGeometry());
+    s.setValue(QStringLiteral("panelBeside"), arrangement_ == Arrangement::PanelBeside);
+    s.setValue(QStringLiteral("glassScale"), glass_->preferredScale());
 }
 
 int VirtualModuleWindow::pollIntervalMs() const {
@@ -97,12 +163,11 @@ void VirtualModuleWindow::poll() {
 
 void VirtualModuleWindow::detach() {
     module_ = nullptr;
+    log_->setLog(nullptr);
     timer_->stop();
 }
 
-QString VirtualModuleWindow::fieldText(Field field) const {
-    return values_[static_cast<int>(field)]->text();
-}
+QString VirtualModuleWindow::fieldText(Field field) const { return state_->fieldText(field); }
 
 void VirtualModuleWindow::showEvent(QShowEvent* event) {
     timer_->setInterval(pollIntervalMs());  // the screen may have changed
@@ -113,50 +178,25 @@ void VirtualModuleWindow::showEvent(QShowEvent* event) {
 
 void VirtualModuleWindow::hideEvent(QHideEvent* event) {
     timer_->stop();
+    saveToSettings();
     QWidget::hideEvent(event);
 }
 
 void VirtualModuleWindow::refresh() {
     if (module_ == nullptr) return;
-    const VirtualModule& m = *module_;
+    VirtualModule& m = *module_;
     seen_ = m.changeCount();
     seenAny_ = true;
     ++refreshes_;
 
     GlassImage glass;
-    m.renderGlass(glass);
+    m.renderGlass(glass, settings_->threshold());
     glass_->setGlass(glass);
     leds_->setLevels(m.lines());
-
-    const Pcd8544Registers& r = m.registers();
-    const bool known = m.supplied() && m.defined();
-    const QLocale french(QLocale::French);
-    auto set = [this](Field f, const QString& text) {
-        QLabel* label = values_[static_cast<int>(f)];
-        if (label->text() != text) label->setText(text);
-    };
-    auto reg = [known](const QString& text) { return known ? text : QStringLiteral("—"); };
-    set(Field::Supply, yesNo(m.supplied()));
-    set(Field::Registers, !m.supplied()  ? QStringLiteral("—")
-                          : m.defined() ? QStringLiteral("définis")
-                                        : QStringLiteral("indéfinis (pas de reset)"));
-    set(Field::Reset, m.supplied() && !m.line(pin::RES) ? QStringLiteral("actif")
-                                                        : QStringLiteral("inactif"));
-    set(Field::PowerDown, reg(yesNo(r.PD)));
-    set(Field::InstructionSet, reg(r.H ? QStringLiteral("étendu") : QStringLiteral("de base")));
-    set(Field::Addressing, reg(r.V ? QStringLiteral("vertical") : QStringLiteral("horizontal")));
-    set(Field::Display, reg(modeText(displayMode(r))));
-    set(Field::X, reg(QString::number(r.X) + (r.X >= kColumns ? QStringLiteral(" (hors RAM)")
-                                                               : QString())));
-    set(Field::Y, reg(QString::number(r.Y) + (r.Y >= kBanks ? QStringLiteral(" (hors RAM)")
-                                                             : QString())));
-    set(Field::Vop, reg(QStringLiteral("%1 (VLCD %2 V)")
-                            .arg(r.Vop)
-                            .arg(french.toString(vlcd(r.Vop), 'f', 2))));
-    set(Field::TemperatureCoefficient, reg(QString::number(r.TC)));
-    set(Field::Bias, reg(QStringLiteral("%1 (1/%2)").arg(r.BS).arg(11 - r.BS)));
-    set(Field::Bytes, french.toString(static_cast<qulonglong>(m.bytesReceived())));
-    set(Field::Ignored, french.toString(static_cast<qulonglong>(m.ignoredCommands())));
+    state_->showModule(m);
+    settings_->showRegisters(m.supplied() && m.defined() ? &m.registers() : nullptr);
+    m.flushLog();
+    log_->refresh();
 }
 
 }  // namespace vitrolux

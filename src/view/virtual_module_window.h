@@ -1,18 +1,29 @@
-// The "Module virtuel" window: the glass, the six line levels and the
-// controller's state. It looks at the module at the screen's refresh rate
-// and redraws only when the module has changed since the last look, never
-// once per write.
+// The "Module virtuel" window: the glass with its setting, the six line
+// levels, the controller's state and the log of what it received. It looks
+// at the module at the screen's refresh rate and redraws only when the
+// module has changed since the last look, never once per write.
+//
+// Two arrangements: the glass's setting and the state panel beside the
+// glass with the log below, or, where the screen has no room for that, the
+// setting under the glass and the state panel and log as tabs below it. Closing the window only hides it. Its
+// place, size, arrangement and glass setting are kept in the settings,
+// per port.
 #pragma once
 
 #include <QWidget>
-#include <array>
 #include <cstdint>
 
-class QLabel;
+#include "view/module_state_panel.h"
+
+class QBoxLayout;
+class QTabWidget;
 class QTimer;
+class QVBoxLayout;
 
 namespace vitrolux {
 
+class ControllerLogView;
+class GlassSettingsPanel;
 class LcdGlassView;
 class LineLedsView;
 class VirtualModule;
@@ -20,30 +31,27 @@ class VirtualModule;
 class VirtualModuleWindow : public QWidget {
     Q_OBJECT
 public:
-    enum class Field {
-        Supply,
-        Registers,
-        Reset,
-        PowerDown,
-        InstructionSet,
-        Addressing,
-        Display,
-        X,
-        Y,
-        Vop,
-        TemperatureCoefficient,
-        Bias,
-        Bytes,
-        Ignored,
-        Count
-    };
+    using Field = ModuleStatePanel::Field;
+    enum class Arrangement { PanelBeside, PanelBelow };
 
     VirtualModuleWindow(VirtualModule& module, int portNumber, QWidget* parent = nullptr);
+    ~VirtualModuleWindow() override;
 
     // Redraws if the module changed since the last look; the timer calls it.
     void poll();
     // The module is going away: stop looking at it.
     void detach();
+
+    // Lays the window out with the glass at `glassScale`.
+    void arrange(int glassScale, Arrangement arrangement);
+    Arrangement arrangement() const { return arrangement_; }
+    // The window's size hint in that arrangement (it is left arranged so).
+    QSize sizeFor(int glassScale, Arrangement arrangement);
+
+    // Place, size, arrangement and glass scale from the settings; false
+    // when none are kept or they no longer fit on any screen.
+    bool restoreFromSettings();
+    void saveToSettings() const;
 
     // How often the window has redrawn from the module.
     int refreshes() const { return refreshes_; }
@@ -51,6 +59,8 @@ public:
     QString fieldText(Field field) const;
     const LcdGlassView& glass() const { return *glass_; }
     const LineLedsView& leds() const { return *leds_; }
+    GlassSettingsPanel& glassSettings() const { return *settings_; }
+    ControllerLogView& log() const { return *log_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,12 +68,23 @@ protected:
 
 private:
     void refresh();
+    QString settingsGroup() const;
 
     VirtualModule* module_;
+    int port_;
     LcdGlassView* glass_;
     LineLedsView* leds_;
-    std::array<QLabel*, static_cast<int>(Field::Count)> values_{};
+    GlassSettingsPanel* settings_;
+    ModuleStatePanel* state_;
+    ControllerLogView* log_;
+    QVBoxLayout* root_;
+    QBoxLayout* upper_;
+    QVBoxLayout* glassColumn_;  // the glass and its lines
+    QVBoxLayout* sideColumn_;   // beside the glass, when there is room
+    QTabWidget* tabs_;
     QTimer* timer_;
+    Arrangement arrangement_ = Arrangement::PanelBelow;
+    bool arranged_ = false;
     std::uint64_t seen_ = 0;
     bool seenAny_ = false;
     int refreshes_ = 0;

@@ -14,7 +14,7 @@
 
 namespace vitrolux::testing {
 
-// One entry of the timeline: a register write, or a wait of `value` ms (a
+// One entry of the timeline: a register write, or a wait of `value` ticks (a
 // run of clock reads with no write between them).
 struct Event {
     enum class Kind : std::uint8_t { Data, Control, Mode, Wait };
@@ -25,7 +25,9 @@ struct Event {
 
 inline Event D(std::uint32_t v) { return {Event::Kind::Data, v}; }
 inline Event C(std::uint32_t v) { return {Event::Kind::Control, v}; }
-inline Event W(std::uint32_t ms) { return {Event::Kind::Wait, ms}; }
+// Wait_Ms(ms): ms + 1 ticks, so that it lasts ms even when it starts at the
+// end of a tick.
+inline Event W(std::uint32_t ms) { return {Event::Kind::Wait, ms + 1}; }
 
 inline std::ostream& operator<<(std::ostream& os, const Event& e) {
     static const char* const names[] = {"D", "C", "M", "W"};

@@ -97,6 +97,10 @@ TEST_F(TempRoot, NoParportDriverMeansNoPortsAndNoGuesses) {
 TEST_F(TempRoot, NodeCheckAcceptsOnlyPpdevCharacterDevices) {
     touch(root / "plain");
     EXPECT_EQ(ppdevNodeProblem((root / "missing").string()), std::strerror(ENOENT));
+    // A missing ppdev node: its driver is not loaded.
+    const std::string noNode = ppdevNodeProblem((root / "parport0").string());
+    EXPECT_EQ(noNode.rfind(std::strerror(ENOENT), 0), 0u) << noNode;
+    EXPECT_NE(noNode.find("sudo modprobe ppdev"), std::string::npos) << noNode;
     EXPECT_EQ(ppdevNodeProblem((root / "plain").string()), "not a character device");
     EXPECT_EQ(ppdevNodeProblem("/dev/null"), "not a parallel port device (ppdev)");
 
@@ -128,9 +132,20 @@ INSTANTIATE_TEST_SUITE_P(Errors, OpenHint,
                          ::testing::Values(HintCase{EACCES, "usermod -aG lp"},
                                            HintCase{EPERM, "group 'lp'"},
                                            HintCase{EBUSY, "modprobe -r lp"},
-                                           HintCase{ENXIO, "modprobe -r lp"},
+                                           // a node with no driver behind it
+                                           HintCase{ENXIO, "no driver answers"},
+                                           HintCase{ENODEV, "modprobe ppdev"},
                                            HintCase{ENOENT, "modprobe ppdev"},
                                            HintCase{EIO, ""}));
+
+TEST(OpenHint, NodeWithoutDriverDoesNotBlameThePrinterDriver) {
+    for (const int err : {ENXIO, ENODEV}) {
+        const std::string hint = openFailureHint(err, "/dev/parport0", "lp");
+        EXPECT_EQ(hint.find("modprobe -r lp"), std::string::npos) << hint;
+        EXPECT_EQ(hint.find("printer"), std::string::npos) << hint;
+        EXPECT_NE(hint.find("modprobe ppdev"), std::string::npos) << hint;
+    }
+}
 
 TEST(OpenHint, NamesTheGroupThatOwnsTheDevice) {
     const std::string hint = openFailureHint(EACCES, "/dev/parport1", "plugdev");

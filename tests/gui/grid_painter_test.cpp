@@ -157,6 +157,59 @@ TEST(GridCursor, CursorBeyondTheRamPaintsNothingVisible) {
     }
 }
 
+// The cells as rectangles filled one by one, the way the grid was first
+// painted: Paint_Cells must leave exactly the same pixels.
+void paintCellsByRectangles(PaintBox& box, const Picture& picture) {
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y)
+            box.fillRect(cellRect(x, y),
+                         picture.Pixel_Grid[cellIndex(x, y)] == 1 ? colors::clBlack
+                                                                  : colors::clSilver,
+                         false);
+    Paint_Cursor_Cell(box, picture.Cursor_Pos, colors::clLime);
+}
+
+Picture allCells(std::int32_t value, std::int32_t cursor) {
+    Picture p;
+    p.Pixel_Grid.fill(value);
+    p.Cursor_Pos = cursor;
+    return p;
+}
+
+TEST(GridCells, ScanLineFillGivesThePixelsOfOneRectanglePerCell) {
+    const Picture pictures[] = {allCells(0, 0),    allCells(1, 503),  mixedPicture(168),
+                                mixedPicture(504), allCells(1, 250), mixedPicture(-1)};
+    for (const Picture& before : pictures)
+        for (const Picture& picture : pictures) {
+            // Both start from the same screen: lines and another picture's cells.
+            PaintBox mine, reference;
+            PaintBox1Paint(mine, before);
+            PaintBox1Paint(reference, before);
+            Paint_Cursor_Cell(mine, 84, colors::clSilver);  // as a cursor key leaves it
+            Paint_Cursor_Cell(reference, 84, colors::clSilver);
+            Paint_Cells(mine, picture);
+            paintCellsByRectangles(reference, picture);
+            ASSERT_TRUE(mine.canvas() == reference.canvas())
+                << "cursor " << before.Cursor_Pos << " then " << picture.Cursor_Pos;
+        }
+}
+
+// A box that was made smaller than the grid: the cells are cut at its edges
+// as the rectangles were.
+TEST(GridCells, ScanLineFillIsCutAtTheEdgesOfASmallerBox) {
+    PaintBox mine, reference;
+    for (PaintBox* box : {&mine, &reference}) {
+        box->resize(604, 300);  // cuts the cells of column 75 and row 37
+        box->show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(box->canvas().size(), QSize(604, 300));
+    }
+    const Picture picture = mixedPicture(470);
+    Paint_Cells(mine, picture);
+    paintCellsByRectangles(reference, picture);
+    EXPECT_TRUE(mine.canvas() == reference.canvas());
+}
+
 struct LineCase {
     QPoint from;
     QPoint to;

@@ -149,6 +149,17 @@ TEST(Usage, NamesEveryPortOptionAndTheExitCodes) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
+// The cable's table follows the pin map: data bit k on pin k + 2.
+TEST(Usage, ShowsTheWiringAndTheTraceExitCode) {
+    const std::string text = usageText();
+    for (const char* part :
+         {"pin 2  data bit 0  -> SCLK", "pin 3  data bit 1  -> SDIN", "pin 4  data bit 2  -> RES",
+          "pin 5  data bit 3  -> SCE", "pin 6  data bit 4  -> D/C", "pin 7  data bit 5  -> VDD",
+          "pins 18-25 -> GND", "backlight", "3.3 V", "CS# = SCE",
+          "3 the trace could not be written"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
 struct RunCase {
     QStringList args;
     int exitCode;
@@ -184,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{{"--lpt1", "/nonexistent/parport9"}, 2, "",
                 "vitrolux: --lpt1 /nonexistent/parport9: No such file or directory"},
         RunCase{{"--lpt2", "/dev/null"}, 2, "", "not a parallel port device"},
+        RunCase{{"--lpt1", "/nonexistent/parport9"}, 2, "", "'sudo modprobe ppdev'"},
         // No adapter with this serial anywhere: a message and exit 2, not a hang.
         RunCase{{"--lpt1", "ftdi:0403:6001:NO-SUCH-SERIAL"}, 2, "",
                 "vitrolux: --lpt1 ftdi:0403:6001:NO-SUCH-SERIAL: "},

@@ -3,6 +3,8 @@
 #include <ftdi.h>
 #include <libusb.h>
 
+#include <algorithm>
+
 namespace vitrolux {
 
 namespace {
@@ -19,9 +21,9 @@ constexpr int kWriteTimeoutMs = 1000;
 class LibftdiApi : public FtdiApi {
 public:
     LibftdiApi() : ctx_(ftdi_new()) {
-        // A power-on's flush (about 35 000 writes) takes under 50 ms at the
-        // default rate: a transfer that has not ended within a second
-        // belongs to an adapter that has stopped answering.
+        // A 4 KiB chunk takes under 6 ms at the default rate: a transfer
+        // that has not ended within a second belongs to an adapter that has
+        // stopped answering.
         if (ctx_ != nullptr) ctx_->usb_write_timeout = kWriteTimeoutMs;
     }
     ~LibftdiApi() override {
@@ -79,6 +81,11 @@ public:
     }
 
     bool setBaudrate(int rate, DeviceFailure& failure) override {
+        // The chip takes a transfer as fast as it writes: at a slow rate a
+        // chunk needs longer than the usual timeout, so give it twice its time.
+        if (rate > 0)
+            ctx_->usb_write_timeout = std::max<long long>(
+                kWriteTimeoutMs, 2000LL * ctx_->writebuffer_chunksize / rate);
         return check(ftdi_set_baudrate(ctx_, rate), failure);
     }
 
