@@ -10,6 +10,7 @@
 #include "cli/picture_sink_qt.h"
 #include "cli/picture_source_qt.h"
 #include "cli/send_device.h"
+#include "app/trace_report.h"
 #include "cli/send_sequence.h"
 #include "lcdlink/device_failure.h"
 #include "lcdlink/vcd_trace.h"
@@ -34,7 +35,7 @@ constexpr const char* kFooter =
     "Exit codes: 0 done, 1 the device failed (cannot be opened, or stopped\n"
     "answering: it is released and the pictures stop),\n"
     "2 bad usage, an input that cannot be read, or a device or file that\n"
-    "cannot be used.\n";
+    "cannot be used, 3 the trace could not be written to the end.\n";
 
 constexpr int kDefaultIntervalMs = 1000;
 
@@ -197,7 +198,8 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     bench.VicLPT.Lpt_Close();
     bench.VicLPT.setDataObserver(nullptr);
     bench.VicLPT.setFailureListener(nullptr);
-    if (trace != nullptr && !trace->close()) code = fail(2, "--trace " + trace->error());
+    if (trace != nullptr && !trace->close() && code == 0)
+        code = fail(kExitTraceIncomplete, "--trace " + cl.trace + ": incomplete, " + trace->error());
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
     return code;
 }
