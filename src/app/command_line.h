@@ -1,14 +1,54 @@
-// The program's options. Parsed before any window opens, so that a mistake
-// ends the program with a message and exit code 2.
+// The program's command line: the window's options, or one of the commands
+// that run without a window (convert, send). Parsed before anything else,
+// so that a mistake ends the program with one line and exit code 2.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "convert/picture_steps.h"
+
+namespace CLI {
+class App;
+}
+
 namespace vitrolux {
 
+// How an input picture becomes the 84 x 48 pixels (convert and send).
+struct PictureInputOptions {
+    std::string from;  // the input's kind when its extension does not say it
+    Layout layout = Layout::Pcd8544;
+    PlaceOptions place;
+    ToneOptions tone;
+};
+
+struct ConvertOptions {
+    std::vector<std::string> files;  // INPUT OUTPUT
+    std::string to;                  // the output's kind when its extension does not say it
+    std::string name;                // the C array's name
+    bool progmem = false;
+    int scale = 1;  // PNG: screen pixels a module pixel
+    bool glass = false;
+};
+
+struct SendOptions {
+    std::vector<std::string> inputs;
+    int contrast = -1;  // Vop 0..127, -1 for the window's
+    std::vector<std::uint8_t> commands;
+    int intervalMs = -1;  // -1: a GIF's own delays, or 1000
+    bool loop = false;
+    bool off = false;
+    std::string png;  // the virtual glass at the end
+    int scale = 1;
+};
+
 struct CommandLine {
+    // The chosen command's name; empty for the window.
+    std::string command;
     bool help = false;
+    std::string helpText;  // the chosen command's --help
     bool listDevices = false;  // --list-devices
     // The device that LPT1 and LPT2 reach: empty for the system's choice,
     // "virtual" for the virtual module, or a device path such as
@@ -17,15 +57,37 @@ struct CommandLine {
     std::string lpt2;
     // Value Change Dump of every data-register write, empty for none.
     std::string trace;
-    // Set when the arguments are wrong; says what is wrong.
+    // Set when the arguments are wrong; says what is wrong, on one line.
     std::string error;
     // Arguments meant for Qt (-platform, ...), passed on untouched.
     std::vector<std::string> passThrough;
+
+    PictureInputOptions picture;
+    ConvertOptions convert;
+    SendOptions send;
 };
+
+// A command of the program besides the window: adding one is one entry in
+// commandTable().
+struct CommandEntry {
+    const char* name;
+    const char* summary;
+    // Declares the command's options, bound to fields of `into`.
+    void (*addOptions)(CLI::App& command, CommandLine& into);
+    // Runs the parsed command; returns the exit code.
+    int (*run)(const CommandLine& options);
+};
+
+std::span<const CommandEntry> commandTable();
+const CommandEntry* findCommand(const std::string& name);
 
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-// The text of --help.
+// The window's --help.
 std::string usageText();
+
+// The one line that a usage error prints, without the program's name:
+// what is wrong, then where the help is.
+std::string usageErrorLine(const CommandLine& cl);
 
 }  // namespace vitrolux

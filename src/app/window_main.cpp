@@ -1,0 +1,83 @@
+// The window's side of the program, built as a module of its own that the
+// program loads only when the window is wanted: the commands that need no
+// window never load the widget library.
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/close_on_signals.h"
+#include "app/command_line.h"
+#include "app/form1.h"
+#include "app/port_setup.h"
+#include "app/trace_report.h"
+#include "app/window_launch.h"
+#include "devices/hardware/real_hardware.h"
+#include "devices/hardware_backends.h"
+#include "lcdlink/vcd_trace.h"
+#include "lcdlink/workbench.h"
+
+extern "C" __attribute__((visibility("default"))) int vitroluxWindowMain(
+    const vitrolux::CommandLine* commandLine) {
+    using namespace vitrolux;
+    const CommandLine& options = *commandLine;
+    // The module has its own copy of the core: it installs the hardware too.
+    installHardware(realHardware());
+
+    static Workbench bench;  // lives for the whole run, zeroed at start
+    std::string error;
+    if (!setUpPorts(bench, options, error)) {
+        std::fprintf(stderr, "vitrolux: %s\n", error.c_str());
+        return 2;
+    }
+    // Static, so that it is flushed and closed also when the program ends
+    // through exit().
+    static SteadyMicrosecondClock traceClock;
+    static std::unique_ptr<VcdTrace> trace;
+    if (!options.trace.empty()) {
+        trace = std::make_unique<VcdTrace>(options.trace, traceClock);
+        if (!trace->isOpen()) {
+            std::fprintf(stderr, "vitrolux: --trace %s\n", trace->error().c_str());
+            return 2;
+        }
+        bench.VicLPT.setDataObserver(trace.get());
+    }
+
+    // Qt sees the program's name and its own options only; they live as
+    // long as the application.
+    static std::vector<std::string> qtArgs;
+    static std::vector<char*> qtArgv;
+    qtArgs.assign({"vitrolux"});
+    qtArgs.insert(qtArgs.end(), options.passThrough.begin(), options.passThrough.end());
+    for (std::string& a : qtArgs) qtArgv.push_back(a.data());
+    qtArgv.push_back(nullptr);
+    static int argc = static_cast<int>(qtArgs.size());
+
+    // Whole scale factors only, so that the grid's one-pixel lines stay sharp
+    // on screens of other densities.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    QApplication app(argc, qtArgv.data());
+    QApplication::setApplicationName("Vitrolux");
+    // The file dialogs and message boxes speak the desktop's language, where
+    // Qt's translations are installed.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+    TForm1 form(bench);
+    if (trace != nullptr) reportTraceFailures(*trace, options.trace, form);
+    CloseOnSignals closeOnSignals(form);
+    form.show();
+    int code = QApplication::exec();
+    if (trace != nullptr && !trace->close()) {
+        std::fprintf(stderr, "vitrolux: --trace %s: incomplete, %s\n", options.trace.c_str(),
+                     trace->error().c_str());
+        if (code == 0) code = kExitTraceIncomplete;
+    }
+    return code;
+}

@@ -1,0 +1,42 @@
+// The choices that turn a picture file into the module's 504 bytes: how a
+// picture is turned and placed on the 84 x 48 glass, how grey becomes dark
+// or light, and the order of the bytes.
+#pragma once
+
+namespace vitrolux {
+
+// Byte order of a 504-byte frame in C arrays and raw files.
+enum class Layout {
+    Pcd8544,   // byte i: column i mod 84 of bank i div 84, bit 0 at the top (LCD_Ram)
+    Vertical,  // byte i: bank i mod 6 of column i div 6 (the controller's vertical addressing)
+    RowsMsb,   // row after row, 11 bytes a row, leftmost pixel in bit 7
+    RowsLsb,   // the same with the leftmost pixel in bit 0 (XBM's order)
+};
+
+enum class Dither { None, Bayer4, Bayer8, Floyd, Atkinson };
+
+// How a picture of any size lands on the 84 x 48 glass.
+enum class Placement {
+    Crop,     // unscaled, top left corner on the glass's, light outside
+    Fit,      // scaled to fit with its aspect kept, centred, light around
+    Stretch,  // scaled to 84 x 48
+    Center,   // unscaled, centred, light around
+};
+
+enum class Flip { None, Horizontal, Vertical };
+
+struct PlaceOptions {
+    int rotate = 0;  // clockwise: 0, 90, 180 or 270
+    Flip flip = Flip::None;
+    Placement placement = Placement::Crop;
+    bool operator==(const PlaceOptions&) const = default;
+};
+
+struct ToneOptions {
+    double thresholdPercent = 50;  // dark below this luminance
+    Dither dither = Dither::None;
+    bool invert = false;
+    bool operator==(const ToneOptions&) const = default;
+};
+
+}  // namespace vitrolux
