@@ -43,9 +43,7 @@ bool isQtFlag(std::string a) {
 
 void addWindowOptions(CLI::App& app, CommandLine& cl) {
     app.add_option("--lpt1", cl.lpt1,
-                   "the device that LPT1 reaches (DEVICE below): a parallel port\n"
-                   "such as /dev/parport0, 'virtual' for the virtual module, a\n"
-                   "USB adapter, GPIO lines or an SPI bus")
+                   "the device that LPT1 reaches (DEVICE below)")
         ->type_name("DEVICE");
     app.add_option("--lpt2", cl.lpt2, "the same for LPT2")->type_name("DEVICE");
     app.add_flag("--list-devices", cl.listDevices, "list the devices found now, by kind, and exit");
@@ -63,7 +61,10 @@ void addWindowOptions(CLI::App& app, CommandLine& cl) {
 // Our help layout: an option's value named by its type name alone.
 class HelpFormatter : public CLI::Formatter {
 public:
-    HelpFormatter() { column_width(22); }
+    HelpFormatter() {
+        column_width(22);
+        label("SUBCOMMAND", "COMMAND");
+    }
     std::string make_option_opts(const CLI::Option* opt) const override {
         if (opt->get_type_size() == 0 || opt->get_type_name().empty()) return {};
         return " " + opt->get_type_name();
@@ -80,6 +81,7 @@ std::unique_ptr<CLI::App> makeParser(CommandLine& cl) {
     for (const CommandEntry& entry : commandTable()) {
         CLI::App* sub = app->add_subcommand(entry.name, entry.summary);
         sub->formatter(app->get_formatter());
+        sub->group("Commands");
         sub->set_help_flag("-h,--help", "show this help and exit");
         sub->allow_extras();
         entry.addOptions(*sub, cl);
@@ -154,7 +156,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         for (const CLI::App* sub : app->get_subcommands()) chosen = sub;
         if (chosen != app.get()) cl.command = chosen->get_name();
         cl.help = true;
-        cl.helpText = chosen->help();
+        cl.helpText = chosen == app.get() ? chosen->help() : chosen->help("vitrolux");
     } catch (const CLI::ParseError& e) {
         for (const CLI::App* sub : app->get_subcommands()) chosen = sub;
         if (chosen != app.get()) cl.command = chosen->get_name();

@@ -42,7 +42,6 @@ struct SendOptions {
     bool loop = false;
     bool off = false;
     std::string png;  // the virtual glass at the end
-    bool glass = false;
     int scale = 1;
 };
 

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.error.empty()) {
-        std::fprintf(stderr, "vitrolux: %s\n", usageErrorLine(options).c_str());
+        const std::string who = options.command.empty() ? "vitrolux" : "vitrolux " + options.command;
+        std::fprintf(stderr, "%s: %s\n", who.c_str(), usageErrorLine(options).c_str());
         return 2;
     }
     if (options.listDevices) {

@@ -18,6 +18,7 @@
 #include "app/window_launch.h"
 #include "devices/device_registry.h"
 #include "devices/hardware/real_hardware.h"
+#include "devices/hardware_backends.h"
 #include "lcdlink/vcd_trace.h"
 #include "lcdlink/workbench.h"
 #include "view/replay_window.h"
@@ -63,11 +64,10 @@ extern "C" __attribute__((visibility("default"))) int vitroluxWindowMain(
     const vitrolux::CommandLine* commandLine) {
     using namespace vitrolux;
     const CommandLine& options = *commandLine;
+    // The module has its own copy of the core: it installs the hardware too.
+    installHardware(realHardware());
 
     if (!options.replayWindow.empty()) return runReplayWindow(options);
-    // The module holds its own copy of the core: its registry learns the
-    // hardware here, as the program's does in main().
-    installHardware(realHardware());
 
     static Workbench bench;  // lives for the whole run, zeroed at start
     std::string error;

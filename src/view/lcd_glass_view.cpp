@@ -3,16 +3,11 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "pcd8544/glass_colour.h"
+
 namespace vitrolux {
 
-QRgb glassColour(std::uint8_t darkness) {
-    const auto mix = [darkness](int clear, int dark) {
-        return clear + (dark - clear) * darkness / 255;
-    };
-    const QColor& c = LcdGlassView::kClear;
-    const QColor& d = LcdGlassView::kDark;
-    return qRgb(mix(c.red(), d.red()), mix(c.green(), d.green()), mix(c.blue(), d.blue()));
-}
+QRgb glassColour(std::uint8_t darkness) { return glassRgb(darkness); }
 
 LcdGlassView::LcdGlassView(QWidget* parent)
     : QWidget(parent), image_(kColumns, kRows, QImage::Format_RGB32) {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "pcd8544/glass_colour.h"
 #include "pcd8544/lcd_glass.h"
 
 namespace vitrolux {
@@ -19,8 +20,8 @@ public:
     static constexpr int kMaxScale = 12;
     static constexpr int kDefaultScale = 5;
     static constexpr int kMargin = 12;  // the bezel around the glass
-    static inline const QColor kClear{0xB4, 0xC4, 0x9E};
-    static inline const QColor kDark{0x16, 0x20, 0x18};
+    static inline const QColor kClear{QRgb(kGlassClearRgb)};
+    static inline const QColor kDark{QRgb(kGlassDarkRgb)};
 
     explicit LcdGlassView(QWidget* parent = nullptr);
 

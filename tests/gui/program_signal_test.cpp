@@ -2,6 +2,7 @@
 // through its close button, so the trace ends with every line low and is
 // complete, and the exit code is that of a close.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -74,10 +76,15 @@ ProgramRun runAndSignal(const std::string& name, int sig, rlim_t fileLimit = 0) 
     std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen"};
     env.push_back(std::string("LD_PRELOAD=") + VITROLUX_USER_CLICKS);
     env.push_back("VITROLUX_READY_FILE=" + ready);
+    // What the module window remembers goes to a folder of this run, not
+    // to the user's settings.
+    const std::string config = base + ".config";
+    env.push_back("XDG_CONFIG_HOME=" + config);
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
-        if (name != "QT_QPA_PLATFORM" && name != "LD_PRELOAD" && name != "VITROLUX_READY_FILE")
+        if (name != "QT_QPA_PLATFORM" && name != "LD_PRELOAD" && name != "VITROLUX_READY_FILE" &&
+            name != "XDG_CONFIG_HOME")
             env.push_back(entry);
     }
     std::vector<char*> envp;
@@ -131,6 +138,8 @@ ProgramRun runAndSignal(const std::string& name, int sig, rlim_t fileLimit = 0) 
         ::waitpid(pid, &run.status, 0);
     }
     ::unlink(ready.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(config, ignored);
     return run;
 }
 

@@ -48,7 +48,8 @@ TEST_P(RefusedTraceFile, EndsWithCode2AtOnce) {
         ::unlink(path.c_str());
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     }
-    const std::string err = ::testing::TempDir() + "trace_refused.err";
+    const std::string err =
+        ::testing::TempDir() + "trace_refused-" + std::to_string(::getpid()) + ".err";
     const std::string cmd = std::string("QT_QPA_PLATFORM=offscreen timeout 10 '") +
                             VITROLUX_PROGRAM + "' --lpt1 virtual --trace '" + path + "' 2> '" +
                             err + "'";

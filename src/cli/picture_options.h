@@ -1,0 +1,21 @@
+// The command-line options that say how an input becomes pixels, shared
+// by convert and send, and the small value checks behind them.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <initializer_list>
+#include <string>
+
+#include "app/command_line.h"
+
+namespace vitrolux {
+
+void addPictureOptions(CLI::App& command, PictureInputOptions& picture);
+
+// A check that the value is one of `names`, with a message that lists them.
+CLI::Validator oneOf(std::initializer_list<const char*> names);
+
+// A usage error found after the options were read: one line.
+[[noreturn]] void usageError(const std::string& what);
+
+}  // namespace vitrolux

@@ -1,0 +1,207 @@
+#include "cli/send_command.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "cli/picture_options.h"
+#include "cli/picture_sink_qt.h"
+#include "cli/picture_source_qt.h"
+#include "cli/send_device.h"
+#include "app/trace_report.h"
+#include "cli/send_sequence.h"
+#include "lcdlink/device_failure.h"
+#include "lcdlink/vcd_trace.h"
+#include "pcd8544/virtual_module.h"
+
+namespace vitrolux {
+
+namespace {
+
+constexpr const char* kFooter =
+    "The module is switched on as the window does it (supply, reset, the six\n"
+    "initialisation commands), then --contrast and --cmd, then each INPUT (every\n"
+    "frame of an animated GIF) in turn. Without --off the module stays on,\n"
+    "showing the last picture. --cmd bytes are sent as given: end them in the\n"
+    "basic instruction set (0x20 or 0x22) so that the frames land in the RAM.\n"
+    "Ctrl+C (or SIGTERM, SIGHUP) stops a --loop: the lines go low and the trace\n"
+    "is completed.\n"
+    "Examples:\n"
+    "  vitrolux send logo.png --lpt1 /dev/parport0 --contrast 60\n"
+    "  vitrolux send a.ima b.ima --interval 500 --loop\n"
+    "  vitrolux send logo.png --lpt1 virtual --png glass.png --scale 4\n"
+    "Exit codes: 0 done, 1 the device failed (cannot be opened, or stopped\n"
+    "answering: it is released and the pictures stop),\n"
+    "2 bad usage, an input that cannot be read, or a device or file that\n"
+    "cannot be used, 3 the trace could not be written to the end.\n";
+
+constexpr int kDefaultIntervalMs = 1000;
+
+volatile std::sig_atomic_t stopRequested = 0;
+void requestStop(int) { stopRequested = 1; }
+
+// Waits `ms` of real time, or less when a stop is asked for.
+void pause(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!stopRequested && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            std::chrono::milliseconds(10), end - std::chrono::steady_clock::now()));
+}
+
+// Comma-separated bytes, hexadecimal (0x..) or decimal. Empty, or what is
+// wrong.
+std::string commandBytes(const std::string& list, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t comma = list.find(',', start);
+        if (comma == std::string::npos) comma = list.size();
+        const std::string item = list.substr(start, comma - start);
+        std::size_t used = 0;
+        long value = -1;
+        try {
+            value = std::stol(item, &used, 0);
+        } catch (const std::exception&) {
+        }
+        if (item.empty() || used != item.size() || value < 0 || value > 255)
+            return "'" + item + "' is not a byte";
+        bytes.push_back(static_cast<std::uint8_t>(value));
+        start = comma + 1;
+    }
+    return {};
+}
+
+// Keeps the failure of a device that stopped during the run; the port
+// layer has released the port by then.
+class FailureRecord : public PortFailureListener {
+public:
+    void portFailed(std::uint8_t number, const DeviceFailure& failure) override {
+        message = failureMessage(number, failure);
+    }
+    std::string message;
+};
+
+int fail(int code, const std::string& what) {
+    std::fprintf(stderr, "vitrolux send: %s\n", what.c_str());
+    return code;
+}
+
+}  // namespace
+
+void addSendOptions(CLI::App& app, CommandLine& cl) {
+    SendOptions& s = cl.send;
+    app.footer(kFooter);
+    app.add_option("inputs", s.inputs, "the pictures to show, in turn")->type_name("INPUT...")->required();
+    CLI::Option* lpt1 = app.add_option("--lpt1", cl.lpt1,
+                                       "the device to drive, as the window's --lpt1 names it\n"
+                                       "(vitrolux --help lists the names); default as LPT1 there")
+                            ->type_name("DEVICE");
+    CLI::Option* lpt2 = app.add_option("--lpt2", cl.lpt2, "the same, as LPT2")->type_name("DEVICE");
+    lpt1->excludes(lpt2);
+    lpt2->excludes(lpt1);
+    app.add_option("--trace", cl.trace, "a Value Change Dump of every write, as the window's")
+        ->type_name("FILE");
+    app.add_option("--contrast", s.contrast, "Vop after the initialisation, 0-127 (the window's is 72)")
+        ->type_name("V")
+        ->check(CLI::Range(0, 127).description(""));
+    app.add_option_function<std::string>(
+           "--cmd", [&s](const std::string& list) { commandBytes(list, s.commands); },
+           "raw command bytes after the initialisation, e.g. 0x21,0x14,0x20")
+        ->type_name("0xNN,...")
+        ->check(CLI::Validator(
+            [](std::string& list) {
+                std::vector<std::uint8_t> bytes;
+                return commandBytes(list, bytes);
+            },
+            ""));
+    app.add_option("--interval", s.intervalMs,
+                   "milliseconds between pictures (default: a GIF's own delays, or 1000)")
+        ->type_name("MS")
+        ->check(CLI::Range(0, 86400000).description(""));
+    app.add_flag("--loop", s.loop, "start again after the last picture, until stopped");
+    app.add_flag("--off", s.off, "switch the module off at the end (every line low)");
+    app.add_option("--png", s.png, "with the virtual module: its glass at the end, as a PNG")
+        ->type_name("FILE");
+    app.add_option("--scale", s.scale, "--png: each module pixel as a square this wide (1-32)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 32).description(""));
+    addPictureOptions(app, cl.picture);
+}
+
+int runSend(const CommandLine& cl) {
+    SteadyMicrosecondClock traceClock;
+    return runSendWith(cl, {systemTicks(), pause, makeSendDevice, traceClock});
+}
+
+int runSendWith(const CommandLine& cl, const SendRig& rig) {
+    const SendOptions& s = cl.send;
+    std::vector<PictureFrame> frames;
+    for (const std::string& input : s.inputs) {
+        PictureSource source = readPictureFile(input, cl.picture, true);
+        if (!source.error.empty()) return fail(2, source.error);
+        frames.insert(frames.end(), source.frames.begin(), source.frames.end());
+    }
+
+    const int number = cl.lpt2.empty() ? 1 : 2;
+    const std::string& name = number == 1 ? cl.lpt1 : cl.lpt2;
+    std::string error;
+    std::unique_ptr<PortDevice> device = rig.makeDevice(number, name, error);
+    if (device == nullptr) return fail(2, error);
+    auto* module = dynamic_cast<VirtualModule*>(device.get());
+    if (!s.png.empty() && module == nullptr)
+        return fail(2, "--png needs the virtual module (--lpt1 virtual)");
+    if (module != nullptr && name.empty() && s.png.empty())
+        std::fprintf(stderr,
+                     "vitrolux send: the system lists no parallel port, so the pictures go to the "
+                     "virtual module (--png FILE shows its glass, --lpt1 names a device)\n");
+
+    Workbench bench(rig.ticks);
+    bench.VicLPT.setDevice(number, std::move(device));
+    std::unique_ptr<VcdTrace> trace;
+    if (!cl.trace.empty()) {
+        trace = std::make_unique<VcdTrace>(cl.trace, rig.traceClock);
+        if (!trace->isOpen()) return fail(2, "--trace " + trace->error());
+        bench.VicLPT.setDataObserver(trace.get());
+    }
+    if (!Open_Port(bench, number)) {
+        return fail(1, "port LPT" + std::to_string(number) + " (" + (name.empty() ? "default" : name) +
+                           "): " + bench.VicLPT.lastOpenError());
+    }
+
+    FailureRecord failure;
+    bench.VicLPT.setFailureListener(&failure);
+    stopRequested = 0;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, requestStop);
+    switchOnForPictures(bench, {s.contrast, s.commands});
+    do {
+        for (std::size_t i = 0; i < frames.size() && !stopRequested && bench.portOpen(); ++i) {
+            showPicture(bench, frames[i].grid);
+            const bool last = i + 1 == frames.size();
+            if ((last && !s.loop) || !bench.portOpen()) break;
+            rig.pause(s.intervalMs >= 0 ? s.intervalMs
+                  : frames[i].delayMs > 0 ? frames[i].delayMs
+                                          : kDefaultIntervalMs);
+        }
+    } while (s.loop && !stopRequested && bench.portOpen());
+    if (s.off || stopRequested) Lines_Off(bench);
+
+    int code = 0;
+    if (!failure.message.empty()) code = fail(1, failure.message);
+    if (module != nullptr && !s.png.empty()) {
+        GlassImage glass{};
+        module->renderGlass(glass);
+        if (const std::string e = writeWhole(s.png, pngBytes(glassColours(glass), s.scale)); !e.empty())
+            code = fail(2, e);
+    }
+    bench.VicLPT.Lpt_Close();
+    bench.VicLPT.setDataObserver(nullptr);
+    bench.VicLPT.setFailureListener(nullptr);
+    if (trace != nullptr && !trace->close() && code == 0)
+        code = fail(kExitTraceIncomplete, "--trace " + cl.trace + ": incomplete, " + trace->error());
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
+    return code;
+}
+
+}  // namespace vitrolux

@@ -1,0 +1,31 @@
+// vitrolux send INPUT...: pictures shown on a module, with no window.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+#include "lcdlink/port_device.h"
+#include "lcdlink/tick_source.h"
+#include "lcdlink/vcd_trace.h"
+
+namespace vitrolux {
+
+void addSendOptions(CLI::App& command, CommandLine& into);
+int runSend(const CommandLine& options);
+
+// What send runs on: the clock of the power-on's waits, the pause between
+// pictures, the device maker and the trace's clock. Tests give fakes.
+struct SendRig {
+    TickSource& ticks;
+    std::function<void(int ms)> pause;
+    std::function<std::unique_ptr<PortDevice>(int number, const std::string& name,
+                                              std::string& error)>
+        makeDevice;
+    MicrosecondClock& traceClock;
+};
+
+int runSendWith(const CommandLine& options, const SendRig& rig);
+
+}  // namespace vitrolux

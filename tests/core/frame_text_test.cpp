@@ -1,0 +1,135 @@
+// Frames as text: C arrays and listings read back, and the small bitmap
+// formats written without an image library.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/bitmap_text.h"
+#include "convert/c_array.h"
+#include "files/picture_file.h"
+
+namespace vitrolux {
+namespace {
+
+std::string values(int count, const char* separator = ", ") {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? separator : "") + std::to_string(i % 256);
+    return text;
+}
+
+struct CountCase {
+    int count;
+    std::size_t needed;
+    const char* error;
+};
+
+class CArrayCount : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(CArrayCount, ExactlyTheFramesBytes) {
+    const CountCase c = GetParam();
+    const ByteListRead read = readCArray("const uint8_t x[] = {" + values(c.count) + "};", c.needed);
+    EXPECT_EQ(read.error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CArrayCount,
+                         ::testing::Values(CountCase{504, 504, ""},
+                                           CountCase{503, 504, "503 values where 504 are needed"},
+                                           CountCase{505, 504, "505 values where 504 are needed"},
+                                           CountCase{528, 528, ""},
+                                           CountCase{504, 528, "504 values where 528 are needed"}));
+
+TEST(CArray, ReadsHexDecimalCommentsAndSuffixesAfterTheFirstBrace) {
+    std::string body = "/* first */ 0x00, 0XfF, 17u, // a comment, 99\n 0x0a";
+    for (int i = 4; i < 504; ++i) body += ", 0";
+    const ByteListRead read = readCArray("// {not this one\n#include <stdint.h>\nx = {" + body + "};", 504);
+    // The comment line before holds a '{' too: it is the first one, so the
+    // values start there and the count is off.
+    EXPECT_FALSE(read.error.empty());
+    const ByteListRead clean = readCArray("uint8_t x[504] = {" + body + "}", 504);
+    ASSERT_EQ(clean.error, "");
+    EXPECT_EQ(clean.bytes[0], 0x00);
+    EXPECT_EQ(clean.bytes[1], 0xFF);
+    EXPECT_EQ(clean.bytes[2], 17);
+    EXPECT_EQ(clean.bytes[3], 0x0A);
+}
+
+TEST(CArray, RefusesValuesThatAreNoBytes) {
+    for (const char* bad : {"256", "0x100", "-1", "0xg1", "1.5", "abc"}) {
+        std::string body = bad;
+        for (int i = 1; i < 504; ++i) body += ",0";
+        EXPECT_NE(readCArray("{" + body + "}", 504).error.find("value 1 is not a byte"), std::string::npos)
+            << bad;
+    }
+    EXPECT_NE(readCArray("no brace here", 504).error, "");
+}
+
+TEST(CArray, WrittenTextReadsBackWithSixteenValuesALine) {
+    FrameBytes bytes(504);
+    for (int i = 0; i < 504; ++i) bytes[i] = static_cast<std::uint8_t>(i * 37);
+    const std::string text = cArrayText(bytes, {"logo", Layout::Vertical, true});
+    EXPECT_NE(text.find("#include <stdint.h>\n"), std::string::npos);
+    EXPECT_NE(text.find("#include <avr/pgmspace.h>\n"), std::string::npos);
+    EXPECT_NE(text.find("const uint8_t logo[504] PROGMEM = {\n"), std::string::npos);
+    EXPECT_NE(text.find("84 x 48"), std::string::npos);
+    EXPECT_NE(text.find("vertical"), std::string::npos);
+    EXPECT_NE(text.find("\n    0x00, 0x25, 0x4a,"), std::string::npos);
+    // 504 values, sixteen a line: 31 full lines and one of eight.
+    int lines = 0;
+    for (std::size_t at = text.find("    0x"); at != std::string::npos; at = text.find("\n    0x", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 32);
+    const ByteListRead read = readCArray(text, 504);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.bytes, bytes);
+}
+
+TEST(CArray, NamesFromFileNames) {
+    EXPECT_EQ(cNameFromPath("out/my-logo.h"), "my_logo");
+    EXPECT_EQ(cNameFromPath("8x8.c"), "_8x8");
+    EXPECT_EQ(cNameFromPath("/tmp/.h"), "picture");
+    EXPECT_TRUE(isCIdentifier("_a1"));
+    EXPECT_FALSE(isCIdentifier("1a"));
+    EXPECT_FALSE(isCIdentifier("a-b"));
+}
+
+// SAVE's listing, and the same values with LF line ends and other spacing.
+TEST(Listing, ReadsSavesListingAndLooserSpacing) {
+    PixelGrid grid{};
+    for (int i = 0; i < kCells; i += 3) grid[i] = 1;
+    const std::string listing = pictureListing(grid);
+    const ByteListRead saved = readByteList(listing, 504);
+    ASSERT_EQ(saved.error, "");
+    EXPECT_EQ(unpackFrame(saved.bytes, Layout::Pcd8544), grid);
+
+    std::string loose;
+    for (std::size_t i = 0; i < saved.bytes.size(); ++i)
+        loose += std::to_string(saved.bytes[i]) + (i % 5 == 4 ? ",\n" : " ,  ");
+    const ByteListRead read = readByteList(loose, 504);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.bytes, saved.bytes);
+}
+
+TEST(BitmapText, PbmXbmAndAsciiOfOnePixel) {
+    PixelGrid grid{};
+    grid[cellIndex(9, 1)] = 1;  // row 1, byte 1, bit 6 from the left
+    const std::string pbm = pbmBytes(grid);
+    ASSERT_EQ(pbm.size(), 9u + 48 * 11);
+    EXPECT_EQ(pbm.substr(0, 9), "P4\n84 48\n");
+    EXPECT_EQ(static_cast<unsigned char>(pbm[9 + 11 + 1]), 0x40);
+
+    const std::string xbm = xbmText(grid, "dot");
+    EXPECT_NE(xbm.find("#define dot_width 84\n#define dot_height 48\n"), std::string::npos);
+    EXPECT_NE(xbm.find("static unsigned char dot_bits[] = {"), std::string::npos);
+    // Byte 12 (row 1, byte 1), first of the second line of twelve, holds
+    // pixel 9 in bit 1.
+    EXPECT_NE(xbm.find("\n   0x02, 0x00,"), std::string::npos);
+
+    const std::string art = asciiArt(grid);
+    ASSERT_EQ(art.size(), 85u * 48);
+    EXPECT_EQ(art[85 + 9], '#');
+    EXPECT_EQ(std::count(art.begin(), art.end(), '#'), 1);
+    EXPECT_EQ(std::count(art.begin(), art.end(), '\n'), 48);
+}
+
+}  // namespace
+}  // namespace vitrolux
