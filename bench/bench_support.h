@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "lcdlink/leaping_ticks.h"
 #include "lcdlink/port_device.h"
 #include "lcdlink/tick_source.h"
 
@@ -43,12 +44,6 @@ public:
     std::uint8_t last = 0;
 };
 
-// Each read a second after the one before: every wait ends at its first
-// check, so set-up that powers a module costs no real time.
-class LeapingTicks : public TickSource {
-public:
-    std::uint32_t tickMs() override { return now += 1000; }
-    std::uint32_t now = 0;
-};
+using vitrolux::LeapingTicks;
 
 }  // namespace vitrolux::benchsupport

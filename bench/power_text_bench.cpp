@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "lcdlink/leaping_ticks.h"
 #include "lcdlink/frame_upload.h"
 #include "lcdlink/power_sequence.h"
 #include "lcdlink/workbench.h"
@@ -14,13 +15,6 @@ namespace {
 
 using namespace vitrolux;
 using benchsupport::CountingDevice;
-
-// Every read a second later: each wait ends at its first check.
-class LeapingTicks : public TickSource {
-public:
-    std::uint32_t tickMs() override { return now += 1000; }
-    std::uint32_t now = 0;
-};
 
 struct Bench {
     Bench() {
