@@ -6,7 +6,6 @@
 
 #include "convert/bitmap_text.h"
 #include "convert/c_array.h"
-#include "files/io_error_text.h"
 #include "files/picture_file.h"
 #include "files/replacing_file.h"
 
@@ -55,11 +54,9 @@ std::string writeWhole(const std::string& path, const std::string& bytes) {
             return "standard output: cannot write";
         return {};
     }
-    ReplacingFile file;
-    int error = file.write(path, bytes);
-    if (error == 0) error = file.commit();
-    if (error != 0) return path + ": " + ioErrorText(error);
-    return {};
+    std::string error;
+    writeWholeFile(path, bytes, error);
+    return error;
 }
 
 }  // namespace vitrolux

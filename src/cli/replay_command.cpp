@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "files/replacing_file.h"
 #include "replay/capture_file.h"
 #include "replay/capture_replay.h"
 #include "replay/replay_pictures.h"

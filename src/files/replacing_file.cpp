@@ -235,4 +235,12 @@ int ReplacingFile::restoreFormer() {
     return r == 0 ? ioerr::kNone : ioErrorFromErrno(errno);
 }
 
+bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
+    ReplacingFile file;
+    int result = file.write(path, bytes);
+    if (result == 0) result = file.commit();
+    if (result != 0) error = path + ": " + ioErrorText(result);
+    return result == 0;
+}
+
 }  // namespace vitrolux

@@ -62,4 +62,8 @@ private:
 // those owned by this user whose process no longer runs.
 void removeStaleTemporaries(const std::string& folder);
 
+// `bytes` as the whole of `path` through a ReplacingFile. False with
+// `error` ("path: reason") when the file cannot be written.
+bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& error);
+
 }  // namespace vitrolux

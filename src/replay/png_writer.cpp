@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include "files/io_error_text.h"
 #include "files/replacing_file.h"
 
 namespace vitrolux {
@@ -63,14 +62,6 @@ std::vector<std::uint8_t> encodePng(const GreyImage& image) {
 bool writePng(const std::string& path, const GreyImage& image, std::string& error) {
     const std::vector<std::uint8_t> bytes = encodePng(image);
     return writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
-}
-
-bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
-    ReplacingFile file;
-    int result = file.write(path, bytes);
-    if (result == 0) result = file.commit();
-    if (result != 0) error = path + ": " + ioErrorText(result);
-    return result == 0;
 }
 
 }  // namespace vitrolux

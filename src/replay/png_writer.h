@@ -1,10 +1,8 @@
-// Grey-scale PNG files, and the replay's other output files, written whole
-// or not at all (the picture files' ReplacingFile).
+// Grey-scale PNG files, written whole or not at all (writeWholeFile).
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace vitrolux {
@@ -23,6 +21,5 @@ std::vector<std::uint8_t> encodePng(const GreyImage& image);
 
 // False with `error` ("path: reason") when the file cannot be written.
 bool writePng(const std::string& path, const GreyImage& image, std::string& error);
-bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& error);
 
 }  // namespace vitrolux
