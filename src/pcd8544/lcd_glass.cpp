@@ -17,6 +17,13 @@ bool ramBit(const LcdRam& ram, int x, int y) {
     return ((ram[(y / 8) * kColumns + x] >> (y % 8)) & 1) != 0;
 }
 
+void ramPixels(const LcdRam& ram, bool invert, std::uint8_t on, std::uint8_t off,
+               GlassImage& out) {
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x)
+            out[y * kColumns + x] = ramBit(ram, x, y) != invert ? on : off;
+}
+
 }  // namespace
 
 double vlcd(std::uint8_t vop) {
@@ -73,41 +80,39 @@ std::uint8_t bestVop(std::uint8_t bs, double vth) {
     return best;
 }
 
+void drivePixels(const Pcd8544Registers& r, const LcdRam& ram, std::uint8_t on,
+                 std::uint8_t off, std::uint8_t none, GlassImage& out) {
+    if (r.PD) {
+        out.fill(none);  // every driver output at VSS
+        return;
+    }
+    switch (displayMode(r)) {
+    case DisplayMode::Blank:
+        out.fill(off);
+        return;
+    case DisplayMode::AllOn:
+        out.fill(on);
+        return;
+    case DisplayMode::Inverse:
+        ramPixels(ram, true, on, off, out);
+        return;
+    case DisplayMode::Normal:
+        ramPixels(ram, false, on, off, out);
+        return;
+    }
+}
+
 void renderGlass(const GlassInput& in, GlassImage& out) {
     if (!in.supplied || in.registers == nullptr || in.ram == nullptr) {
         out.fill(0);
         return;
     }
-    const Pcd8544Registers& r = *in.registers;
-    std::uint8_t on, off;
-    bool invert = false;
     if (!in.defined) {
-        on = toByte(glass::kUndefinedOn);
-        off = toByte(glass::kUndefinedOff);
-    } else if (r.PD) {
-        out.fill(0);  // every driver output at VSS
+        ramPixels(*in.ram, false, toByte(glass::kUndefinedOn), toByte(glass::kUndefinedOff), out);
         return;
-    } else {
-        const GlassLevels levels = glassLevels(r, in.vth);
-        on = toByte(levels.on);
-        off = toByte(levels.off);
-        switch (displayMode(r)) {
-        case DisplayMode::Blank:
-            out.fill(off);
-            return;
-        case DisplayMode::AllOn:
-            out.fill(on);
-            return;
-        case DisplayMode::Inverse:
-            invert = true;
-            break;
-        case DisplayMode::Normal:
-            break;
-        }
     }
-    for (int y = 0; y < kRows; ++y)
-        for (int x = 0; x < kColumns; ++x)
-            out[y * kColumns + x] = ramBit(*in.ram, x, y) != invert ? on : off;
+    const GlassLevels levels = glassLevels(*in.registers, in.vth);
+    drivePixels(*in.registers, *in.ram, toByte(levels.on), toByte(levels.off), 0, out);
 }
 
 }  // namespace vitrolux

@@ -92,4 +92,10 @@ struct GlassInput {
 };
 void renderGlass(const GlassInput& in, GlassImage& out);
 
+// What the drivers put on each pixel of a supplied module with known
+// registers: `none` everywhere in power-down, else `on` or `off` by display
+// mode and RAM bit.
+void drivePixels(const Pcd8544Registers& r, const LcdRam& ram, std::uint8_t on,
+                 std::uint8_t off, std::uint8_t none, GlassImage& out);
+
 }  // namespace vitrolux

@@ -4,18 +4,10 @@ namespace vitrolux {
 
 GreyImage drivenPicture(const ModuleSnapshot& s) {
     GreyImage out{kColumns, kRows, std::vector<std::uint8_t>(kColumns * kRows, 255)};
-    const Pcd8544Registers& r = s.registers;
-    if (!s.supplied || r.PD) return out;
-    const DisplayMode mode = displayMode(r);
-    if (mode == DisplayMode::Blank) return out;
-    for (int y = 0; y < kRows; ++y) {
-        for (int x = 0; x < kColumns; ++x) {
-            bool on = ((s.ram[(y / 8) * kColumns + x] >> (y % 8)) & 1) != 0;
-            if (mode == DisplayMode::AllOn) on = true;
-            if (mode == DisplayMode::Inverse) on = !on;
-            out.pixels[y * kColumns + x] = on ? 0 : 255;
-        }
-    }
+    if (!s.supplied) return out;
+    GlassImage driven;
+    drivePixels(s.registers, s.ram, 0, 255, 255, driven);
+    out.pixels.assign(driven.begin(), driven.end());
     return out;
 }
 
