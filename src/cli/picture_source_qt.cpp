@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
 #include <cstring>
 
 #include "cli/file_kinds.h"
@@ -56,7 +57,13 @@ bool readBytes(const std::string& path, std::size_t cap, std::vector<std::uint8_
 PixelGrid gridOf(const QImage& image, const PictureInputOptions& options) {
     PixelGrid grid;
     if (usesImportRule(options)) {
-        grid = gridFromImage(twoLevelImage(image));
+        // The rule reads the top left 84 x 48 alone, pixel by pixel: a
+        // photo's other millions need not be turned to two levels.
+        const QImage corner = image.width() > kColumns || image.height() > kRows
+                                  ? image.copy(0, 0, std::min(image.width(), kColumns),
+                                               std::min(image.height(), kRows))
+                                  : image;
+        grid = gridFromImage(twoLevelImage(corner));
         if (options.tone.invert) invertGrid(grid);
         return grid;
     }
@@ -85,8 +92,9 @@ PictureSource readBitmap(const std::string& path, const PictureInputOptions& opt
 // By the extension's own decoder, or by the content when --from image
 // says so. An extension that names no decoder is refused: a file is never
 // read as something other than it claims to be.
+// `decoded`, when given, receives the first image as decoded.
 PictureSource readImage(const std::string& path, const PictureInputOptions& options,
-                        bool allFrames) {
+                        bool allFrames, QImage* decoded = nullptr) {
     std::vector<std::uint8_t> bytes;
     std::string why;
     if (!readBytes(path, static_cast<std::size_t>(kMaxPictureFileBytes), bytes, why))
@@ -113,6 +121,7 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
         if (image.isNull()) break;
         if (source.frames.size() == kMaxFrames)
             return failed(path, "more than " + std::to_string(kMaxFrames) + " frames");
+        if (decoded != nullptr && source.frames.empty()) *decoded = image;
         source.frames.push_back({gridOf(image, options), reader.nextImageDelay()});
         if (!allFrames || !reader.supportsAnimation()) break;
     }
@@ -125,6 +134,67 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
 bool usesImportRule(const PictureInputOptions& options) {
     return options.place == PlaceOptions{} && options.tone.dither == Dither::None &&
            options.tone.thresholdPercent == ToneOptions{}.thresholdPercent;
+}
+
+PixelGrid imageToGrid(const QImage& image, const PictureInputOptions& options) {
+    return gridOf(image, options);
+}
+
+PictureSource readPictureText(std::string_view text, FileKind kind,
+                              const PictureInputOptions& options, const std::string& what) {
+    const bool listing = kind == FileKind::Listing;
+    const Layout layout = listing ? Layout::Pcd8544 : options.layout;
+    const ByteListRead read = listing ? readByteList(text, kRamBytes)
+                                      : readCArray(text, frameSize(layout));
+    if (!read.error.empty()) return failed(what, read.error);
+    return single(unpackFrame(read.bytes, layout));
+}
+
+namespace {
+
+// What readPictureFile leaves to our own readers, which are quick enough
+// to run again at every change: our own formats, and a bitmap's corner.
+bool readsQuickly(const std::string& path, const PictureInputOptions& options) {
+    const std::optional<FileKind> kind =
+        options.from.empty() ? fileKindOfExtension(path) : fileKindFromName(options.from);
+    switch (kind.value_or(FileKind::Image)) {
+    case FileKind::Picture:
+    case FileKind::Listing:
+    case FileKind::CArray:
+    case FileKind::Raw: return true;
+    default: break;
+    }
+    const PlaceOptions corner{0, Flip::None, Placement::Crop};
+    return pictureKindOf(path) == PictureKind::Bitmap && options.from.empty() &&
+           options.place == corner;
+}
+
+}  // namespace
+
+OpenedPicture::OpenedPicture(std::string path) : path_(std::move(path)), fromFile_(true) {}
+
+OpenedPicture::OpenedPicture(const QImage& image, std::string what)
+    : path_(std::move(what)), fromFile_(false), image_(image), decoded_(true) {}
+
+PictureSource OpenedPicture::pixels(const PictureInputOptions& options) {
+    if (!fromFile_)
+        return image_.isNull() ? failed(path_, "not a picture") : single(imageToGrid(image_, options));
+    if (readsQuickly(path_, options)) return readPictureFile(path_, options, false);
+    // Decoded once for each way of reading it (--from), then kept.
+    if (!decoded_ || decodedFrom_ != options.from) {
+        image_ = QImage();
+        decoded_ = true;
+        decodedFrom_ = options.from;
+        const PictureSource first = readImage(path_, options, false, &image_);
+        decodeError_ = first.error;
+        return first;
+    }
+    if (!decodeError_.empty()) {
+        PictureSource again;
+        again.error = decodeError_;
+        return again;
+    }
+    return single(imageToGrid(image_, options));
 }
 
 PictureSource readPictureFile(const std::string& path, const PictureInputOptions& options,
@@ -152,12 +222,7 @@ PictureSource readPictureFile(const std::string& path, const PictureInputOptions
     case FileKind::CArray: {
         if (!readBytes(path, kMaxTextBytes, bytes, why)) return failed(path, why);
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        const bool listing = *kind == FileKind::Listing;
-        const Layout layout = listing ? Layout::Pcd8544 : options.layout;
-        const ByteListRead read = listing ? readByteList(text, kRamBytes)
-                                          : readCArray(text, frameSize(layout));
-        if (!read.error.empty()) return failed(path, read.error);
-        return single(unpackFrame(read.bytes, layout));
+        return readPictureText(text, *kind, options, path);
     }
     case FileKind::Raw: {
         const std::size_t size = frameSize(options.layout);
