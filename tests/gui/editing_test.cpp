@@ -413,6 +413,8 @@ OutputOptions out(FileKind kind, Layout layout = Layout::Pcd8544, std::string na
     return o;
 }
 
+std::string exportCaseName(const ::testing::TestParamInfo<ExportCase>& p) { return p.param.name; }
+
 class Export : public EditingTest, public ::testing::WithParamInterface<ExportCase> {};
 
 TEST_P(Export, WritesWhatConvertWrites) {
@@ -455,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExportCase{"PngPixels", "icon.png", {"--scale", "3"}, out(FileKind::Png, Layout::Pcd8544, {}, false, 3)},
         ExportCase{"PngGlass", "glass.png", {"--glass", "--scale", "2"},
                    out(FileKind::Png, Layout::Pcd8544, {}, false, 2, true)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    exportCaseName);
 
 TEST_F(EditingTest, ExportIsWholeOrNothing) {
     options.exportAnswer = out(FileKind::CArray);
