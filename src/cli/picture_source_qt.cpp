@@ -54,7 +54,23 @@ bool readBytes(const std::string& path, std::size_t cap, std::vector<std::uint8_
     return true;
 }
 
-PixelGrid gridOf(const QImage& image, const PictureInputOptions& options) {
+// The light of each glass pixel, the image turned and placed.
+LightImage imageLight(const QImage& image, const PlaceOptions& place) {
+    // RGB32 is ARGB32 with every alpha 255: read as it is, no copy.
+    const QImage argb = image.isNull() || image.format() == QImage::Format_RGB32
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32);
+    ArgbView view;
+    if (!argb.isNull())
+        view = {argb.width(), argb.height(), reinterpret_cast<const std::uint32_t*>(argb.constBits()),
+                argb.bytesPerLine() / 4};
+    return placePicture(view, place);
+}
+
+// `placed`, when given, keeps the light of each placement already made
+// from this image, so that a change of tone alone costs no placement.
+PixelGrid gridOf(const QImage& image, const PictureInputOptions& options,
+                 std::vector<std::pair<PlaceOptions, LightImage>>* placed = nullptr) {
     PixelGrid grid;
     if (usesImportRule(options)) {
         // The rule reads the top left 84 x 48 alone, pixel by pixel: a
@@ -67,15 +83,11 @@ PixelGrid gridOf(const QImage& image, const PictureInputOptions& options) {
         if (options.tone.invert) invertGrid(grid);
         return grid;
     }
-    // RGB32 is ARGB32 with every alpha 255: read as it is, no copy.
-    const QImage argb = image.isNull() || image.format() == QImage::Format_RGB32
-                            ? image
-                            : image.convertToFormat(QImage::Format_ARGB32);
-    ArgbView view;
-    if (!argb.isNull())
-        view = {argb.width(), argb.height(), reinterpret_cast<const std::uint32_t*>(argb.constBits()),
-                argb.bytesPerLine() / 4};
-    return toneToGrid(placePicture(view, options.place), options.tone);
+    if (placed == nullptr) return toneToGrid(imageLight(image, options.place), options.tone);
+    for (const auto& [place, light] : *placed)
+        if (place == options.place) return toneToGrid(light, options.tone);
+    placed->emplace_back(options.place, imageLight(image, options.place));
+    return toneToGrid(placed->back().second, options.tone);
 }
 
 // A bitmap goes through the window's own import, so that it gives the same
@@ -178,11 +190,12 @@ OpenedPicture::OpenedPicture(const QImage& image, std::string what)
 
 PictureSource OpenedPicture::pixels(const PictureInputOptions& options) {
     if (!fromFile_)
-        return image_.isNull() ? failed(path_, "not a picture") : single(imageToGrid(image_, options));
+        return image_.isNull() ? failed(path_, "not a picture") : single(gridOf(image_, options, &placed_));
     if (readsQuickly(path_, options)) return readPictureFile(path_, options, false);
     // Decoded once for each way of reading it (--from), then kept.
     if (!decoded_ || decodedFrom_ != options.from) {
         image_ = QImage();
+        placed_.clear();
         decoded_ = true;
         decodedFrom_ = options.from;
         const PictureSource first = readImage(path_, options, false, &image_);
@@ -194,7 +207,7 @@ PictureSource OpenedPicture::pixels(const PictureInputOptions& options) {
         again.error = decodeError_;
         return again;
     }
-    return single(imageToGrid(image_, options));
+    return single(gridOf(image_, options, &placed_));
 }
 
 PictureSource readPictureFile(const std::string& path, const PictureInputOptions& options,

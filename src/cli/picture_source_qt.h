@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "cli/file_kinds.h"
+#include "convert/placement.h"
 #include "model/picture.h"
 
 namespace vitrolux {
@@ -45,7 +46,9 @@ PictureSource readPictureText(std::string_view text, FileKind kind,
 // A picture read once and turned into pixels again for other options,
 // as readPictureFile(path, options, false) would: the window's import and
 // its preview. An image that Qt decodes is decoded at the first call and
-// kept; our own formats and a bitmap's corner are quick to read again.
+// kept, and so is the light of each placement made from it, so that a
+// change of threshold, dithering or inversion costs no placement; our own
+// formats and a bitmap's corner are quick to read again.
 class OpenedPicture {
 public:
     explicit OpenedPicture(std::string path);
@@ -64,6 +67,8 @@ private:
     bool decoded_ = false;
     std::string decodedFrom_;
     std::string decodeError_;
+    // The light of each placement made so far (48 at the most).
+    std::vector<std::pair<PlaceOptions, LightImage>> placed_;
 };
 
 }  // namespace vitrolux
