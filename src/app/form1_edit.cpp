@@ -165,6 +165,7 @@ void TForm1::strokeStarted() {
     settleOpenSteps();
     strokeInterrupted_ = false;
     stroke_ = EditStep{bench_.picture.Pixel_Grid, bench_.picture.Cursor_Pos};
+    updateEditActions();
 }
 
 void TForm1::strokeEnded() {
@@ -178,8 +179,9 @@ void TForm1::strokeEnded() {
 
 void TForm1::scrollTickStarts() {
     // A tick inside a stroke belongs to the stroke.
-    if (!scrollRun_ && !stroke_)
-        scrollRun_ = EditStep{bench_.picture.Pixel_Grid, bench_.picture.Cursor_Pos};
+    if (scrollRun_ || stroke_) return;
+    scrollRun_ = EditStep{bench_.picture.Pixel_Grid, bench_.picture.Cursor_Pos};
+    updateEditActions();
 }
 
 void TForm1::closeScrollRun() {

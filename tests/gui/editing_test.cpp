@@ -2,15 +2,18 @@
 // shortcut and context menu, the clipboard, import and export.
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include "../core/link_timeline.h"
+#include "app/picture_dialogs.h"
 #include "cli/picture_sink_qt.h"
 #include "cli/picture_source_qt.h"
 #include "cli_run.h"
@@ -375,6 +378,48 @@ TEST_F(EditingTest, ImportGoesThroughConvertsReadingAndIsOneStep) {
     files.answers = {png};
     form->importAction->trigger();
     EXPECT_EQ(grid(), before);
+}
+
+TEST_F(EditingTest, TheRealImportDialogChoosesWhatIsImported) {
+    QImage image(120, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < 60; ++y) image.setPixel(119, y, qRgb(0, 0, 0));  // right edge only
+    const QString png = temp("edge.png");
+    ASSERT_TRUE(image.save(png, "PNG"));
+    form->setPictureDialogs(nullptr);  // the window's own dialogs
+    files.answers = {png};
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ImportDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->preview(), PixelGrid{}) << "cropped, the edge lies outside";
+        dialog->placement->setCurrentIndex(2);  // stretched
+        dialog->accept();
+    });
+    form->importAction->trigger();
+    ASSERT_TRUE(seen);
+    PictureInputOptions stretched;
+    stretched.place.placement = Placement::Stretch;
+    EXPECT_EQ(grid(), readPictureFile(QFile::encodeName(png).toStdString(), stretched, false).frames.at(0).grid);
+    EXPECT_EQ(grid()[cellIndex(83, 20)], 1);
+}
+
+TEST_F(EditingTest, UndoIsOfferedWhileAScrollRunsBeforeItIsAStep) {
+    clickCentre(form->LCD_on_off);
+    stroke({{80, 45}});
+    undo();
+    undo();  // nothing left: the greeting and the stroke taken back
+    ASSERT_FALSE(form->undoAction->isEnabled());
+    grid()[cellIndex(0, 0)] = 1;
+    form->Timer1Timer();
+    EXPECT_TRUE(form->undoAction->isEnabled());
+    const PixelGrid moved = grid();
+    undo();
+    EXPECT_EQ(grid()[cellIndex(0, 0)], 1) << "the run is taken back to where it started";
+    EXPECT_EQ(grid()[cellIndex(1, 0)], 0);
+    redo();
+    EXPECT_EQ(grid(), moved);
 }
 
 TEST_F(EditingTest, AFileDroppedOnTheGridOpensTheImport) {
