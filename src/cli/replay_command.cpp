@@ -1,5 +1,6 @@
 #include "cli/replay_command.h"
 #include "cli/exit_codes.h"
+#include "cli/picture_options.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -25,7 +26,7 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
     app.add_option("--png", a.png, "write the picture at the end (or at --at) to FILE")->type_name("FILE");
     app.add_flag("--glass", a.glass, "draw pictures as the glass shows them at the capture's Vop and bias "
                                      "instead of black on white");
-    app.add_option("--scale", a.scale, "each display pixel as an N x N block (1 to 64)")->type_name("N");
+    addScaleOption(app, a.scale, "pictures");
     app.add_option("--at", a.at, "the picture at TIME (2.5s, 300ms, ...) instead of the end")->type_name("TIME");
     app.add_option("--frames", a.frames, "write one PNG per frame the display showed into DIR")
         ->type_name("DIR");
@@ -89,7 +90,6 @@ int fail(const std::string& why) {
 
 int runReplay(const CommandLine& options) {
     const ReplayOptions& a = options.replay;
-    if (a.scale < 1 || a.scale > 64) return fail("--scale " + std::to_string(a.scale) + ": 1 to 64");
     ReplaySettings settings;
     settings.log = a.log;
     if (!parseDuration(a.gap, settings.gapFs) || settings.gapFs == 0)
