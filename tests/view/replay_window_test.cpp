@@ -11,6 +11,7 @@
 #include "pcd8544/virtual_module.h"
 #include "view/replay_window.h"
 #include "view/virtual_module_window.h"
+#include "test_folder.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -42,8 +43,7 @@ protected:
     }
 
     // A file for each test: ctest runs them side by side.
-    const std::string path = ::testing::TempDir() + "replay_window_" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".vcd";
+    const std::string path = testing::testPath("replay_window.vcd");
     FirmwareCapture fw;
     Replayed expected;
     ReplayWindow window;
