@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "cli/picture_source_qt.h"
+#include "image/picture_source.h"
 
 namespace vitrolux {
 namespace {
