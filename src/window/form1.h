@@ -128,7 +128,7 @@ public:
     // The clipboard's picture (an image, a C array or a listing as text, or
     // a picture file) through the import.
     void pastePicture();
-    // "Importer une image…": a file chosen in ImportFileDialog, then the
+    // "Importer une image…": a file chosen in importFileDialog, then the
     // import dialog; openImportDialog starts at the dialog (drops).
     void importPicture();
     void openImportDialog(const QString& fileName);
@@ -139,8 +139,8 @@ public:
     // export's last choice.
     PictureInputOptions importOptions;
     OutputOptions exportOptions;
-    FileDialog ImportFileDialog{FileDialog::Kind::Open};
-    FileDialog ExportFileDialog{FileDialog::Kind::Save};
+    FileDialog importFileDialog{FileDialog::Kind::Open};
+    FileDialog exportFileDialog{FileDialog::Kind::Save};
     // The import and export dialogs themselves; tests pass a double.
     void setPictureDialogs(PictureDialogs* dialogs) { pictureDialogs_ = dialogs; }
     PictureDialogs& pictureDialogs();
@@ -191,7 +191,7 @@ private:
     void createEditActions();
     void showContextMenu(const QPoint& at);
     void replacePicture(const PixelGrid& grid);
-    bool dropEvent(QEvent* event);
+    bool gridDropEvent(QEvent* event);
     bool editEventFilter(QObject* watched, QEvent* event);
 
     Workbench& bench_;

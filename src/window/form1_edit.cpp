@@ -104,11 +104,11 @@ bool TForm1::editEventFilter(QObject* watched, QEvent* event) {
             if (a->shortcuts().contains(pressed)) return true;  // left unaccepted: the shortcut runs
         return false;
     }
-    if (watched == PaintBox1) return dropEvent(event);
+    if (watched == PaintBox1) return gridDropEvent(event);
     return false;
 }
 
-bool TForm1::dropEvent(QEvent* event) {
+bool TForm1::gridDropEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
@@ -276,14 +276,14 @@ void TForm1::pastePicture() {
 }
 
 void TForm1::importPicture() {
-    ImportFileDialog.Filter = QStringLiteral(
+    importFileDialog.Filter = QStringLiteral(
         "Images (*.png *.jpg *.jpeg *.gif *.bmp *.pbm *.pgm *.ppm *.xbm *.xpm *.ico *.h *.c *.txt *.ima *.bin)|"
         "*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.pbm;*.pgm;*.ppm;*.xbm;*.xpm;*.ico;*.h;*.c;*.txt;*.ima;*.bin|"
         "Tous les fichiers (*)|*");
-    if (ImportFileDialog.InitialDir.isEmpty())
-        ImportFileDialog.InitialDir = fileDialogs().defaultFolder();
-    if (!fileDialogs().Execute(this, ImportFileDialog)) return;
-    openImportDialog(ImportFileDialog.FileName);
+    if (importFileDialog.InitialDir.isEmpty())
+        importFileDialog.InitialDir = fileDialogs().defaultFolder();
+    if (!fileDialogs().Execute(this, importFileDialog)) return;
+    openImportDialog(importFileDialog.FileName);
 }
 
 void TForm1::openImportDialog(const QString& fileName) {
@@ -303,11 +303,11 @@ void TForm1::exportPicture() {
     OutputOptions options = exportOptions;
     if (!pictureDialogs().exportOptions(this, bench_.picture.Pixel_Grid, options)) return;
     exportOptions = options;
-    ExportFileDialog.Filter = ExportDialog::filter(options);
-    if (ExportFileDialog.InitialDir.isEmpty())
-        ExportFileDialog.InitialDir = fileDialogs().defaultFolder();
-    if (!fileDialogs().Execute(this, ExportFileDialog)) return;
-    QString file = ExportFileDialog.FileName;
+    exportFileDialog.Filter = ExportDialog::filter(options);
+    if (exportFileDialog.InitialDir.isEmpty())
+        exportFileDialog.InitialDir = fileDialogs().defaultFolder();
+    if (!fileDialogs().Execute(this, exportFileDialog)) return;
+    QString file = exportFileDialog.FileName;
     if (QFileInfo(file).suffix().isEmpty()) file += QLatin1Char('.') + ExportDialog::extension(options);
     const std::string path = localPath(file);
     if (options.name.empty()) options.name = cNameFromPath(path);
