@@ -9,18 +9,29 @@
 #include "app/form1.h"
 #include "app/window_placement.h"
 #include "devices/device_registry.h"
+#include "view/lcd_glass_view.h"
 #include "view/virtual_module_window.h"
 
 namespace vitrolux {
 
 namespace {
 
-// Best first: the biggest glass with everything in view, then the state
-// panel and log as tabs below a glass that shrinks in whole steps.
 using A = VirtualModuleWindow::Arrangement;
-constexpr std::array<WindowLayout, 5> kLayouts{{
-    {5, true}, {4, true}, {5, false}, {4, false}, {3, false},
-}};
+
+// The frames of the other module windows on show, to keep clear of.
+std::vector<QRect> takenFrames(const VirtualModuleWindow& window, const QWidget* main) {
+    std::vector<QRect> taken;
+    if (main == nullptr) return taken;
+    if (main->isVisible()) taken.push_back(main->frameGeometry());
+    for (const VirtualModuleWindow* other : main->findChildren<VirtualModuleWindow*>())
+        if (other != &window && other->isVisible()) taken.push_back(other->frameGeometry());
+    return taken;
+}
+
+// The module window gets a frame like the main window's.
+QMargins frameLikeMain(const QWidget* main) {
+    return frameMargins(main->frameGeometry(), main->geometry());
+}
 
 void ensureShowShortcut(QWidget* main) {
     const QString name = QStringLiteral("ShowModuleWindows");
@@ -44,7 +55,7 @@ public:
         if (window_ == nullptr) {
             window_ = new VirtualModuleWindow(module, portNumber_, Form1);
             if (Form1 != nullptr) ensureShowShortcut(Form1);
-            if (!window_->restoreFromSettings()) placeModuleWindow(*window_, Form1);
+            if (!restoreModuleWindow(*window_, Form1)) placeModuleWindow(*window_, Form1);
         }
         window_->show();
         window_->raise();
@@ -60,13 +71,27 @@ private:
 
 }  // namespace
 
+std::vector<WindowLayout> moduleWindowLayouts(double devicePixelRatio) {
+    // Best first: the biggest glass with everything in view, then the state
+    // panel and log as tabs below a glass that shrinks in whole steps.
+    return glassLayouts(LcdGlassView::kDefaultScale, LcdGlassView::minScaleFor(devicePixelRatio));
+}
+
 WindowPlan planModuleWindow(VirtualModuleWindow& window, const QRect& screen,
-                            const QRect& mainFrame, const QMargins& frame) {
+                            std::span<const QRect> taken, const QMargins& frame,
+                            double devicePixelRatio) {
     const auto sizeFor = [&](const WindowLayout& l) {
         return window.sizeFor(l.glassScale, l.panelBeside ? A::PanelBeside : A::PanelBelow)
             .grownBy(frame);
     };
-    return planBeside(screen, mainFrame, kLayouts, sizeFor);
+    return planBeside(screen, taken, moduleWindowLayouts(devicePixelRatio), sizeFor);
+}
+
+WindowPlan planModuleWindow(VirtualModuleWindow& window, const QRect& screen,
+                            const QRect& mainFrame, const QMargins& frame,
+                            double devicePixelRatio) {
+    return planModuleWindow(window, screen, std::span<const QRect>(&mainFrame, 1), frame,
+                            devicePixelRatio);
 }
 
 void placeModuleWindow(VirtualModuleWindow& window, const QWidget* main) {
@@ -74,17 +99,30 @@ void placeModuleWindow(VirtualModuleWindow& window, const QWidget* main) {
         window.adjustSize();
         return;
     }
-    // The module window gets a frame like the main window's.
-    const QRect mainFrame = main->frameGeometry();
-    const QRect client = main->geometry();
-    const QMargins frame(client.left() - mainFrame.left(), client.top() - mainFrame.top(),
-                         mainFrame.right() - client.right(), mainFrame.bottom() - client.bottom());
-    const WindowPlan plan =
-        planModuleWindow(window, main->screen()->availableGeometry(), mainFrame, frame);
+    const QMargins frame = frameLikeMain(main);
+    const std::vector<QRect> taken = takenFrames(window, main);
+    const WindowPlan plan = planModuleWindow(window, main->screen()->availableGeometry(), taken,
+                                             frame, main->screen()->devicePixelRatio());
     window.arrange(plan.layout.glassScale,
                    plan.layout.panelBeside ? A::PanelBeside : A::PanelBelow);
     window.resize(plan.frame.size().shrunkBy(frame));
     window.move(plan.frame.topLeft());
+}
+
+bool restoreModuleWindow(VirtualModuleWindow& window, const QWidget* main) {
+    if (!window.restoreFromSettings()) return false;
+    if (main == nullptr || main->screen() == nullptr) return true;
+    const QMargins frame = frameLikeMain(main);
+    const QRect screen = main->screen()->availableGeometry();
+    // The glass no smaller than this screen allows.
+    const int least = LcdGlassView::minScaleFor(main->screen()->devicePixelRatio());
+    if (window.glass().preferredScale() < least) window.arrange(least, window.arrangement());
+    // restoreGeometry() keeps the client on the screen, not the frame.
+    const std::vector<QRect> taken = takenFrames(window, main);
+    const auto frameAt = restoredFrame(window.geometry().marginsAdded(frame), screen, taken);
+    if (!frameAt) return false;
+    window.setGeometry(frameAt->marginsRemoved(frame));
+    return true;
 }
 
 void showModuleWindows(QWidget& main) {

@@ -1,6 +1,8 @@
 #include "view/line_leds_view.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "lcdlink/line_driver.h"
 
@@ -11,11 +13,16 @@ namespace {
 struct Led {
     std::uint8_t mask;
     const char* name;
+    const char* use;
 };
 
 // In the order of the module's connector, supply first.
-constexpr Led kLeds[] = {{pin::VDD, "VDD"}, {pin::RES, "RES"},   {pin::SCE, "SCE"},
-                         {pin::DC, "D/C"},  {pin::SCLK, "SCLK"}, {pin::SDIN, "SDIN"}};
+constexpr Led kLeds[] = {{pin::VDD, "VDD", "alimentation du module"},
+                         {pin::RES, "RES", "reset, actif au niveau bas"},
+                         {pin::SCE, "SCE", "sélection du circuit, active au niveau bas"},
+                         {pin::DC, "D/C", "haut : donnée, bas : commande"},
+                         {pin::SCLK, "SCLK", "horloge série"},
+                         {pin::SDIN, "SDIN", "donnée série"}};
 constexpr int kPitch = 52;
 constexpr int kDiameter = 12;
 
@@ -32,6 +39,28 @@ void LineLedsView::setLevels(std::uint8_t lines) {
     if (lines == levels_) return;
     levels_ = lines;
     update();
+}
+
+QString LineLedsView::toolTipAt(const QPoint& at) const {
+    const int i = at.x() / kPitch;
+    if (i < 0 || i >= 6 || !rect().contains(at)) return {};
+    const bool high = (levels_ & kLeds[i].mask) != 0;
+    return QStringLiteral("%1 : %2 (%3)")
+        .arg(QString::fromLatin1(kLeds[i].name), high ? QStringLiteral("haut") : QStringLiteral("bas"),
+             QString::fromUtf8(kLeds[i].use));
+}
+
+bool LineLedsView::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QString text = toolTipAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void LineLedsView::paintEvent(QPaintEvent*) {

@@ -3,12 +3,20 @@
 // following; the module window offers to open one.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSlider>
+#include <QTest>
+#include <cstdio>
 #include <fstream>
 
 #include "../core/firmware_capture.h"
 #include "pcd8544/virtual_module.h"
+#include "view/controller_log_view.h"
+#include "view/lcd_glass_view.h"
 #include "view/replay_window.h"
 #include "view/virtual_module_window.h"
 
@@ -80,11 +88,17 @@ TEST_F(ReplayWindowTest, LogFollowsThePlayHeadWithTheControllerLogsWords) {
     window.seek(expected.frames[0].fs);
     window.pause();
     const QString early = window.logText();
-    EXPECT_TRUE(early.contains(QStringLiteral("Vop 72 (VLCD 7.38 V)"))) << early.toStdString();
-    EXPECT_FALSE(early.contains(QStringLiteral("Display inverse"))) << early.toStdString();
+    EXPECT_TRUE(early.contains(QStringLiteral("Vop 72 (VLCD 7,38 V)"))) << early.toStdString();
+    EXPECT_FALSE(early.contains(QStringLiteral("Affichage inversé"))) << early.toStdString();
     window.seek(window.durationFs());
     window.pause();
-    EXPECT_TRUE(window.logText().contains(QStringLiteral("Display inverse")));
+    // Each line with its time in the capture, to the microsecond.
+    const QStringList lines = window.logText().split(QLatin1Char('\n'));
+    const QRegularExpression timed(QStringLiteral("^\\d+,\\d{6} s  \\S"));
+    for (const QString& line : lines) EXPECT_TRUE(timed.match(line).hasMatch()) << line.toStdString();
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("Affichage inversé"))) << lines.last().toStdString();
+    // One log, with the play's Pause only.
+    EXPECT_TRUE(window.moduleWindow().log().pauseButton()->isHidden());
     // Back to the start: the log starts again.
     window.seek(0);
     window.pause();
@@ -102,6 +116,28 @@ TEST_F(ReplayWindowTest, PositionSliderSeeks) {
     // The capture starts with the supply rising under reset.
     EXPECT_EQ(window.module().registers(), Pcd8544Registers{});
     EXPECT_EQ(window.module().bytesReceived(), 0u);
+}
+
+TEST_F(ReplayWindowTest, SpeedsInOrderAndAClickOnTheTrackJumpsThere) {
+    auto* speeds = window.findChild<QComboBox*>(QStringLiteral("ReplaySpeed"));
+    ASSERT_NE(speeds, nullptr);
+    QStringList labels;
+    for (int i = 0; i < speeds->count(); ++i) labels << speeds->itemText(i);
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("×0,1"), QStringLiteral("×1 (temps réel)"),
+                                   QStringLiteral("×10"), QStringLiteral("×100"),
+                                   QStringLiteral("×1 000"), QStringLiteral("×10 000"),
+                                   QStringLiteral("au plus vite")}));
+    EXPECT_EQ(speeds->currentIndex(), 1);
+
+    auto* slider = window.findChild<QSlider*>(QStringLiteral("ReplayPosition"));
+    ASSERT_NE(slider, nullptr);
+    window.resize(600, window.sizeHint().height());
+    window.show();
+    // Three quarters along the track, far from the handle at the start.
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, slider->height() / 2));
+    const double at = static_cast<double>(window.positionFs()) / static_cast<double>(window.durationFs());
+    EXPECT_NEAR(at, 0.75, 0.05);
+    window.hide();
 }
 
 TEST(ReplayWindowLoad, UnreadableCaptureKeepsWhatTheWindowHad) {
@@ -122,6 +158,31 @@ TEST(ReplayWindowOpen, ModuleWindowOffersToReplayACapture) {
     auto* inner = replay.moduleWindow().findChild<QPushButton*>(QStringLiteral("OpenReplay"));
     ASSERT_NE(inner, nullptr);
     EXPECT_TRUE(inner->isHidden());
+}
+
+// Opened from a module window, the capture plays at once, its glass at that
+// window's scale where the screen has room, beside the module window.
+TEST(ReplayWindowOpen, PlaysBesideTheModuleWindowAtItsScale) {
+    FirmwareCapture fw;
+    fw.powerUp();
+    fw.end(10000000);
+    const std::string path = ::testing::TempDir() + "replay_window_open_" +
+                             std::to_string(QCoreApplication::applicationPid()) + ".vcd";
+    fw.save(path);
+    VirtualModule module;
+    VirtualModuleWindow moduleWindow(module, 1);
+    moduleWindow.arrange(3, VirtualModuleWindow::Arrangement::PanelBelow);
+    moduleWindow.move(0, 0);
+    moduleWindow.show();
+    QString error;
+    ReplayWindow* replay = ReplayWindow::openCapture(QString::fromStdString(path), &moduleWindow, error);
+    ASSERT_NE(replay, nullptr) << error.toStdString();
+    EXPECT_TRUE(replay->playing());
+    EXPECT_EQ(replay->moduleWindow().glass().preferredScale(), moduleWindow.glass().scale());
+    const QRect screen = moduleWindow.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(replay->frameGeometry()));
+    delete replay;
+    std::remove(path.c_str());
 }
 
 }  // namespace
