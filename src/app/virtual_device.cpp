@@ -28,6 +28,13 @@ std::vector<QRect> takenFrames(const VirtualModuleWindow& window, const QWidget*
     return taken;
 }
 
+void apply(VirtualModuleWindow& window, const WindowPlan& plan, const QMargins& frame) {
+    window.arrange(plan.layout.glassScale,
+                   plan.layout.panelBeside ? A::PanelBeside : A::PanelBelow);
+    window.resize(plan.frame.size().shrunkBy(frame));
+    window.move(plan.frame.topLeft());
+}
+
 // The module window gets a frame like the main window's.
 QMargins frameLikeMain(const QWidget* main) {
     return frameMargins(main->frameGeometry(), main->geometry());
@@ -100,13 +107,37 @@ void placeModuleWindow(VirtualModuleWindow& window, const QWidget* main) {
         return;
     }
     const QMargins frame = frameLikeMain(main);
+    const QRect screen = main->screen()->availableGeometry();
+    const double ratio = main->screen()->devicePixelRatio();
     const std::vector<QRect> taken = takenFrames(window, main);
-    const WindowPlan plan = planModuleWindow(window, main->screen()->availableGeometry(), taken,
-                                             frame, main->screen()->devicePixelRatio());
-    window.arrange(plan.layout.glassScale,
-                   plan.layout.panelBeside ? A::PanelBeside : A::PanelBelow);
-    window.resize(plan.frame.size().shrunkBy(frame));
-    window.move(plan.frame.topLeft());
+    const WindowPlan plan = planModuleWindow(window, screen, taken, frame, ratio);
+    if (!plan.free) {
+        // The other port's window may make room by taking a smaller layout.
+        VirtualModuleWindow* other = nullptr;
+        for (VirtualModuleWindow* w : main->findChildren<VirtualModuleWindow*>())
+            if (w != &window && w->isVisible()) other = w;
+        if (other != nullptr && taken.size() == 2) {
+            const int keptScale = other->glass().preferredScale();
+            const A keptArrangement = other->arrangement();
+            const QRect kept = other->geometry();
+            const auto sizes = [&](VirtualModuleWindow& w, const WindowLayout& l) {
+                return w.sizeFor(l.glassScale, l.panelBeside ? A::PanelBeside : A::PanelBelow)
+                    .grownBy(frame);
+            };
+            const PairPlan pair = planPair(screen, taken.front(), moduleWindowLayouts(ratio),
+                                           [&](const WindowLayout& l) { return sizes(*other, l); },
+                                           [&](const WindowLayout& l) { return sizes(window, l); });
+            if (pair.free) {
+                apply(*other, pair.first, frame);
+                apply(window, pair.second, frame);
+                return;
+            }
+            // Back as it was.
+            other->arrange(keptScale, keptArrangement);
+            other->setGeometry(kept);
+        }
+    }
+    apply(window, plan, frame);
 }
 
 bool restoreModuleWindow(VirtualModuleWindow& window, const QWidget* main) {

@@ -85,11 +85,60 @@ WindowPlan planBeside(const QRect& screen, std::span<const QRect> taken,
     const WindowLayout last = layouts.back();
     const QSize size = frameSizeFor(last).boundedTo(screen.size());
     const QRect main = taken.empty() ? QRect() : taken.front();
-    // Clear of the main window at least, where that is possible.
-    if (main.isValid())
-        if (const auto at = freePlaceBeside(screen, main, size))
-            return {QRect(*at, size), last, false};
+    // Clear of the main window at least, where that is possible, covering
+    // as little of the others as can be.
+    if (const auto at = leastCovering(screen, taken, size)) return {QRect(*at, size), last, false};
     return {QRect(placeBeside(screen, main, size), size), last, false};
+}
+
+std::optional<QPoint> leastCovering(const QRect& screen, std::span<const QRect> taken,
+                                    const QSize& size) {
+    if (taken.empty() || !taken.front().isValid()) return std::nullopt;
+    const QRect main = taken.front();
+    std::vector<QPoint> candidates;
+    for (const QRect& t : taken) {
+        if (!t.isValid()) continue;
+        const int besideY = within(t.top(), size.height(), screen.top(), screen.bottom());
+        const int aboveOrBelowX = within(t.left(), size.width(), screen.left(), screen.right());
+        for (const QPoint& at : {QPoint(t.right() + 1 + kGap, besideY),
+                                 QPoint(t.left() - kGap - size.width(), besideY),
+                                 QPoint(aboveOrBelowX, t.bottom() + 1 + kGap),
+                                 QPoint(aboveOrBelowX, t.top() - kGap - size.height())})
+            candidates.push_back({within(at.x(), size.width(), screen.left(), screen.right()),
+                                  within(at.y(), size.height(), screen.top(), screen.bottom())});
+    }
+    std::optional<QPoint> best;
+    long long bestCover = 0;
+    for (const QPoint& at : candidates) {
+        const QRect frame(at, size);
+        if (frame.intersects(main)) continue;
+        long long cover = 0;
+        for (const QRect& t : taken.subspan(1)) {
+            const QRect both = frame.intersected(t);
+            if (!both.isEmpty()) cover += static_cast<long long>(both.width()) * both.height();
+        }
+        if (!best || cover < bestCover) {
+            best = at;
+            bestCover = cover;
+        }
+    }
+    return best;
+}
+
+PairPlan planPair(const QRect& screen, const QRect& mainFrame,
+                  std::span<const WindowLayout> layouts,
+                  const std::function<QSize(const WindowLayout&)>& firstSizeFor,
+                  const std::function<QSize(const WindowLayout&)>& secondSizeFor) {
+    for (const WindowLayout& layout : layouts) {
+        const QSize a = firstSizeFor(layout);
+        const auto atA = freePlaceBeside(screen, mainFrame, a);
+        if (!atA) continue;
+        const QSize b = secondSizeFor(layout);
+        const QRect taken[] = {mainFrame, QRect(*atA, a)};
+        if (const auto atB = freePlace(screen, taken, b))
+            return {{QRect(*atA, a), layout, true}, {QRect(*atB, b), layout, true}, true};
+    }
+    return {{}, {}, false};
 }
 
 QMargins frameMargins(const QRect& frame, const QRect& client) {

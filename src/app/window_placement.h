@@ -32,6 +32,12 @@ std::optional<QPoint> freePlace(const QRect& screen, std::span<const QRect> take
 std::optional<QPoint> freePlaceBeside(const QRect& screen, const QRect& mainFrame,
                                       const QSize& size);
 
+// Where nothing is free: a place beside one of `taken`, inside the screen,
+// that covers nothing of the first (the main window) and as little as can
+// be of the others; none when every such place covers the first.
+std::optional<QPoint> leastCovering(const QRect& screen, std::span<const QRect> taken,
+                                    const QSize& size);
+
 // A free place if there is one, else to the right as far as the screen
 // allows.
 QPoint placeBeside(const QRect& screen, const QRect& mainFrame, const QSize& size);
@@ -66,6 +72,17 @@ struct WindowPlan {
 WindowPlan planBeside(const QRect& screen, std::span<const QRect> taken,
                       std::span<const WindowLayout> layouts,
                       const std::function<QSize(const WindowLayout&)>& frameSizeFor);
+
+// Two windows beside the main one, neither covering it nor each other: the
+// first layout (best first) in which both fit, the same for both.
+struct PairPlan {
+    WindowPlan first, second;
+    bool free;
+};
+PairPlan planPair(const QRect& screen, const QRect& mainFrame,
+                  std::span<const WindowLayout> layouts,
+                  const std::function<QSize(const WindowLayout&)>& firstSizeFor,
+                  const std::function<QSize(const WindowLayout&)>& secondSizeFor);
 
 // The frame's margins around a window's client area; none when the window
 // has no frame (yet).
