@@ -15,6 +15,7 @@
 
 #include "../core/firmware_capture.h"
 #include "pcd8544/virtual_module.h"
+#include "view/app_settings.h"
 #include "view/controller_log_view.h"
 #include "view/lcd_glass_view.h"
 #include "view/replay_window.h"
@@ -138,6 +139,25 @@ TEST_F(ReplayWindowTest, SpeedsInOrderAndAClickOnTheTrackJumpsThere) {
     const double at = static_cast<double>(window.positionFs()) / static_cast<double>(window.durationFs());
     EXPECT_NEAR(at, 0.75, 0.05);
     window.hide();
+}
+
+// On 1280 x 800 under a window manager, the whole window, frame included,
+// is on the screen, a size remembered from a bigger screen included.
+TEST_F(ReplayWindowTest, FitsTheScreenWithItsFrame) {
+    const QMargins frame(1, 21, 1, 5);
+    for (const QRect screen : {QRect(0, 0, 1280, 800), QRect(0, 0, 1366, 768), QRect(0, 0, 1280, 720)}) {
+        for (const QSize kept : {QSize(), QSize(3000, 3000)}) {
+            AppSettings().setValue(QStringLiteral("ReplayWindow/size"), kept);
+            window.placeOnScreen(screen, {}, frame, 1.0, LcdGlassView::kDefaultScale);
+            // move() places the frame's corner, resize() the client.
+            const QRect frameAt(window.pos(), window.size().grownBy(frame));
+            EXPECT_TRUE(screen.contains(frameAt))
+                << screen.width() << "x" << screen.height() << ": " << frameAt.x() << "," << frameAt.y()
+                << " " << frameAt.width() << "x" << frameAt.height();
+            EXPECT_LE(window.minimumSizeHint().height(), screen.height() - frame.top() - frame.bottom());
+        }
+    }
+    AppSettings().remove(QStringLiteral("ReplayWindow"));
 }
 
 TEST(ReplayWindowLoad, UnreadableCaptureKeepsWhatTheWindowHad) {

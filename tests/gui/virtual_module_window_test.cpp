@@ -1,7 +1,10 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QAbstractSpinBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
@@ -23,6 +26,7 @@
 #include "view/glass_settings_panel.h"
 #include "view/lcd_glass_view.h"
 #include "view/line_leds_view.h"
+#include "view/readout_label.h"
 #include "view/virtual_module_window.h"
 
 namespace vitrolux::testing {
@@ -325,6 +329,54 @@ TEST_F(VirtualWindowTest, GlassReadoutsShowVoltagesClampAndBestVop) {
               QStringLiteral("100 (VLCD 8,50 V, limité)"));
     EXPECT_EQ(w.glassSettings().readoutText(R::Bias), QStringLiteral("1/7 (BS 4)"));
     EXPECT_EQ(w.glassSettings().readoutText(R::BestVop), QStringLiteral("65 à 1/7 sur ce verre"));
+}
+
+// From Vop 72 to the clamped 127, nothing moves: the readouts keep their
+// width, the glass its scale; a text too long for its place is cut and
+// whole in the tooltip.
+TEST_F(VirtualWindowTest, ReadoutsKeepTheirPlaceWhateverTheyShow) {
+    ASSERT_TRUE(Open_Port(bench, 1));
+    VirtualModuleWindow& w = *window();
+    w.arrange(4, VirtualModuleWindow::Arrangement::PanelBelow);
+    w.resize(w.sizeFor(4, VirtualModuleWindow::Arrangement::PanelBelow));
+    w.show();
+    powerOn();
+    w.poll();
+    QCoreApplication::processEvents();
+    const auto readouts = w.findChildren<ReadoutLabel*>();
+    ASSERT_FALSE(readouts.isEmpty());
+    std::vector<QRect> before;
+    for (const ReadoutLabel* r : readouts) before.push_back(r->geometry());
+    const int scale = w.glass().scale();
+    for (std::uint8_t c : {std::uint8_t{0x21}, std::uint8_t{0x80 | 127}, std::uint8_t{0x20}}) command(c);
+    w.poll();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < readouts.size(); ++i)
+        EXPECT_EQ(readouts[i]->geometry(), before[static_cast<std::size_t>(i)])
+            << readouts[i]->fullText().toStdString();
+    EXPECT_EQ(w.glass().scale(), scale);
+    for (const ReadoutLabel* r : readouts) {
+        EXPECT_TRUE(r->toolTip().endsWith(r->fullText())) << r->toolTip().toStdString();
+        EXPECT_LE(r->fontMetrics().horizontalAdvance(r->text()), r->width());
+    }
+    w.hide();
+}
+
+// Every control of the module window says what it is for.
+TEST_F(VirtualWindowTest, EveryControlHasATooltip) {
+    ASSERT_TRUE(Open_Port(bench, 1));
+    VirtualModuleWindow& w = *window();
+    for (const QWidget* c : w.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<const QAbstractButton*>(c) || qobject_cast<const QComboBox*>(c) ||
+                             qobject_cast<const QAbstractSpinBox*>(c) ||
+                             qobject_cast<const ReadoutLabel*>(c) || qobject_cast<const QPlainTextEdit*>(c);
+        // The tab bar's own scroll arrows are Qt's.
+        if (!control || qobject_cast<const QTabBar*>(c->parentWidget()) != nullptr) continue;
+        EXPECT_FALSE(c->toolTip().isEmpty()) << c->metaObject()->className() << " "
+                                             << c->objectName().toStdString();
+    }
+    const LineLedsView& leds = w.leds();
+    EXPECT_EQ(leds.toolTipAt(QPoint(5, 5)), QStringLiteral("VDD : bas (alimentation du module)"));
 }
 
 TEST_F(VirtualWindowTest, GlassSettingPlaceAndSizeAreRemembered) {

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Scaled 1920 x 1080 (1.5): the glass at 2 fits beside the bench.
         TakenCase{"ScaledScreen", {0, 0, 1280, 720}, {QRect(175, 71, 695, 577)}, {400, 690},
                   QPoint{878, 30}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A remembered frame comes back inside the screen, frame included; where it
 // would then cover the bench, it is placed afresh instead.
@@ -109,12 +109,56 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"ShrunkWhenTallerThanTheScreen", {710, 20, 500, 900}, {0, 0, 1280, 800},
                     QRect(710, 0, 500, 800)},
         RestoreCase{"OverTheBenchOnceClamped", {1000, 0, 600, 600}, {0, 0, 1280, 800}, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GlassLayouts, BesideFirstThenBelowDownToTheLeast) {
     EXPECT_EQ(glassLayouts(5, 3), (std::vector<WindowLayout>{
                                       {5, true}, {4, true}, {5, false}, {4, false}, {3, false}}));
     EXPECT_EQ(glassLayouts(3, 2), (std::vector<WindowLayout>{{3, false}, {2, false}}));
+}
+
+}  // namespace
+}  // namespace vitrolux
+
+namespace vitrolux {
+namespace {
+
+// Two ports on 1920 x 1080: the first window, alone, took the biggest
+// layout; with the second, both take one that fits side by side.
+TEST(PairPlacement, BothBesideTheBenchInTheFirstLayoutThatFitsTwice) {
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect bench(175, 118, 695, 577);
+    const auto sizeFor = [](const WindowLayout& l) {
+        return l.panelBeside ? QSize(829, 620) : QSize(458, 722);
+    };
+    const std::vector<WindowLayout> layouts{{5, true}, {5, false}};
+    const PairPlan pair = planPair(screen, bench, layouts, sizeFor, sizeFor);
+    ASSERT_TRUE(pair.free);
+    EXPECT_EQ(pair.first.layout, (WindowLayout{5, false}));
+    for (const QRect& f : {pair.first.frame, pair.second.frame}) {
+        EXPECT_TRUE(screen.contains(f));
+        EXPECT_FALSE(f.intersects(bench));
+    }
+    EXPECT_FALSE(pair.first.frame.intersects(pair.second.frame));
+    // On 1280 x 800 two never fit beside the bench.
+    EXPECT_FALSE(planPair(QRect(0, 0, 1280, 800), QRect(175, 118, 695, 577), layouts, sizeFor,
+                          sizeFor)
+                     .free);
+}
+
+// Nowhere free: never over the bench, and over the other window as little
+// as the screen allows.
+TEST(PairPlacement, LeastCoveringKeepsOffTheBench) {
+    const QRect screen(0, 0, 1280, 800);
+    const QRect bench(0, 0, 695, 577);
+    const QRect first(703, 0, 377, 700);
+    const QRect taken[] = {bench, first};
+    const auto at = leastCovering(screen, taken, QSize(377, 700));
+    ASSERT_TRUE(at.has_value());
+    const QRect frame(*at, QSize(377, 700));
+    EXPECT_TRUE(screen.contains(frame));
+    EXPECT_FALSE(frame.intersects(bench));
+    EXPECT_EQ(frame.right(), screen.right());  // as far from the first as it goes
 }
 
 }  // namespace
