@@ -3,12 +3,15 @@
 // following; the module window offers to open one.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSlider>
+#include <QTabBar>
 #include <QTest>
 #include <cstdio>
 #include <fstream>
@@ -158,6 +161,18 @@ TEST_F(ReplayWindowTest, FitsTheScreenWithItsFrame) {
         }
     }
     AppSettings().remove(QStringLiteral("ReplayWindow"));
+}
+
+// Every control says what it is for, the module's included.
+TEST_F(ReplayWindowTest, EveryControlHasATooltip) {
+    for (const QWidget* c : window.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<const QAbstractButton*>(c) || qobject_cast<const QComboBox*>(c) ||
+                             qobject_cast<const QAbstractSpinBox*>(c) || qobject_cast<const QSlider*>(c) ||
+                             c->objectName() == QStringLiteral("ReplayTime");
+        if (!control || qobject_cast<const QTabBar*>(c->parentWidget()) != nullptr) continue;
+        EXPECT_FALSE(c->toolTip().isEmpty()) << c->metaObject()->className() << " "
+                                             << c->objectName().toStdString();
+    }
 }
 
 TEST(ReplayWindowLoad, UnreadableCaptureKeepsWhatTheWindowHad) {
