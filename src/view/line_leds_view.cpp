@@ -1,28 +1,17 @@
 #include "view/line_leds_view.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
 
 #include "lcdlink/line_driver.h"
+#include "lcdlink/pin_map.h"
 
 namespace vitrolux {
 
 namespace {
 
-struct Led {
-    std::uint8_t mask;
-    const char* name;
-    const char* use;
-};
-
-// In the order of the module's connector, supply first.
-constexpr Led kLeds[] = {{pin::VDD, "VDD", "alimentation du module"},
-                         {pin::RES, "RES", "reset, actif au niveau bas"},
-                         {pin::SCE, "SCE", "sélection du circuit, active au niveau bas"},
-                         {pin::DC, "D/C", "haut : donnée, bas : commande"},
-                         {pin::SCLK, "SCLK", "horloge série"},
-                         {pin::SDIN, "SDIN", "donnée série"}};
 constexpr int kPitch = 52;
 constexpr int kDiameter = 12;
 
@@ -44,10 +33,12 @@ void LineLedsView::setLevels(std::uint8_t lines) {
 QString LineLedsView::toolTipAt(const QPoint& at) const {
     const int i = at.x() / kPitch;
     if (i < 0 || i >= 6 || !rect().contains(at)) return {};
-    const bool high = (levels_ & kLeds[i].mask) != 0;
+    const ModuleLine& line = kModuleLineTable[i];
+    const bool high = (levels_ & line.mask) != 0;
     return QStringLiteral("%1 : %2 (%3)")
-        .arg(QString::fromLatin1(kLeds[i].name), high ? QStringLiteral("haut") : QStringLiteral("bas"),
-             QString::fromUtf8(kLeds[i].use));
+        .arg(QString::fromLatin1(line.label), high ? QStringLiteral("haut") : QStringLiteral("bas"),
+             // The pin map's words, in the windows' language.
+             QCoreApplication::translate("ModuleLines", line.use));
 }
 
 bool LineLedsView::event(QEvent* e) {
@@ -66,15 +57,17 @@ bool LineLedsView::event(QEvent* e) {
 void LineLedsView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // In the order of the module's connector, supply first.
     for (int i = 0; i < 6; ++i) {
-        const bool high = (levels_ & kLeds[i].mask) != 0;
+        const ModuleLine& line = kModuleLineTable[i];
+        const bool high = (levels_ & line.mask) != 0;
         const int cx = i * kPitch + kPitch / 2;
         p.setPen(QColor(0x40, 0x40, 0x40));
         p.setBrush(high ? QColor(0xFF, 0x30, 0x20) : QColor(0x50, 0x18, 0x14));
         p.drawEllipse(QPoint(cx, kDiameter / 2 + 2), kDiameter / 2, kDiameter / 2);
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(QRect(i * kPitch, kDiameter + 4, kPitch, height() - kDiameter - 4),
-                   Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(kLeds[i].name));
+                   Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(line.label));
     }
 }
 

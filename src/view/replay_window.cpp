@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/window_placement.h"
+#include "view/window_placement.h"
 #include "view/app_settings.h"
 #include "view/controller_log_view.h"
 #include "view/lcd_glass_view.h"

@@ -176,4 +176,31 @@
         <translation>perdu</translation>
     </message>
 </context>
+<context>
+    <name>ModuleLines</name>
+    <message>
+        <source>module supply</source>
+        <translation>alimentation du module</translation>
+    </message>
+    <message>
+        <source>reset, active low</source>
+        <translation>reset, actif au niveau bas</translation>
+    </message>
+    <message>
+        <source>chip enable, active low</source>
+        <translation>sélection du circuit, active au niveau bas</translation>
+    </message>
+    <message>
+        <source>data/command</source>
+        <translation>haut : donnée, bas : commande</translation>
+    </message>
+    <message>
+        <source>serial clock</source>
+        <translation>horloge série</translation>
+    </message>
+    <message>
+        <source>serial data</source>
+        <translation>donnée série</translation>
+    </message>
+</context>
 </TS>
