@@ -318,7 +318,8 @@ void ReplayWindow::placeBeside(const QWidget* near, int glassScale) {
     const QMargins frame = main != nullptr && main->isVisible()
                                ? frameMargins(main->frameGeometry(), main->geometry())
                                : QMargins(4, 28, 4, 4);
-    placeOnScreen(on->availableGeometry(), taken, frame, on->devicePixelRatio(), glassScale);
+    placeOnScreen(usableScreen(on->availableGeometry(), on->devicePixelRatio()), taken, frame,
+                  on->devicePixelRatio(), glassScale);
 }
 
 void ReplayWindow::hideEvent(QHideEvent* event) {

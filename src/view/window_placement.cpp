@@ -54,6 +54,11 @@ QPoint placeBeside(const QRect& screen, const QRect& mainFrame, const QSize& siz
             within(mainFrame.top(), size.height(), screen.top(), screen.bottom())};
 }
 
+QRect usableScreen(const QRect& available, double devicePixelRatio) {
+    const bool whole = devicePixelRatio == static_cast<double>(static_cast<int>(devicePixelRatio));
+    return whole ? available : available.adjusted(0, 0, -1, -1);
+}
+
 QRect clampToScreen(const QRect& frame, const QRect& screen) {
     const QSize size = frame.size().boundedTo(screen.size());
     return {within(frame.left(), size.width(), screen.left(), screen.right()),

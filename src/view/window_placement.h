@@ -42,6 +42,12 @@ std::optional<QPoint> leastCovering(const QRect& screen, std::span<const QRect> 
 // allows.
 QPoint placeBeside(const QRect& screen, const QRect& mainFrame, const QSize& size);
 
+// The part of a screen's available area that a window may take. On a
+// screen scaled by a fraction (1.5), a window's edges are rounded to
+// device pixels and may land one past the screen's: keep one logical
+// pixel clear at the right and bottom there.
+QRect usableScreen(const QRect& available, double devicePixelRatio);
+
 // The frame moved, as little as it takes, into the screen, and shrunk to
 // the screen first where it is bigger.
 QRect clampToScreen(const QRect& frame, const QRect& screen);

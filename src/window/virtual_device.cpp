@@ -107,8 +107,8 @@ void placeModuleWindow(VirtualModuleWindow& window, const QWidget* main) {
         return;
     }
     const QMargins frame = frameLikeMain(main);
-    const QRect screen = main->screen()->availableGeometry();
     const double ratio = main->screen()->devicePixelRatio();
+    const QRect screen = usableScreen(main->screen()->availableGeometry(), ratio);
     const std::vector<QRect> taken = takenFrames(window, main);
     const WindowPlan plan = planModuleWindow(window, screen, taken, frame, ratio);
     if (!plan.free) {
@@ -144,7 +144,8 @@ bool restoreModuleWindow(VirtualModuleWindow& window, const QWidget* main) {
     if (!window.restoreFromSettings()) return false;
     if (main == nullptr || main->screen() == nullptr) return true;
     const QMargins frame = frameLikeMain(main);
-    const QRect screen = main->screen()->availableGeometry();
+    const QRect screen =
+        usableScreen(main->screen()->availableGeometry(), main->screen()->devicePixelRatio());
     // The glass no smaller than this screen allows.
     const int least = LcdGlassView::minScaleFor(main->screen()->devicePixelRatio());
     if (window.glass().preferredScale() < least) window.arrange(least, window.arrangement());

@@ -111,6 +111,15 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"OverTheBenchOnceClamped", {1000, 0, 600, 600}, {0, 0, 1280, 800}, std::nullopt}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// At 1.5, 67 + 653 logical pixels end at device pixel 1081 of 1080 once
+// rounded: a fractional scale keeps the last logical pixel clear.
+TEST(UsableScreen, FractionalScalesKeepTheLastPixelClear) {
+    const QRect screen(0, 0, 1280, 720);
+    EXPECT_EQ(usableScreen(screen, 1.0), screen);
+    EXPECT_EQ(usableScreen(screen, 2.0), screen);
+    EXPECT_EQ(usableScreen(screen, 1.5), QRect(0, 0, 1279, 719));
+}
+
 TEST(GlassLayouts, BesideFirstThenBelowDownToTheLeast) {
     EXPECT_EQ(glassLayouts(5, 3), (std::vector<WindowLayout>{
                                       {5, true}, {4, true}, {5, false}, {4, false}, {3, false}}));
