@@ -12,7 +12,7 @@ bool enabled(std::uint8_t lines) {
 
 }  // namespace
 
-void LineTiming::judge(FindingKind kind, std::uint64_t d, std::uint64_t limit, std::uint64_t at) {
+void LineTiming::judgeClose(FindingKind kind, std::uint64_t d, std::uint64_t limit, std::uint64_t at) {
     const std::uint64_t r = resolution_;
     const bool broken = r == 0 ? d < limit : d + r <= limit;
     if (broken)
