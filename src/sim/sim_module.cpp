@@ -163,12 +163,16 @@ std::vector<std::string> SimModule::log() const {
     return out;
 }
 
+void SimModule::recordChange(std::uint64_t ns, std::uint8_t levels) {
+    trace_.add(ns - traceNs_, levels);
+    traceNs_ = ns;
+}
+
 void SimModule::record(bool on) {
     trace_.clear();
-    trace_.shrink_to_fit();
     recording_ = on;
     recordStart_ = levels_;
-    recordStartNs_ = now_;
+    recordStartNs_ = traceNs_ = now_;
 }
 
 bool SimModule::writeVcd(const std::string& path) const {
@@ -185,29 +189,30 @@ bool SimModule::writeVcd(const std::string& path) const {
     text += "$upscope $end\n$enddefinitions $end\n";
     // One time stamp per nanosecond with the levels it ends with: changes
     // within one nanosecond merge, as a capture would show them.
+    std::uint64_t pendingNs = recordStartNs_;
+    std::uint8_t pending = recordStart_;
     std::uint8_t written = 0;
     bool first = true;
-    for (std::size_t i = 0; i <= trace_.size(); ++i) {
-        std::uint64_t ns = recordStartNs_;
-        auto v = recordStart_;
-        if (i > 0) {
-            ns = trace_[i - 1] >> 8;
-            v = static_cast<std::uint8_t>(trace_[i - 1] & 0xFF);
-        }
-        if (i < trace_.size() && trace_[i] >> 8 == ns) continue;  // not the last change at this time
-        if (!first && v == written) continue;
-        text += '#' + std::to_string(ns) + '\n';
+    const auto stamp = [&] {
+        if (!first && pending == written) return;
+        text += '#' + std::to_string(pendingNs) + '\n';
         if (first) text += "$dumpvars\n";
         for (const VcdSignal& s : kVcdSignals) {
-            if (!first && ((written ^ v) & s.mask) == 0) continue;
-            text += (v & s.mask) != 0 ? '1' : '0';
+            if (!first && ((written ^ pending) & s.mask) == 0) continue;
+            text += (pending & s.mask) != 0 ? '1' : '0';
             text += s.code;
             text += '\n';
         }
         if (first) text += "$end\n";
         first = false;
-        written = v;
-    }
+        written = pending;
+    };
+    trace_.forEach([&](std::uint64_t delta, std::uint8_t levels) {
+        if (delta != 0) stamp();
+        pendingNs += delta;
+        pending = levels;
+    });
+    stamp();
     std::string error;
     if (!writeWholeFile(path, text, error)) {
         setError(error);

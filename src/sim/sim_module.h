@@ -19,6 +19,7 @@
 #include "model/picture.h"
 #include "pcd8544/lcd_glass.h"
 #include "replay/capture_replay.h"
+#include "sim/line_recording.h"
 
 namespace vitrolux {
 
@@ -40,7 +41,8 @@ public:
         if (v == levels_) return;
         levels_ = v;
         ++changes_;
-        if (recording_) trace_.push_back(ns << 8 | v);
+        if (recording_) [[unlikely]]
+            recordChange(ns, v);
         replay_.linesAt(ns * kFsPerNs, v);
     }
     // A mode-0 bus transfer; returns when the next one may start.
@@ -72,6 +74,7 @@ public:
 private:
     void logged(std::uint64_t fs, const std::string& text) override;
     std::uint64_t badTime(std::uint64_t ns);
+    void recordChange(std::uint64_t ns, std::uint8_t levels);
     void settle() const;
 
     // The engine is settled by queries, which C callers make on a const
@@ -84,9 +87,10 @@ private:
     std::uint64_t changes_ = 0;
     std::uint8_t levels_ = 0;
     bool recording_ = false;
-    std::uint8_t recordStart_ = 0;       // levels when recording began
+    std::uint8_t recordStart_ = 0;  // levels when recording began
     std::uint64_t recordStartNs_ = 0;
-    std::vector<std::uint64_t> trace_;  // ns << 8 | levels, per change
+    std::uint64_t traceNs_ = 0;     // time of the last change recorded
+    LineRecording trace_;
 };
 
 }  // namespace vitrolux
