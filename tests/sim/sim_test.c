@@ -1,6 +1,7 @@
 /* libvitrolux-sim through its C header alone, as a firmware test uses it. */
 #define _POSIX_C_SOURCE 200809L
 
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -314,6 +315,9 @@ static void test_files_and_errors(void) {
     CHECK(vx_sim_time(sim) == now && vx_sim_levels(sim) == (VX_VDD | VX_RES));
     vx_sim_lines(sim, now + 10, 0xFF); /* bits past VDD mean nothing */
     CHECK(vx_sim_levels(sim) == 0x3F);
+    vx_sim_lines(sim, VX_SIM_MAX_NS + 1, VX_VDD);
+    CHECK_TEXT(vx_sim_error(sim), "past the last");
+    CHECK(vx_sim_time(sim) == VX_SIM_MAX_NS);
 
     vx_sim_record(sim, 0);
     snprintf(path, sizeof path, "%s/none.vcd", tmpdir);
@@ -351,6 +355,49 @@ static void test_power_up_and_instances(void) {
     CHECK(strcmp(vx_sim_version(), "") != 0);
 }
 
+/* One simulator per thread, all at once, files included: nothing shared. */
+typedef struct {
+    unsigned seed;
+    int ok;
+} thread_job;
+
+static void *thread_run(void *arg) {
+    thread_job *job = arg;
+    vx_sim *sim = vx_sim_new();
+    uint8_t frame[504], ram[504];
+    char path[512], findings[1024];
+    vx_sim_record(sim, 1);
+    uint64_t t = power_on(sim, 0);
+    for (unsigned k = 0; k < 20; ++k) {
+        pattern(frame, job->seed + k);
+        t = send_frame(sim, t, frame, 4000000);
+    }
+    vx_sim_ram(sim, ram);
+    snprintf(path, sizeof path, "%s/thread-%u.png", tmpdir, job->seed);
+    const int png = vx_sim_write_png(sim, path, 1, 2);
+    snprintf(path, sizeof path, "%s/thread-%u.vcd", tmpdir, job->seed);
+    const int vcd = vx_sim_write_vcd(sim, path);
+    job->ok = memcmp(ram, frame, 504) == 0 && png == 0 && vcd == 0 &&
+              vx_sim_findings(sim, findings, sizeof findings) == 0;
+    vx_sim_free(sim);
+    return NULL;
+}
+
+static void test_threads(void) {
+    enum { kThreads = 4 };
+    pthread_t threads[kThreads];
+    thread_job jobs[kThreads];
+    for (unsigned i = 0; i < kThreads; ++i) {
+        jobs[i].seed = 100 * i;
+        jobs[i].ok = 0;
+        CHECK(pthread_create(&threads[i], NULL, thread_run, &jobs[i]) == 0);
+    }
+    for (unsigned i = 0; i < kThreads; ++i) {
+        pthread_join(threads[i], NULL);
+        CHECK(jobs[i].ok);
+    }
+}
+
 int main(void) {
     if (mkdtemp(tmpdir) == NULL) {
         perror("mkdtemp");
@@ -363,6 +410,7 @@ int main(void) {
     test_text_sizes();
     test_files_and_errors();
     test_power_up_and_instances();
+    test_threads();
     char command[600];
     snprintf(command, sizeof command, "rm -rf '%s'", tmpdir);
     if (system(command) != 0) fprintf(stderr, "could not remove %s\n", tmpdir);
