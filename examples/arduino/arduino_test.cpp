@@ -50,8 +50,8 @@ std::string text(size_t (*get)(const vx_sim*, char*, size_t), const vx_sim* sim)
 void save(const vx_sim* sim, const char* folder, const char* name) {
     if (folder == nullptr) return;
     const std::string base = std::string(folder) + "/" + name;
-    if (vx_sim_write_png(sim, (base + ".png").c_str(), 0, 1) != 0 || vx_sim_write_vcd(sim, (base + ".vcd").c_str()) != 0)
-        check(false, name, vx_sim_error(sim));
+    if (vx_sim_write_png(sim, (base + ".png").c_str(), 0, 1) != 0) check(false, name, vx_sim_error(sim));
+    if (vx_sim_write_vcd(sim, (base + ".vcd").c_str()) != 0) check(false, name, vx_sim_error(sim));
     if (FILE* f = fopen((base + "-findings.txt").c_str(), "w")) {
         fputs(text(vx_sim_findings, sim).c_str(), f);
         fclose(f);
@@ -87,7 +87,8 @@ void run(const char* name, bool hardwareSpi, const VitroluxCosts& costs, const c
     if (wantFindings == nullptr)
         check(findings.empty(), name, ("findings:\n" + findings).c_str());
     else
-        check(findings.rfind(wantFindings, 0) == 0, name, ("expected \"" + std::string(wantFindings) + "\", got:\n" + findings).c_str());
+        check(findings.rfind(wantFindings, 0) == 0, name,
+              ("expected \"" + std::string(wantFindings) + "\", got:\n" + findings).c_str());
     check(text(vx_sim_notes, sim).empty(), name, "the glass shows no clean picture");
     save(sim, folder, name);
     vx_sim_free(sim);

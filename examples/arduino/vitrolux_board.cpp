@@ -87,7 +87,8 @@ uint8_t SPIClass::transfer(uint8_t value) {
     for (int i = 0; i < 8; ++i) {
         const int bit = settings_.bitOrder() == LSBFIRST ? i : 7 - i;
         board.t = edge(2 * static_cast<uint64_t>(i));
-        board.lines = (board.lines & ~unsigned{VX_SCLK | VX_SDIN}) | (((value >> bit) & 1) != 0 ? unsigned{VX_SDIN} : 0u);
+        const unsigned sdin = ((value >> bit) & 1) != 0 ? unsigned{VX_SDIN} : 0u;
+        board.lines = (board.lines & ~unsigned{VX_SCLK | VX_SDIN}) | sdin;
         vx_sim_lines(board.sim, board.t, board.lines);
         board.t = edge(2 * static_cast<uint64_t>(i) + 1);
         setLine(VX_SCLK, true);

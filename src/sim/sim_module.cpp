@@ -76,8 +76,9 @@ std::uint64_t SimModule::bytes(std::uint64_t ns, bool dc, const std::uint8_t* da
     // Edge j at ns + j half periods, rounded down to whole nanoseconds, so
     // that the clock keeps its rate over a long transfer.
     const std::uint64_t start = ns;
-    const auto edge = [start, hz](std::uint64_t j) {
-        return start + static_cast<std::uint64_t>(static_cast<unsigned __int128>(j) * 1000000000u / (2u * hz));
+    const std::uint64_t halfPeriods = 2 * std::uint64_t{hz};  // a second's
+    const auto edge = [start, halfPeriods](std::uint64_t j) {
+        return start + static_cast<std::uint64_t>(static_cast<unsigned __int128>(j) * 1000000000u / halfPeriods);
     };
     // The data sheet's SCE hold and high times (100 ns) with a margin that
     // a capture's 1 ns step cannot eat.
@@ -93,7 +94,10 @@ std::uint64_t SimModule::bytes(std::uint64_t ns, bool dc, const std::uint8_t* da
             j += 2;
         }
     }
-    if (n == 0) return now_;
+    if (n == 0) {
+        lines(ns, levels_);  // nothing sent, but the time moves on
+        return now_;
+    }
     lines(edge(j), base | sdin);
     const std::uint64_t high = std::min(now_ + idle, kMaxNs);
     lines(high, base | sdin | pin::SCE);

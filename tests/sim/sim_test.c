@@ -318,6 +318,12 @@ static void test_files_and_errors(void) {
     vx_sim_lines(sim, VX_SIM_MAX_NS + 1, VX_VDD);
     CHECK_TEXT(vx_sim_error(sim), "past the last");
     CHECK(vx_sim_time(sim) == VX_SIM_MAX_NS);
+    vx_sim_free(sim);
+
+    /* An empty transfer moves only the time. */
+    sim = vx_sim_new();
+    CHECK(vx_sim_bytes(sim, 5000, 1, NULL, 0, 0) == 5000 && vx_sim_time(sim) == 5000 && vx_sim_levels(sim) == 0);
+    CHECK(strcmp(vx_sim_error(sim), "") == 0);
 
     vx_sim_record(sim, 0);
     snprintf(path, sizeof path, "%s/none.vcd", tmpdir);
