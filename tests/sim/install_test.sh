@@ -12,6 +12,7 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/vx_sim_install.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
 fail() { echo "install test ($mode): $*" >&2; exit 1; }
+trap 'echo "install test ($mode): command failed at line $LINENO" >&2' ERR
 
 cmake --install "$build" --prefix "$prefix" --component sim > /dev/null
 cp -r "$src/examples/fourwire" "$src/examples/arduino" "$tmp/"
@@ -73,6 +74,18 @@ for clean in uno-shiftout uno-spi; do
     [ ! -s "$tmp/out/$clean-findings.txt" ] || fail "$clean has findings"
 done
 grep -q '^finding: SCLK high shorter than 100 ns' "$tmp/out/fast-shiftout-findings.txt" || fail "fast-shiftout: no clock finding"
+
+# sigrok-cli (installed for the tests by tools/setup.sh) reads the traces too.
+if [ "$mode" = pkgconfig ]; then
+    if command -v sigrok-cli > /dev/null; then
+        bytes=$(sigrok-cli -i "$tmp/out/fourwire.vcd" -A spi=mosi-data \
+            -P spi:clk=SCLK:mosi=SDIN:cs=SCE:cs_polarity=active-low:cpol=0:cpha=0:bitorder=msb-first |
+            awk 'NR <= 8 {printf "%s ", $2}')
+        [ "$bytes" = "21 C8 06 13 20 0C 80 40 " ] || fail "sigrok-cli decodes the trace as: $bytes"
+    else
+        echo "sigrok-cli not installed: its reading of the trace not checked"
+    fi
+fi
 
 # The installed Python module finds the installed library by itself.
 if [ "$mode" = pkgconfig ]; then
