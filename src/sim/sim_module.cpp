@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "files/replacing_file.h"
 #include "replay/png_writer.h"
@@ -40,14 +41,10 @@ std::vector<std::string> findingLines(const ReplayFindings& f, bool notes) {
     return out;
 }
 
-// Our line trace's signals, in the same order and with the same codes.
-struct VcdSignal {
-    char code;
-    const char* name;
-    std::uint8_t mask;
-};
-constexpr VcdSignal kVcdSignals[] = {{'!', "VDD", pin::VDD}, {'"', "RES", pin::RES},   {'#', "SCE", pin::SCE},
-                                     {'$', "DC", pin::DC},   {'%', "SCLK", pin::SCLK}, {'&', "SDIN", pin::SDIN}};
+// The VCD identifier of each line in the pin map's table order, as in our
+// line trace.
+constexpr char kVcdCodes[] = {'V', 'R', 'E', 'D', 'C', 'S'};
+static_assert(std::size(kVcdCodes) == std::size(kModuleLineTable));
 
 }  // namespace
 
@@ -189,7 +186,8 @@ bool SimModule::writeVcd(const std::string& path) const {
         "$comment lines as the module received them in a firmware test $end\n"
         "$timescale 1 ns $end\n"
         "$scope module lcd $end\n";
-    for (const VcdSignal& s : kVcdSignals) text += std::string("$var wire 1 ") + s.code + " " + s.name + " $end\n";
+    for (std::size_t i = 0; i < std::size(kModuleLineTable); ++i)
+        text += std::string("$var wire 1 ") + kVcdCodes[i] + " " + kModuleLineTable[i].signal + " $end\n";
     text += "$upscope $end\n$enddefinitions $end\n";
     // One time stamp per nanosecond with the levels it ends with: changes
     // within one nanosecond merge, as a capture would show them.
@@ -201,10 +199,11 @@ bool SimModule::writeVcd(const std::string& path) const {
         if (!first && pending == written) return;
         text += '#' + std::to_string(pendingNs) + '\n';
         if (first) text += "$dumpvars\n";
-        for (const VcdSignal& s : kVcdSignals) {
-            if (!first && ((written ^ pending) & s.mask) == 0) continue;
-            text += (pending & s.mask) != 0 ? '1' : '0';
-            text += s.code;
+        for (std::size_t i = 0; i < std::size(kModuleLineTable); ++i) {
+            const std::uint8_t mask = kModuleLineTable[i].mask;
+            if (!first && ((written ^ pending) & mask) == 0) continue;
+            text += (pending & mask) != 0 ? '1' : '0';
+            text += kVcdCodes[i];
             text += '\n';
         }
         if (first) text += "$end\n";

@@ -298,9 +298,9 @@ static void test_files_and_errors(void) {
     text[n] = '\0';
     if (f) fclose(f);
     CHECK_TEXT(text, "$timescale 1 ns $end\n");
-    CHECK_TEXT(text, "$var wire 1 % SCLK $end\n");
-    CHECK_TEXT(text, "#0\n$dumpvars\n1!\n0\"\n1#\n0$\n0%\n0&\n$end\n#1000\n");
-    CHECK_TEXT(text, "\n#1000\n1\"\n#2000\n0#\n"); /* RES up, then SCE down */
+    CHECK_TEXT(text, "$var wire 1 C SCLK $end\n");
+    CHECK_TEXT(text, "#0\n$dumpvars\n1V\n0R\n1E\n0D\n0C\n0S\n$end\n#1000\n");
+    CHECK_TEXT(text, "\n#1000\n1R\n#2000\n0E\n"); /* RES up, then SCE down */
 
     /* Errors: the call fails, the text says why, the module goes on. */
     snprintf(path, sizeof path, "%s/no/such/folder/x.png", tmpdir);
