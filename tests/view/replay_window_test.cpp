@@ -3,6 +3,8 @@
 // following; the module window offers to open one.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <QPushButton>
 #include <QSlider>
 #include <fstream>
@@ -118,6 +120,10 @@ TEST(ReplayWindowOpen, ModuleWindowOffersToReplayACapture) {
     auto* open = moduleWindow.findChild<QPushButton*>(QStringLiteral("OpenReplay"));
     ASSERT_NE(open, nullptr);
     EXPECT_FALSE(open->isHidden());
+    // The window only asks: the bench's side opens the player.
+    QSignalSpy asked(&moduleWindow, &VirtualModuleWindow::replayRequested);
+    open->click();
+    EXPECT_EQ(asked.count(), 1);
     ReplayWindow replay;  // its own module window has no such button
     auto* inner = replay.moduleWindow().findChild<QPushButton*>(QStringLiteral("OpenReplay"));
     ASSERT_NE(inner, nullptr);
