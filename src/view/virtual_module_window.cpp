@@ -15,7 +15,6 @@
 #include "view/glass_settings_panel.h"
 #include "view/lcd_glass_view.h"
 #include "view/line_leds_view.h"
-#include "view/replay_window.h"
 
 namespace vitrolux {
 
@@ -67,8 +66,7 @@ VirtualModuleWindow::VirtualModuleWindow(VirtualModule& module, int portNumber, 
     openReplay_->setObjectName(QStringLiteral("OpenReplay"));
     openReplay_->setToolTip(QStringLiteral(
         "Ouvre une capture d'analyseur logique (.vcd, .sr) et la rejoue dans un module à part"));
-
-    connect(openReplay_, &QPushButton::clicked, this, [this] { ReplayWindow::openFromDialog(this); });
+    connect(openReplay_, &QPushButton::clicked, this, &VirtualModuleWindow::replayRequested);
 
     attach(module, log);
 

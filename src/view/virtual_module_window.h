@@ -43,6 +43,12 @@ public:
                         ControllerLog* log = nullptr);
     ~VirtualModuleWindow() override;
 
+signals:
+    // "Rejouer une capture…" was clicked: whoever shows this window opens
+    // the capture player.
+    void replayRequested();
+
+public:
     // Redraws if the module changed since the last look; the timer calls it.
     void poll();
     // The module is going away: stop looking at it.

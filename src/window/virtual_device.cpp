@@ -10,6 +10,7 @@
 #include "view/window_placement.h"
 #include "devices/device_registry.h"
 #include "view/lcd_glass_view.h"
+#include "view/replay_window.h"
 #include "view/virtual_module_window.h"
 
 namespace vitrolux {
@@ -61,6 +62,8 @@ public:
     void moduleOpened(VirtualModule& module) override {
         if (window_ == nullptr) {
             window_ = new VirtualModuleWindow(module, portNumber_, Form1);
+            QObject::connect(window_, &VirtualModuleWindow::replayRequested, window_,
+                             [w = window_.data()] { ReplayWindow::openFromDialog(w); });
             if (Form1 != nullptr) ensureShowShortcut(Form1);
             if (!restoreModuleWindow(*window_, Form1)) placeModuleWindow(*window_, Form1);
         }

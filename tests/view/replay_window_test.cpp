@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -23,6 +24,7 @@
 #include "view/lcd_glass_view.h"
 #include "view/replay_window.h"
 #include "view/virtual_module_window.h"
+#include "test_folder.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -54,8 +56,7 @@ protected:
     }
 
     // A file for each test: ctest runs them side by side.
-    const std::string path = ::testing::TempDir() + "replay_window_" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".vcd";
+    const std::string path = testing::testPath("replay_window.vcd");
     FirmwareCapture fw;
     Replayed expected;
     ReplayWindow window;
@@ -163,6 +164,21 @@ TEST_F(ReplayWindowTest, FitsTheScreenWithItsFrame) {
     AppSettings().remove(QStringLiteral("ReplayWindow"));
 }
 
+// Beside the module window it came from and the bench, covering neither,
+// its glass as big as the module window's where there is room.
+TEST_F(ReplayWindowTest, BesideTheModuleWindowAndTheBench) {
+    const QMargins frame(1, 21, 1, 5);
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect moduleFrame(878, 117, 379, 679), benchFrame(175, 117, 695, 577);
+    const QRect taken[] = {moduleFrame, benchFrame};
+    window.placeOnScreen(screen, taken, frame, 1.0, 4);
+    const QRect frameAt(window.pos(), window.size().grownBy(frame));
+    EXPECT_TRUE(screen.contains(frameAt));
+    EXPECT_FALSE(frameAt.intersects(moduleFrame));
+    EXPECT_FALSE(frameAt.intersects(benchFrame));
+    EXPECT_EQ(window.moduleWindow().glass().preferredScale(), 4);
+}
+
 // Every control says what it is for, the module's included.
 TEST_F(ReplayWindowTest, EveryControlHasATooltip) {
     for (const QWidget* c : window.findChildren<QWidget*>()) {
@@ -189,6 +205,10 @@ TEST(ReplayWindowOpen, ModuleWindowOffersToReplayACapture) {
     auto* open = moduleWindow.findChild<QPushButton*>(QStringLiteral("OpenReplay"));
     ASSERT_NE(open, nullptr);
     EXPECT_FALSE(open->isHidden());
+    // The window only asks: the bench's side opens the player.
+    QSignalSpy asked(&moduleWindow, &VirtualModuleWindow::replayRequested);
+    open->click();
+    EXPECT_EQ(asked.count(), 1);
     ReplayWindow replay;  // its own module window has no such button
     auto* inner = replay.moduleWindow().findChild<QPushButton*>(QStringLiteral("OpenReplay"));
     ASSERT_NE(inner, nullptr);
@@ -196,13 +216,12 @@ TEST(ReplayWindowOpen, ModuleWindowOffersToReplayACapture) {
 }
 
 // Opened from a module window, the capture plays at once, its glass at that
-// window's scale where the screen has room, beside the module window.
+// window's scale where the screen has room.
 TEST(ReplayWindowOpen, PlaysBesideTheModuleWindowAtItsScale) {
     FirmwareCapture fw;
     fw.powerUp();
     fw.end(10000000);
-    const std::string path = ::testing::TempDir() + "replay_window_open_" +
-                             std::to_string(QCoreApplication::applicationPid()) + ".vcd";
+    const std::string path = testPath("replay_window_open.vcd");
     fw.save(path);
     VirtualModule module;
     VirtualModuleWindow moduleWindow(module, 1);
