@@ -155,6 +155,23 @@ TEST_F(EditingTest, StrokesAreUndoneAndRedoneOneByOneWithoutSending) {
     EXPECT_TRUE(device.writes.empty());
 }
 
+TEST_F(EditingTest, UndoInTheMiddleOfAStrokeTakesBackItsFirstPartOnly) {
+    mouse.press(form->PaintBox1, cellRect(1, 1).center());
+    mouse.move(form->PaintBox1, cellRect(2, 1).center());
+    undo();
+    EXPECT_EQ(grid(), PixelGrid{});
+    EXPECT_FALSE(shownDark(2, 1));
+    mouse.move(form->PaintBox1, cellRect(3, 1).center());
+    mouse.release(form->PaintBox1, cellRect(3, 1).center());
+    EXPECT_EQ(grid(), dark({{3, 1}}));
+    undo();  // the rest of the stroke is a step of its own
+    EXPECT_EQ(grid(), PixelGrid{});
+    redo();
+    EXPECT_EQ(grid(), dark({{3, 1}}));
+    redo();  // the first part was forgotten when the stroke went on
+    EXPECT_EQ(grid(), dark({{3, 1}}));
+}
+
 TEST_F(EditingTest, FillUndoneSendsThePictureBeforeIt) {
     stroke({{5, 5}});
     PixelGrid full;
