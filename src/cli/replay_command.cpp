@@ -6,10 +6,11 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "files/png_file.h"
 #include "files/replacing_file.h"
+#include "pcd8544/glass_picture.h"
 #include "replay/capture_file.h"
 #include "replay/capture_replay.h"
-#include "replay/replay_pictures.h"
 #ifdef VITROLUX_HAVE_LIBSIGROK
 #include "replay/sigrok/sigrok_sessions.h"
 #endif
@@ -50,14 +51,19 @@ public:
     void logged(std::uint64_t fs, const std::string& text) override {
         std::printf("%s  %s\n", formatTime(fs).c_str(), text.c_str());
     }
+    // Every frame is listed with its time; a picture the same as the one
+    // before is not written again, its line names the file that shows it.
     void frameShown(const ModuleSnapshot& s, const GlassImage& glass) override {
-        ++index_;
         if (args_.frames.empty() || !error.empty()) return;
-        char name[32];
-        std::snprintf(name, sizeof name, "frame-%05llu.png", static_cast<unsigned long long>(index_));
-        const GreyImage image = args_.glass ? glassPicture(glass) : drivenPicture(s);
-        if (!writePng(args_.frames + "/" + name, scaled(image, args_.scale), error)) return;
-        list += std::string(name) + "  " + formatTime(s.fs) + "\n";
+        const RgbImage image = args_.glass ? glassColours(glass) : drivenPicture(s);
+        if (written_ == 0 || image != last_) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame-%05llu.png", static_cast<unsigned long long>(++written_));
+            if (!writePng(args_.frames + "/" + name, scaled(image, args_.scale), error)) return;
+            last_ = image;
+            lastName_ = name;
+        }
+        list += lastName_ + "  " + formatTime(s.fs) + "\n";
     }
 
     std::string error;
@@ -65,7 +71,9 @@ public:
 
 private:
     const ReplayOptions& args_;
-    std::uint64_t index_ = 0;
+    std::uint64_t written_ = 0;
+    RgbImage last_;
+    std::string lastName_;
 };
 
 std::string stateText(const ModuleSnapshot& s) {
@@ -91,6 +99,7 @@ int runReplay(const CommandLine& options) {
     if (a.scale < 1 || a.scale > 64) return fail("--scale " + std::to_string(a.scale) + ": 1 to 64");
     ReplaySettings settings;
     settings.log = a.log;
+    settings.vth = a.vth;
     if (!parseDuration(a.gap, settings.gapFs) || settings.gapFs == 0)
         return fail("--gap " + a.gap + ": not a duration such as 2ms");
     if (!a.at.empty()) {
@@ -114,8 +123,11 @@ int runReplay(const CommandLine& options) {
     useSigrokSessions();
 #endif
     CaptureFile capture;
+    // A pipe's log keeps up with the pipe: what is decoded is shown before
+    // the reading waits for more.
+    capture.setBeforeWait([] { std::fflush(stdout); });
     if (!capture.open(a.capture, map, error)) return fail(error);
-    settings.resolutionFs = capture.resolutionFs();
+    settings.resolutionFs = capture.samplingFs();
     CommandListener listener(a);
     CaptureReplay replay(settings, &listener);
     if (!capture.has(CaptureLine::VDD)) std::printf("note: no VDD signal: the module is supplied from the start\n");
@@ -124,12 +136,14 @@ int runReplay(const CommandLine& options) {
     if (!capture.play(replay, error)) return fail(error);
     replay.finish(capture.endFs());
     if (!listener.error.empty()) return fail(listener.error);
+    if (settings.atFs && *settings.atFs > capture.endFs())
+        return fail("--at " + a.at + ": after the end of the capture (" + formatTime(capture.endFs()) + ")");
     if (!a.frames.empty() && !writeWholeFile(a.frames + "/frames.txt", listener.list, error)) return fail(error);
 
     const ModuleSnapshot end = replay.snapshot(capture.endFs());
     if (!a.png.empty()) {
         const ModuleSnapshot& shot = replay.atSnapshot() ? *replay.atSnapshot() : end;
-        const GreyImage image = a.glass ? glassPicture(shot) : drivenPicture(shot);
+        const RgbImage image = a.glass ? glassPicture(shot, a.vth) : drivenPicture(shot);
         if (!writePng(a.png, scaled(image, a.scale), error)) return fail(error);
     }
 
@@ -149,8 +163,8 @@ int runReplay(const CommandLine& options) {
         std::printf("changes of undeclared signals skipped: %llu\n",
                     static_cast<unsigned long long>(capture.undeclaredChanges()));
     std::printf("final state: %s\n", stateText(end).c_str());
-    const std::string findings = replay.findings().report(capture.resolutionFs());
-    std::fputs(findings.empty() ? "findings: none\n" : findings.c_str(), stdout);
+    if (replay.findings().total() == 0) std::fputs("findings: none\n", stdout);
+    std::fputs(replay.findings().report(capture.samplingFs()).c_str(), stdout);
     if (std::fflush(stdout) != 0) return 2;
     return a.strict && replay.findings().total() != 0 ? 1 : 0;
 }

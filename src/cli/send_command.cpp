@@ -191,7 +191,7 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     if (!failure.message.empty()) code = fail(1, failure.message);
     if (module != nullptr && !s.png.empty()) {
         GlassImage glass{};
-        module->renderGlass(glass);
+        module->renderGlass(glass, s.vth);
         if (const std::string e = writeWhole(s.png, pngBytes(glassColours(glass), s.scale)); !e.empty())
             code = fail(2, e);
     }

@@ -135,7 +135,7 @@ const std::string kHead = "$timescale 1 s $end\n$var wire 1 ! a $end\n$enddefini
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenFile,
     ::testing::Values(BrokenCase{"Empty", "", "empty"}, BrokenCase{"NotVcd", "hello world\n", "unexpected 'hello'"},
-                      BrokenCase{"HeaderCutShort", "$timescale 1 us $end\n$var wire 1 ! a", "$var without $end"},
+                      BrokenCase{"HeaderCutShort", "$timescale 1 us $end\n$var wire 1 ! a", "line 2, byte 21: the file ends inside a record"},
                       BrokenCase{"NoEndDefinitions", "$timescale 1 us $end\n", "$enddefinitions missing"},
                       BrokenCase{"BadTimescale", "$timescale 3 us $end\n", "bad $timescale"},
                       BrokenCase{"BadUnit", "$timescale 1 hours $end\n", "unit"},
@@ -146,7 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"TimeBackwards", kHead + "#5\n#4\n", "backwards"},
                       BrokenCase{"Garbage", kHead + "#1\n1!\n@@\n", "line 6: unexpected '@@'"},
                       BrokenCase{"BadVector", kHead + "bq2 !\n", "bad vector"},
-                      BrokenCase{"VectorWithoutId", kHead + "b1", "without identifier"}),
+                      BrokenCase{"VectorWithoutId", kHead + "b1", "line 4, byte 62: the file ends inside a record"},
+                      // Cut inside a time stamp: #45 of #4512 would go backwards.
+                      BrokenCase{"CutInsideTimeStamp", kHead + "#46\n1!\n#45", "line 6, byte 69: the file ends inside a record"},
+                      BrokenCase{"CutInsideValueChange", kHead + "#46\n1", "line 5, byte 66: the file ends inside a record"},
+                      // A binary file's bytes reach the terminal escaped.
+                      BrokenCase{"ControlBytesEscaped", kHead + "#1\n\x1B[2J\x9B\n", "unexpected '\\x1B[2J\\x9B'"},
+                      BrokenCase{"ControlBytesInHeader", "\x1B]0;title\x07 $end\n", "unexpected '\\x1B]0;title\\x07'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VcdReader, TokensLongerThanTheBufferAreRefusedNotRead) {
