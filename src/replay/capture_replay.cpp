@@ -164,7 +164,13 @@ void CaptureReplay::controllerEvent(const ControllerEvent& e) {
 }
 
 void CaptureReplay::passLogEntries(bool all) {
-    const std::uint64_t end = log_.endSerial() - (all || log_.endSerial() == 0 ? 0 : 1);
+    // Only a run (data bytes, clock edges without supply) may still grow;
+    // any other last entry is final and goes out at once.
+    std::uint64_t end = log_.endSerial();
+    if (!all && !log_.entries().empty()) {
+        const ControllerEventKind last = log_.entries().back().kind;
+        if (last == ControllerEventKind::Data || last == ControllerEventKind::Unpowered) --end;
+    }
     for (; logPassed_ < end; ++logPassed_) {
         if (logPassed_ < log_.firstSerial()) continue;  // cannot happen with one event at a time
         const ControllerEvent& e = log_.entries()[logPassed_ - log_.firstSerial()];

@@ -230,3 +230,71 @@ TEST(CaptureChannels, BadMapsAreRefused) {
 
 }  // namespace
 }  // namespace vitrolux
+
+namespace vitrolux {
+namespace {
+
+struct NamesCase {
+    const char* name;
+    std::vector<const char*> signals;
+    std::array<int, kCaptureLines> expected;  // SCLK SDIN SCE DC RES VDD
+};
+
+// The names real captures use, matched without --map.
+const NamesCase kNameCases[] = {
+    {"DisplayLibrary", {"clk", "data", "CS#", "D/C", "RST", "VCC"}, {0, 1, 2, 3, 4, 5}},
+    {"ModulePrint", {"CLK", "DIN", "CE", "DC", "RST", "VCC"}, {0, 1, 2, 3, 4, 5}},
+    {"ActiveLowMarks", {"SCK", "SDA", "nCS", "A0", "nRST", "VDD"}, {0, 1, 2, 3, 4, 5}},
+    {"Prefixed", {"LCD_CLK", "LCD_DIN", "LCD_CE", "LCD_DC", "LCD_RESET", "lcd-vcc"}, {0, 1, 2, 3, 4, 5}},
+    {"SuffixesAndPunctuation", {"sclk_pin", "mosi", "cs_n", "d_c", "reset_b", "power"}, {0, 1, 2, 3, 4, 5}},
+    // Our own name wins over an alias; a plain alias over a prefixed one.
+    {"OwnNameFirst", {"CLK", "SCLK", "LCD_DIN", "DIN", "CE", "DC"}, {1, 3, 4, 5, -1, -1}},
+    // A bus is no line, and an SD card's chip select on the same SPI is not ours.
+    {"BusesAndOtherChips", {"data[7:0]", "sd_cs", "CLK", "DIN", "CE", "DC"}, {2, 3, 4, 5, -1, -1}},
+};
+
+class CaptureNames : public ::testing::TestWithParam<NamesCase> {};
+
+TEST_P(CaptureNames, MatchedWithoutMap) {
+    std::vector<VcdVariable> vars;
+    for (const char* n : GetParam().signals) {
+        const std::string s = n;
+        const std::size_t bracket = s.find('[');
+        vars.push_back({"top", s.substr(0, bracket), "?", bracket == std::string::npos ? 1 : 8});
+    }
+    const ChannelChoice c = chooseChannels(vars, {});
+    ASSERT_EQ(c.error, "");
+    EXPECT_EQ(c.variable, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, CaptureNames, ::testing::ValuesIn(kNameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CaptureNames, AmbiguousNamesListTheCandidates) {
+    std::vector<VcdVariable> vars;
+    for (const char* n : {"LCD_CLK", "nokia_sck", "DIN", "CE", "DC"}) vars.push_back({"top", n, "?", 1});
+    const ChannelChoice c = chooseChannels(vars, {});
+    EXPECT_NE(c.error.find("several signals could be SCLK (top.LCD_CLK, top.nokia_sck)"), std::string::npos)
+        << c.error;
+    EXPECT_NE(c.error.find("--map SCLK="), std::string::npos) << c.error;
+    // --map settles it.
+    std::vector<ChannelMapEntry> map;
+    std::string error;
+    ASSERT_TRUE(parseChannelMap("SCLK=nokia_sck", map, error));
+    EXPECT_EQ(chooseChannels(vars, map).error, "");
+}
+
+TEST(CaptureNames, OneSignalCannotCarryTwoLines) {
+    std::vector<VcdVariable> vars;
+    for (const char* n : {"SCLK", "D1", "SCE", "DC"}) vars.push_back({"top", n, "?", 1});
+    for (const char* text : {"SDIN=SCLK", "SDIN=D1,SCE=D1"}) {
+        std::vector<ChannelMapEntry> map;
+        std::string error;
+        ASSERT_TRUE(parseChannelMap(text, map, error));
+        const ChannelChoice c = chooseChannels(vars, map);
+        EXPECT_NE(c.error.find("one signal cannot be two lines"), std::string::npos) << text << ": " << c.error;
+    }
+}
+
+}  // namespace
+}  // namespace vitrolux
