@@ -45,7 +45,8 @@ struct SendOptions {
     bool off = false;
     std::string png;  // the virtual glass at the end
     int scale = 1;
-    double vth = glass::kVth;  // --glass PRESET: the liquid's threshold
+    bool glass = false;        // --glass PRESET given
+    double vth = glass::kVth;  // its liquid's threshold
 };
 
 struct CommandLine {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "cli/glass_option.h"
 #include "files/png_file.h"
 #include "files/replacing_file.h"
 #include "pcd8544/glass_picture.h"
@@ -23,8 +24,11 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
                                          "export, or an HDL simulator's dump")
         ->required();
     app.add_option("--png", a.png, "write the picture at the end (or at --at) to FILE")->type_name("FILE");
-    app.add_flag("--glass", a.glass, "draw pictures as the glass shows them at the capture's Vop and bias "
-                                     "instead of black on white");
+    addGlassOption(app, a.glass, a.vth,
+                   "draw pictures as the glass shows them at the capture's Vop and bias\n"
+                   "instead of black on white, on the preset's liquid (frames and notes\n"
+                   "are judged on it too)",
+                   false);
     app.add_option("--scale", a.scale, "each display pixel as an N x N block (1 to 64)")->type_name("N");
     app.add_option("--at", a.at, "the picture at TIME (2.5s, 300ms, ...) instead of the end")->type_name("TIME");
     app.add_option("--frames", a.frames, "write one PNG per frame the display showed into DIR")

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cli/picture_options.h"
+#include "cli/glass_option.h"
 #include "cli/picture_sink_qt.h"
 #include "cli/picture_source_qt.h"
 #include "cli/send_device.h"
@@ -127,6 +128,7 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
     app.add_option("--scale", s.scale, "--png: each module pixel as a square this wide (1-32)")
         ->type_name("N")
         ->check(CLI::Range(1, 32).description(""));
+    addGlassOption(app, s.glass, s.vth, "--png: the glass on this preset's liquid", true);
     addPictureOptions(app, cl.picture);
 }
 
@@ -137,6 +139,7 @@ int runSend(const CommandLine& cl) {
 
 int runSendWith(const CommandLine& cl, const SendRig& rig) {
     const SendOptions& s = cl.send;
+    if (s.glass && s.png.empty()) return fail(2, "--glass needs --png");
     std::vector<PictureFrame> frames;
     for (const std::string& input : s.inputs) {
         PictureSource source = readPictureFile(input, cl.picture, true);

@@ -84,7 +84,7 @@ TEST_F(ReplayCommand, PictureAtTheEndAndAtAnEarlierMoment) {
     EXPECT_EQ(qGray(before.pixel(60, 3)), 255);
 }
 
-TEST_F(ReplayCommand, GlassPictureIsGreyAtTheCapturesContrast) {
+TEST_F(ReplayCommand, GlassPictureAtTheCapturesContrast) {
     const std::string png = dir + "glass.png";
     const Outcome r = replay("'" + capture + "' --glass --png '" + png + "'");
     ASSERT_EQ(r.code, 0) << r.err;

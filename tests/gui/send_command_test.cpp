@@ -404,3 +404,42 @@ TEST_F(Send, ConvertAndReplayDrawTheSamePictureBlackOnWhite) {
 
 }  // namespace
 }  // namespace vitrolux::testing
+
+namespace vitrolux::testing {
+namespace {
+
+// --glass PRESET: the window's presets by name for send, convert and
+// replay; each draws the same glass on the preset's liquid, and a more
+// sensitive liquid darkens the same pixels more.
+TEST_F(Send, GlassPresetsByTheWindowsNames) {
+    const std::string a = picture("a.ima", 5);
+    device_ = [] { return new VirtualModule; };
+    ASSERT_EQ(send({a, "--lpt1", "virtual", "--png", path("send.png"), "--glass", "Très sensible", "--trace",
+                    path("t.vcd")}),
+              0);
+    ASSERT_EQ(runCommand({"convert", a, path("convert.png"), "--glass", "tres-sensible"}), 0);
+    ASSERT_EQ(runCommand({"replay", path("t.vcd"), "--png", path("replay.png"), "--glass", "TRÈS SENSIBLE"}), 0);
+    ASSERT_EQ(runCommand({"convert", a, path("ours.png"), "--glass"}), 0);
+    const QImage sent = pngAt(path("send.png")), converted = pngAt(path("convert.png")),
+                 replayed = pngAt(path("replay.png")), ours = pngAt(path("ours.png"));
+    EXPECT_TRUE(sent == converted);
+    EXPECT_TRUE(sent == replayed);
+    // Off pixels at Vop 72, bias 3: darker on the sensitive liquid.
+    const PixelGrid& grid = pictures_.at("a.ima");
+    int off = 0;
+    while (grid[off] != 0) ++off;
+    EXPECT_LT(qGray(sent.pixel(off % kColumns, off / kColumns)), qGray(ours.pixel(off % kColumns, off / kColumns)));
+
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"convert", a, path("x.png"), "--glass", "Opaque"},
+          std::vector<std::string>{"replay", path("t.vcd"), "--png", path("x.png"), "--glass", "Opaque"}}) {
+        const CommandLine cl = parseCommandLine(bad);
+        EXPECT_NE(cl.error.find("'Opaque' is no glass preset (Très sensible, Sensible, Moyen, Vitrolux, Peu sensible)"),
+                  std::string::npos)
+            << cl.error;
+    }
+    EXPECT_EQ(send({a, "--lpt1", "virtual", "--glass", "Moyen"}), 2) << "--glass needs --png";
+}
+
+}  // namespace
+}  // namespace vitrolux::testing
