@@ -21,7 +21,8 @@ namespace vitrolux {
 void addReplayOptions(CLI::App& app, CommandLine& into) {
     ReplayOptions& a = into.replay;
     app.add_option("CAPTURE", a.capture, "the capture: our own --trace, a sigrok-cli or PulseView "
-                                         "export, or an HDL simulator's dump")
+                                         "export, or an HDL simulator's dump; a file, a named pipe, "
+                                         "or - for standard input, decoded as it arrives")
         ->required();
     app.add_option("--png", a.png, "write the picture at the end (or at --at) to FILE")->type_name("FILE");
     addGlassOption(app, a.glass, a.vth,
@@ -31,7 +32,8 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
                    false);
     app.add_option("--scale", a.scale, "each display pixel as an N x N block (1 to 64)")->type_name("N");
     app.add_option("--at", a.at, "the picture at TIME (2.5s, 300ms, ...) instead of the end")->type_name("TIME");
-    app.add_option("--frames", a.frames, "write one PNG per frame the display showed into DIR")
+    app.add_option("--frames", a.frames, "write the frames the display showed into DIR: a PNG where the\n"
+                                         "picture changed, and frames.txt with every frame's time and file")
         ->type_name("DIR");
     app.add_option("--gap", a.gap, "the pause in the traffic that ends a frame (default 2ms)")->type_name("TIME");
     app.add_flag("--log", a.log, "print the decoded events with their times");
@@ -39,11 +41,19 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
                                    "e.g. SCLK=D0,SDIN=D1,SCE=D2,DC=D3")
         ->type_name("LINE=name,...");
     app.add_flag("--strict", a.strict, "exit with 1 when the capture breaks any rule of the data sheet");
-    app.footer("\nSignals are found by name without regard to case: SCLK/SCK/CLK, SDIN/DIN/DN/MOSI, "
-               "SCE/CE/CS/NSS, DC/D_C/A0, RES/RST/RESET, VDD/VCC. SCLK, SDIN, SCE and DC are needed; "
-               "without RES a reset is assumed at supply-on, without VDD the module is supplied from "
-               "the start.\nExit codes: 0 decoded, 1 findings with --strict, 2 unreadable capture or bad "
-               "options.");
+    app.footer("\nSignals are found by name without regard to case, punctuation, the prefixes\n"
+               "LCD, DISP, NOKIA, PCD8544 and SPI, the suffixes PIN and LINE, and\n"
+               "active-low marks (nCS, RST_N, CS#):\n"
+               "  SCLK: SCLK SCK CLK CLOCK SCL SPCK  SDIN: SDIN DIN DN MOSI SDA DATA SDI SI SDATA\n"
+               "  SCE: SCE CE CS SS NSS CHIPSELECT  DC: DC D/C D_C A0 DCX CD\n"
+               "  RES: RES RST RESET RESX           VDD: VDD VCC POWER PWR SUPPLY\n"
+               "Where several signals could be one line the message lists them; --map\n"
+               "chooses. SCLK, SDIN, SCE and DC are needed; without RES a reset is assumed\n"
+               "at supply-on, without VDD the module is supplied from the start.\n"
+               "--strict fails on findings only: the data sheet's rules. Limits that a\n"
+               "sampled capture cannot decide are 'not judged', and the glass is a note.\n"
+               "Exit codes: 0 decoded, 1 findings with --strict, 2 unreadable capture or\n"
+               "bad options.");
 }
 
 namespace {
