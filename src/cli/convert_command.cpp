@@ -1,12 +1,13 @@
 #include "cli/convert_command.h"
+#include "cli/exit_codes.h"
 
 #include <cstdio>
 
-#include "cli/file_kinds.h"
 #include "cli/glass_option.h"
+#include "files/file_kind.h"
 #include "cli/picture_options.h"
-#include "cli/picture_sink_qt.h"
-#include "cli/picture_source_qt.h"
+#include "image/picture_sink.h"
+#include "image/picture_source.h"
 #include "convert/c_array.h"
 
 namespace vitrolux {
@@ -81,7 +82,7 @@ int runConvert(const CommandLine& cl) {
     const PictureSource source = readPictureFile(input, cl.picture, false);
     if (!source.error.empty()) {
         std::fprintf(stderr, "vitrolux convert: %s\n", source.error.c_str());
-        return 2;
+        return kExitUsage;
     }
     OutputOptions out;
     out.kind = *outputKind(cl);
@@ -94,7 +95,7 @@ int runConvert(const CommandLine& cl) {
     const std::string error = writeWhole(output, outputBytes(source.frames.front().grid, out));
     if (!error.empty()) {
         std::fprintf(stderr, "vitrolux convert: %s\n", error.c_str());
-        return 2;
+        return kExitUsage;
     }
     return 0;
 }

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 
 namespace vitrolux {
 

@@ -1,4 +1,5 @@
 #include "cli/replay_command.h"
+#include "cli/exit_codes.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -103,7 +104,7 @@ std::string stateText(const ModuleSnapshot& s) {
 
 int fail(const std::string& why) {
     std::fprintf(stderr, "vitrolux replay: %s\n", why.c_str());
-    return 2;
+    return kExitUsage;
 }
 
 }  // namespace
@@ -179,8 +180,8 @@ int runReplay(const CommandLine& options) {
     std::printf("final state: %s\n", stateText(end).c_str());
     if (replay.findings().total() == 0) std::fputs("findings: none\n", stdout);
     std::fputs(replay.findings().report(capture.samplingFs()).c_str(), stdout);
-    if (std::fflush(stdout) != 0) return 2;
-    return a.strict && replay.findings().total() != 0 ? 1 : 0;
+    if (std::fflush(stdout) != 0) return kExitUsage;
+    return a.strict && replay.findings().total() != 0 ? kExitFailed : kExitOk;
 }
 
 }  // namespace vitrolux

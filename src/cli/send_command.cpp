@@ -8,11 +8,11 @@
 
 #include "cli/picture_options.h"
 #include "cli/glass_option.h"
-#include "cli/picture_sink_qt.h"
-#include "cli/picture_source_qt.h"
+#include "image/picture_sink.h"
+#include "image/picture_source.h"
 #include "cli/send_device.h"
-#include "app/trace_report.h"
-#include "cli/send_sequence.h"
+#include "cli/exit_codes.h"
+#include "lcdlink/send_sequence.h"
 #include "lcdlink/device_failure.h"
 #include "lcdlink/vcd_trace.h"
 #include "pcd8544/virtual_module.h"
@@ -143,7 +143,7 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     std::vector<PictureFrame> frames;
     for (const std::string& input : s.inputs) {
         PictureSource source = readPictureFile(input, cl.picture, true);
-        if (!source.error.empty()) return fail(2, source.error);
+        if (!source.error.empty()) return fail(kExitUsage, source.error);
         frames.insert(frames.end(), source.frames.begin(), source.frames.end());
     }
 
@@ -151,10 +151,10 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     const std::string& name = number == 1 ? cl.lpt1 : cl.lpt2;
     std::string error;
     std::unique_ptr<PortDevice> device = rig.makeDevice(number, name, error);
-    if (device == nullptr) return fail(2, error);
+    if (device == nullptr) return fail(kExitUsage, error);
     auto* module = dynamic_cast<VirtualModule*>(device.get());
     if (!s.png.empty() && module == nullptr)
-        return fail(2, "--png needs the virtual module (--lpt1 virtual)");
+        return fail(kExitUsage, "--png needs the virtual module (--lpt1 virtual)");
     if (module != nullptr && name.empty() && s.png.empty())
         std::fprintf(stderr,
                      "vitrolux send: the system lists no parallel port, so the pictures go to the "
@@ -165,11 +165,11 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     std::unique_ptr<VcdTrace> trace;
     if (!cl.trace.empty()) {
         trace = std::make_unique<VcdTrace>(cl.trace, rig.traceClock);
-        if (!trace->isOpen()) return fail(2, "--trace " + trace->error());
+        if (!trace->isOpen()) return fail(kExitUsage, "--trace " + trace->error());
         bench.VicLPT.setDataObserver(trace.get());
     }
     if (!Open_Port(bench, number)) {
-        return fail(1, "port LPT" + std::to_string(number) + " (" + (name.empty() ? "default" : name) +
+        return fail(kExitFailed, "port LPT" + std::to_string(number) + " (" + (name.empty() ? "default" : name) +
                            "): " + bench.VicLPT.lastOpenError());
     }
 
@@ -190,13 +190,13 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     } while (s.loop && !stopRequested && bench.portOpen());
     if (s.off || stopRequested) Lines_Off(bench);
 
-    int code = 0;
-    if (!failure.message.empty()) code = fail(1, failure.message);
+    int code = kExitOk;
+    if (!failure.message.empty()) code = fail(kExitFailed, failure.message);
     if (module != nullptr && !s.png.empty()) {
         GlassImage glass{};
         module->renderGlass(glass, s.vth);
         if (const std::string e = writeWhole(s.png, pngBytes(glassColours(glass), s.scale)); !e.empty())
-            code = fail(2, e);
+            code = fail(kExitUsage, e);
     }
     bench.VicLPT.Lpt_Close();
     bench.VicLPT.setDataObserver(nullptr);
