@@ -9,7 +9,6 @@
 
 #include "cli/glass_option.h"
 #include "files/png_file.h"
-#include "files/replacing_file.h"
 #include "pcd8544/glass_picture.h"
 #include "replay/capture_file.h"
 #include "replay/capture_replay.h"
@@ -78,15 +77,34 @@ public:
             last_ = image;
             lastName_ = name;
         }
-        list += lastName_ + "  " + formatTime(s.fs) + "\n";
+        std::fprintf(list_, "%s  %s\n", lastName_.c_str(), formatTime(s.fs).c_str());
+    }
+    ~CommandListener() override {
+        if (list_ != nullptr) std::fclose(list_);
+    }
+    // frames.txt, written as the frames come so that it costs no memory;
+    // false with `error`.
+    bool openList() {
+        const std::string path = args_.frames + "/frames.txt";
+        list_ = std::fopen(path.c_str(), "w");
+        if (list_ == nullptr) error = path + ": " + std::strerror(errno);
+        return list_ != nullptr;
+    }
+    // frames.txt complete on the disk; false with `error`.
+    bool closeList() {
+        if (list_ == nullptr) return true;
+        const bool ok = std::ferror(list_) == 0 && std::fclose(list_) == 0;
+        list_ = nullptr;
+        if (!ok && error.empty()) error = args_.frames + "/frames.txt: cannot be written";
+        return ok;
     }
 
     std::string error;
-    std::string list;  // frames.txt: file and time of each frame
 
 private:
     const ReplayOptions& args_;
     std::uint64_t written_ = 0;
+    std::FILE* list_ = nullptr;  // frames.txt: file and time of each frame
     RgbImage last_;
     std::string lastName_;
 };
@@ -144,6 +162,7 @@ int runReplay(const CommandLine& options) {
     if (!capture.open(a.capture, map, error)) return fail(error);
     settings.resolutionFs = capture.samplingFs();
     CommandListener listener(a);
+    if (!a.frames.empty() && !listener.openList()) return fail(listener.error);
     CaptureReplay replay(settings, &listener);
     if (!capture.has(CaptureLine::VDD)) std::printf("note: no VDD signal: the module is supplied from the start\n");
     if (!capture.has(CaptureLine::RES))
@@ -153,7 +172,7 @@ int runReplay(const CommandLine& options) {
     if (!listener.error.empty()) return fail(listener.error);
     if (settings.atFs && *settings.atFs > capture.endFs())
         return fail("--at " + a.at + ": after the end of the capture (" + formatTime(capture.endFs()) + ")");
-    if (!a.frames.empty() && !writeWholeFile(a.frames + "/frames.txt", listener.list, error)) return fail(error);
+    if (!listener.closeList()) return fail(listener.error);
 
     const ModuleSnapshot end = replay.snapshot(capture.endFs());
     if (!a.png.empty()) {

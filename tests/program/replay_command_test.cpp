@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "firmware_capture.h"
 
@@ -31,7 +32,8 @@ std::string slurp(const std::string& path) {
 
 // Files of their own for each test: ctest runs them side by side.
 std::string testDir() {
-    const std::string dir = ::testing::TempDir() + "replay_" +
+    // The process id keeps two builds or users apart.
+    const std::string dir = ::testing::TempDir() + "replay_" + std::to_string(::getpid()) + "_" +
                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     std::filesystem::create_directories(dir);
     return dir;
@@ -60,6 +62,7 @@ protected:
         fw.end(10000000);
         fw.save(capture);
     }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     const std::string dir = testDir();
     const std::string capture = dir + "replay_command.vcd";
     FirmwareCapture fw;
