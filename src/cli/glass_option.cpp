@@ -13,9 +13,9 @@ void addGlassOption(CLI::App& app, bool& on, double& vth, const std::string& hel
             on = true;
             vth = glassPresets()[name.empty() ? kDefaultGlassPreset : glassPresetNamed(name)].vth;
         },
-        help + "\nPRESET: " + glassPresetNames() + " (the window's; default " +
+        help + "\nPRESET, as the window names them: " + glassPresetNames() + "\n(default " +
             glassPresets()[kDefaultGlassPreset].name + ")");
-    option->type_name("PRESET");
+    option->type_name(valueRequired ? "PRESET" : "[PRESET]");
     if (valueRequired)
         option->expected(1);
     else

@@ -231,6 +231,10 @@ bool VcdReader::readHeader() {
             if (!parseVar()) return false;
         } else if (t == "$comment") {
             if (!parseComment()) return false;
+        } else if (t == "META" && vars_.empty() && scopes_.empty()) {
+            // sigrok-cli writing to standard output puts its meta data
+            // first ("META samplerate: 100000"): the sampling rate.
+            if (!parseMeta()) return false;
         } else if (t.size() > 1 && t[0] == '$') {
             // $date, $version, $comment and any other section we do not use.
             if (!skipToEnd()) return false;
@@ -242,6 +246,19 @@ bool VcdReader::readHeader() {
     error_ = "line " + std::to_string(line_) + ": " +
              (vars_.empty() && line_ == 1 ? "not a Value Change Dump (empty)" : "$enddefinitions missing");
     return false;
+}
+
+bool VcdReader::parseMeta() {
+    std::string_view key, value;
+    if (!token(key) || !token(value)) return fail("META cut short");
+    std::uint64_t hz = 0;
+    if (key == "samplerate:" && parseUnsigned(value, hz) && hz != 0) samplePeriodFs_ = (1000000000000000ull + hz / 2) / hz;
+    // The rest of the line, whatever it holds.
+    while (pos_ < end_ || refill()) {
+        if (buf_[pos_] == '\n') return true;
+        ++pos_;
+    }
+    return error_.empty();
 }
 
 bool VcdReader::parseComment() {

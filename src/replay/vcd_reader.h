@@ -107,6 +107,7 @@ private:
     bool parseTimescale();
     bool parseVar();
     bool parseComment();
+    bool parseMeta();
     int slotOf(std::string_view id);
 
     ByteSource& source_;

@@ -114,6 +114,19 @@ TEST(VcdReader, SigrokExportStatesItsSamplingPeriod) {
     EXPECT_EQ(rec.changes, (std::vector<Change>{{0, 3, '1'}, {5000000000, 3, '0'}}));
 }
 
+// sigrok-cli writing a dump to standard output starts with its meta data.
+TEST(VcdReader, SigrokCliOnStandardOutputStartsWithItsSampleRate) {
+    const std::string vcd =
+        "META samplerate: 200000\n$timescale 1 us $end\n$scope module libsigrok $end\n"
+        "$var wire 1 $ D3 $end\n$upscope $end\n$enddefinitions $end\n#0 1$\n#5 0$\n";
+    MemorySource source(vcd.data(), vcd.size());
+    VcdReader reader(source);
+    ASSERT_TRUE(reader.readHeader()) << reader.error();
+    EXPECT_EQ(reader.samplePeriodFs(), 5000000000u);
+    ASSERT_EQ(reader.variables().size(), 1u);
+    EXPECT_EQ(reader.variables()[0].reference, "D3");
+}
+
 struct BrokenCase {
     const char* name;
     std::string text;
