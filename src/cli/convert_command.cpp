@@ -57,9 +57,7 @@ void addConvertOptions(CLI::App& app, CommandLine& cl) {
             [](std::string& s) { return isCIdentifier(s) ? std::string() : "'" + s + "' is no C name"; },
             ""));
     app.add_flag("--progmem", c.progmem, "C array kept in an AVR's flash (PROGMEM)");
-    app.add_option("--scale", c.scale, "PNG: each module pixel as a square this wide (1-32)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 32).description(""));
+    addScaleOption(app, c.scale, "PNG");
     addGlassOption(app, c.glass, c.vth,
                    "PNG: the glass of a module switched on as the window does,\n"
                    "as the virtual module draws it, on the preset's liquid",

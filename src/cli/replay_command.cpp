@@ -1,5 +1,6 @@
 #include "cli/replay_command.h"
 #include "cli/exit_codes.h"
+#include "cli/picture_options.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -30,7 +31,7 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
                    "instead of black on white, on the preset's liquid (frames and notes\n"
                    "are judged on it too)",
                    false);
-    app.add_option("--scale", a.scale, "each display pixel as an N x N block (1 to 64)")->type_name("N");
+    addScaleOption(app, a.scale, "pictures");
     app.add_option("--at", a.at, "the picture at TIME (2.5s, 300ms, ...) instead of the end")->type_name("TIME");
     app.add_option("--frames", a.frames, "write the frames the display showed into DIR: a PNG where the\n"
                                          "picture changed, and frames.txt with every frame's time and file")
@@ -129,7 +130,6 @@ int fail(const std::string& why) {
 
 int runReplay(const CommandLine& options) {
     const ReplayOptions& a = options.replay;
-    if (a.scale < 1 || a.scale > 64) return fail("--scale " + std::to_string(a.scale) + ": 1 to 64");
     ReplaySettings settings;
     settings.log = a.log;
     settings.vth = a.vth;

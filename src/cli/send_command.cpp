@@ -125,9 +125,7 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
     app.add_flag("--off", s.off, "switch the module off at the end (every line low)");
     app.add_option("--png", s.png, "with the virtual module: its glass at the end, as a PNG")
         ->type_name("FILE");
-    app.add_option("--scale", s.scale, "--png: each module pixel as a square this wide (1-32)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 32).description(""));
+    addScaleOption(app, s.scale, "--png");
     addGlassOption(app, s.glass, s.vth, "--png: the glass on this preset's liquid", true);
     addPictureOptions(app, cl.picture);
 }

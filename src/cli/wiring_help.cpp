@@ -6,34 +6,13 @@
 
 namespace vitrolux {
 
-namespace {
-
-struct Wire {
-    std::uint8_t mask;  // data register bit, from the pin map
-    const char* line;
-    const char* what;
-};
-
-constexpr Wire kWires[] = {
-    {pin::SCLK, "SCLK", "serial clock"},  {pin::SDIN, "SDIN", "serial data"},
-    {pin::RES, "RES", "reset, active low"}, {pin::SCE, "SCE", "chip enable, active low"},
-    {pin::DC, "D/C", "data/command"},     {pin::VDD, "VDD", "module supply"},
-};
-
-int bitOf(std::uint8_t mask) {
-    int bit = 0;
-    while ((mask >> bit) != 1) ++bit;
-    return bit;
-}
-
-}  // namespace
-
 std::string wiringHelpText() {
     std::string text = "Wiring (DB-25 of the port to the module):\n";
-    for (const Wire& w : kWires) {
-        const int bit = bitOf(w.mask);
+    // Data bit order, bit 0 first, as the connector's pins run.
+    for (int bit = 0; bit < 6; ++bit) {
+        const ModuleLine& w = moduleLine(static_cast<std::uint8_t>(1u << bit));
         text += "  pin " + std::to_string(bit + 2) + "  data bit " + std::to_string(bit) +
-                "  -> " + w.line + std::string(5 - std::string(w.line).size(), ' ') + w.what +
+                "  -> " + w.label + std::string(5 - std::string(w.label).size(), ' ') + w.use +
                 "\n";
     }
     text +=

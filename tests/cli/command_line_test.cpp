@@ -102,3 +102,30 @@ TEST(CommandHelp, ProgramPrintsACommandsHelpWithNoDisplay) {
 
 }  // namespace
 }  // namespace vitrolux::testing
+
+namespace vitrolux {
+namespace {
+
+// --scale follows one rule, with one message, in every command that draws
+// pictures.
+TEST(ScaleOption, OneRuleAndMessageForEveryCommand) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"convert", "a.ima", "a.png"}, {"send", "a.ima"}, {"replay", "a.vcd"}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.front());
+        for (const char* bad : {"0", "65", "2.5", "x"}) {
+            std::vector<std::string> args = command;
+            args.insert(args.end(), {"--scale", bad});
+            EXPECT_EQ(parseProgramCommandLine(args).error,
+                      std::string("--scale: ") + bad + " is not a whole number from 1 to 64");
+        }
+        for (const char* good : {"1", "64"}) {
+            std::vector<std::string> args = command;
+            args.insert(args.end(), {"--scale", good});
+            EXPECT_EQ(parseProgramCommandLine(args).error, "") << good;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vitrolux

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "firmware_capture.h"
+#include "test_folder.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -32,11 +33,7 @@ std::string slurp(const std::string& path) {
 
 // Files of their own for each test: ctest runs them side by side.
 std::string testDir() {
-    // The process id keeps two builds or users apart.
-    const std::string dir = ::testing::TempDir() + "replay_" + std::to_string(::getpid()) + "_" +
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-    std::filesystem::create_directories(dir);
-    return dir;
+    return testFolder();
 }
 
 Outcome replay(const std::string& args, const std::string& env = "") {
@@ -62,7 +59,6 @@ protected:
         fw.end(10000000);
         fw.save(capture);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     const std::string dir = testDir();
     const std::string capture = dir + "replay_command.vcd";
     FirmwareCapture fw;
