@@ -164,8 +164,9 @@ void CaptureReplay::controllerEvent(const ControllerEvent& e) {
 }
 
 void CaptureReplay::passLogEntries(bool all) {
-    // Only a run (data bytes, clock edges without supply) may still grow;
-    // any other last entry is final and goes out at once.
+    // Only a run (data bytes, clock edges without supply) may still grow,
+    // since this log does not fold repeats; any other last entry is final
+    // and goes out at once.
     std::uint64_t end = log_.endSerial();
     if (!all && !log_.entries().empty()) {
         const ControllerEventKind last = log_.entries().back().kind;
