@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "devices/device_extras.h"
+
 namespace vitrolux {
 
 namespace {
@@ -34,16 +36,21 @@ std::vector<std::string> split(const std::string& s, char sep) {
     }
 }
 
-bool parseOffsets(const std::string& list, std::size_t count, const char* names,
-                  DeviceName& out, std::string& error) {
+// `railAt`: the place where "-" (VDD on the 3.3 V rail) may stand.
+bool parseOffsets(const std::string& list, std::size_t minCount, std::size_t maxCount,
+                  std::size_t railAt, const char* names, DeviceName& out, std::string& error) {
     const std::vector<std::string> parts = split(list, ',');
-    if (parts.size() != count) {
-        error = "needs " + std::to_string(count) + " line offsets (" + names + ")";
+    if (parts.size() < minCount || parts.size() > maxCount) {
+        error = "needs " + std::to_string(minCount) + " line offsets (" + names + ")";
         return false;
     }
     for (const std::string& p : parts) {
         unsigned n = 0;
-        if (!parseNumber(p, n, 10)) {
+        if (p == "-" && out.offsets.size() == railAt) {
+            out.offsets.push_back(kNoLine);
+            continue;
+        }
+        if (!parseNumber(p, n, 10) || n == kNoLine) {
             error = "'" + p + "' is no line offset";
             return false;
         }
@@ -125,7 +132,8 @@ bool parseDeviceName(const std::string& text, DeviceName& out, std::string& erro
             return false;
         }
         out.chip = rest.substr(0, colon);
-        return parseOffsets(rest.substr(colon + 1), 6, "SCLK,SDIN,RES,SCE,DC,VDD", out, error);
+        return parseOffsets(rest.substr(colon + 1), 6, 6, 5, "SCLK,SDIN,RES,SCE,DC,VDD", out,
+                            error);
     }
     if (startsWith(text, "spi:")) {
         out.kind = K::Spi;
@@ -133,15 +141,15 @@ bool parseDeviceName(const std::string& text, DeviceName& out, std::string& erro
         const auto first = rest.find(':');
         const auto last = rest.rfind(':');
         if (first == std::string::npos || first == 0 || last == first || last == first + 1) {
-            error = "needs /dev/spidevB.C:CHIP:DC,RES,VDD";
+            error = "needs /dev/spidevB.C:CHIP:DC,RES,VDD[,SCE]";
             return false;
         }
         out.path = rest.substr(0, first);
         out.chip = rest.substr(first + 1, last - first - 1);
-        return parseOffsets(rest.substr(last + 1), 3, "DC,RES,VDD", out, error);
+        return parseOffsets(rest.substr(last + 1), 3, 4, 2, "DC,RES,VDD[,SCE]", out, error);
     }
     error = "is no device name: a path such as /dev/parport0, virtual, ftdi, ftdi-spi, "
-            "gpio:CHIP:SCLK,SDIN,RES,SCE,DC,VDD or spi:/dev/spidevB.C:CHIP:DC,RES,VDD";
+            "gpio:CHIP:SCLK,SDIN,RES,SCE,DC,VDD or spi:/dev/spidevB.C:CHIP:DC,RES,VDD[,SCE]";
     return false;
 }
 

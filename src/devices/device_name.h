@@ -5,7 +5,8 @@
 //   ftdi[:VID:PID[:SERIAL]][@RATE]   FTDI chip, asynchronous bit-bang
 //   ftdi-spi[:VID:PID[:SERIAL]]      FTDI chip with MPSSE, SPI
 //   gpio:CHIP:SCLK,SDIN,RES,SCE,DC,VDD   six lines of a GPIO chip
-//   spi:/dev/spidevB.C:CHIP:DC,RES,VDD   spidev, three lines of a GPIO chip
+//   spi:/dev/spidevB.C:CHIP:DC,RES,VDD[,SCE]   spidev, lines of a GPIO chip
+// VDD may be "-" on gpio and spi: the module sits on the 3.3 V rail.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ struct DeviceName {
     Kind kind = Kind::Virtual;
     std::string path;  // ppdev or spidev node
     std::string chip;  // GPIO chip: name, path, number or label
-    std::vector<unsigned> offsets;  // GPIO line offsets, in the name's order
+    std::vector<unsigned> offsets;  // GPIO line offsets, in the name's order; kNoLine for "-"
     std::uint16_t vid = 0;  // 0: the default ids, tried in turn
     std::uint16_t pid = 0;
     std::string serial;

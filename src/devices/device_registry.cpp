@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "devices/device_extras.h"
+#include "devices/device_hints.h"
 #include "devices/device_name.h"
+#include "devices/mpsse.h"
 #include "devices/ftdi_bitbang_device.h"
 #include "devices/ftdi_spi_device.h"
 #include "devices/gpio_lines_device.h"
@@ -26,8 +29,10 @@ HardwareBackends& installed() {
     return backends;
 }
 
-// Tried in turn when a name gives no id: FT232R, FT232H, FT2232H.
+// Tried in turn when a name gives no id: FT232R, FT232H, FT2232C/D/H; for
+// ftdi-spi also FT4232H (an FT232R is passed over at open: no MPSSE).
 constexpr std::uint16_t kDefaultPids[] = {0x6001, 0x6014, 0x6010};
+constexpr std::uint16_t kDefaultSpiPids[] = {0x6001, 0x6014, 0x6010, 0x6011};
 // Listed: the above and FT4232H, FT-X.
 constexpr std::uint16_t kListedPids[] = {0x6001, 0x6010, 0x6011, 0x6014, 0x6015};
 
@@ -39,27 +44,38 @@ std::string hexId(std::uint16_t vid, std::uint16_t pid) {
 
 std::string notBuilt(const char* what) { return std::string("this build has no ") + what; }
 
-// The adapter a name means: the one with its id and serial, or the first
-// with a default id.
-bool findFtdi(FtdiApi& api, const DeviceName& name, FtdiTarget& target, std::string& error) {
+// The adapters a name means, in the order to try them: the one with its id
+// and serial, or every attached one with a default id.
+bool findFtdi(FtdiApi& api, const DeviceName& name, const std::uint16_t* pids, std::size_t count,
+              std::vector<FtdiTarget>& targets, std::string& error) {
     std::vector<std::pair<std::uint16_t, std::uint16_t>> ids;
     if (name.vid != 0)
         ids.emplace_back(name.vid, name.pid);
     else
-        for (std::uint16_t pid : kDefaultPids) ids.emplace_back(kFtdiVendor, pid);
+        for (std::size_t i = 0; i < count; ++i) ids.emplace_back(kFtdiVendor, pids[i]);
     std::string tried;
+    bool unreadable = false;
     for (const auto& [vid, pid] : ids) {
         std::vector<FtdiAdapter> found;
         if (!api.find(vid, pid, found, error)) return false;
-        for (const FtdiAdapter& a : found)
-            if (name.serial.empty() || a.serial == name.serial) {
-                target = {vid, pid, name.serial};
-                return true;
-            }
+        for (const FtdiAdapter& a : found) {
+            if (!name.serial.empty() && !a.stringsError.empty()) unreadable = true;
+            if (name.serial.empty() || a.serial == name.serial)
+                targets.push_back({vid, pid, name.serial.empty() ? a.serial : name.serial});
+        }
+        if (name.vid != 0 && !targets.empty()) {
+            // Named by id alone: libftdi opens the first with it.
+            if (name.serial.empty()) targets.resize(1), targets[0].serial.clear();
+            return true;
+        }
         tried += (tried.empty() ? "" : ", ") + hexId(vid, pid);
     }
+    if (!targets.empty()) return true;
     error = "no FTDI adapter " + tried + " is attached";
     if (!name.serial.empty()) error += " with serial " + name.serial;
+    if (unreadable)
+        error += "; a serial could not be read\nhint: " +
+                 accessHint(DeviceFamily::Ftdi, FailureKind::Permission);
     return false;
 }
 
@@ -111,25 +127,38 @@ std::unique_ptr<PortDevice> DeviceRegistry::make(const std::string& text,
     case K::FtdiSpi: {
         if (!hardware_.ftdi) return fail(notBuilt("FTDI support (libftdi1)"));
         std::unique_ptr<FtdiApi> api = hardware_.ftdi();
-        FtdiTarget target;
-        if (!findFtdi(*api, name, target, why)) return fail(why);
-        if (name.kind == K::FtdiSpi)
-            return std::make_unique<FtdiSpiDevice>(std::move(api), target);
+        std::vector<FtdiTarget> targets;
+        const bool spi = name.kind == K::FtdiSpi;
+        if (!findFtdi(*api, name, spi ? kDefaultSpiPids : kDefaultPids,
+                      spi ? std::size(kDefaultSpiPids) : std::size(kDefaultPids), targets, why))
+            return fail(why);
+        if (spi)
+            return std::make_unique<FtdiSpiDevice>(std::move(api), targets, name.vid != 0);
+        targets.resize(1);
         return std::make_unique<FtdiBitbangDevice>(
-            std::move(api), target, name.rate != 0 ? name.rate : kFtdiBitbangDefaultRate);
+            std::move(api), targets[0], name.rate != 0 ? name.rate : kFtdiBitbangDefaultRate);
     }
     case K::Gpio:
     case K::Spi: {
         if (name.kind == K::Spi) {
             if (!hardware_.spi) return fail(notBuilt("SPI support (spidev)"));
-            struct stat st {};
-            if (::stat(name.path.c_str(), &st) != 0)
-                return fail(name.path + ": " + std::strerror(errno));
-            if (!S_ISCHR(st.st_mode)) return fail(name.path + ": not a character device");
+            if (!hardware_.spi()->probe(name.path, why)) return fail(name.path + ": " + why);
         }
         if (!hardware_.gpio) return fail(notBuilt("GPIO support (libgpiod)"));
         std::unique_ptr<GpioApi> gpio = hardware_.gpio();
-        if (!gpio->chipExists(name.chip)) return fail("no GPIO chip '" + name.chip + "'");
+        unsigned lines = 0;
+        DeviceFailure unread;
+        switch (gpio->lookup(name.chip, lines, unread)) {
+        case GpioApi::Lookup::Missing: return fail("no GPIO chip '" + name.chip + "'");
+        case GpioApi::Lookup::Unknown: break;  // the open tells why, as a failure
+        case GpioApi::Lookup::Found:
+            for (unsigned o : name.offsets)
+                if (o != kNoLine && o >= lines)
+                    return fail("line " + std::to_string(o) + " is not on " + name.chip + " (" +
+                                std::to_string(lines) + " lines, 0-" +
+                                std::to_string(lines == 0 ? 0 : lines - 1) + ")");
+            break;
+        }
         if (name.kind == K::Gpio)
             return std::make_unique<GpioLinesDevice>(std::move(gpio), name.chip, name.offsets);
         return std::make_unique<SpidevDevice>(hardware_.spi(), name.path, std::move(gpio),
@@ -178,9 +207,24 @@ std::string DeviceRegistry::listing() const {
                 break;
             }
             for (const FtdiAdapter& a : found) {
-                std::string row = hexId(a.vid, a.pid);
+                std::string row = hexId(a.vid, a.pid) + "  " + ftdiChipName(a.chip);
+                if (a.chip != FtdiChip::Unknown) {
+                    row += "  ftdi up to " + std::to_string(ftdiMaxBitbangRate(a.chip)) +
+                           " writes/s";
+                    if (ftdiHasMpsse(a.chip)) {
+                        const std::uint32_t base =
+                            ftdiIsHChip(a.chip) ? mpsse::kHBaseHz : mpsse::kCBaseHz;
+                        char rate[48];
+                        std::snprintf(rate, sizeof rate, ", ftdi-spi SCLK %g MHz",
+                                      mpsse::sclkHz(base, mpsse::divisorFor(base, mpsse::kMaxSclkHz)) / 1e6);
+                        row += rate;
+                    } else {
+                        row += ", no MPSSE (no ftdi-spi)";
+                    }
+                }
                 if (!a.stringsError.empty())
-                    row += "  serial and description unreadable (" + a.stringsError + ")";
+                    row += "  serial and description unreadable (" + a.stringsError +
+                           ")\n    hint: " + accessHint(DeviceFamily::Ftdi, FailureKind::Permission);
                 else
                     row += "  serial " + (a.serial.empty() ? std::string("-") : a.serial) +
                            "  " + a.description;
@@ -206,7 +250,7 @@ std::string DeviceRegistry::listing() const {
     listSection(out, "GPIO chips (gpio:CHIP:SCLK,SDIN,RES,SCE,DC,VDD)", rows, none);
 
     rows = hardware_.spi ? spidevNodes(root_) : std::vector<std::string>{};
-    listSection(out, "SPI buses (spi:/dev/spidevB.C:CHIP:DC,RES,VDD)", rows,
+    listSection(out, "SPI buses (spi:/dev/spidevB.C:CHIP:DC,RES,VDD[,SCE])", rows,
                 hardware_.spi ? "none" : "none (not built)");
     listSection(out, "Virtual module", {"virtual"}, "");
     out += "Built with: ";
@@ -238,12 +282,18 @@ std::string deviceNamesHelp() {
            "                        writes a second, default " +
            std::to_string(kFtdiBitbangDefaultRate) +
            ")\n"
+           "                        (at most 750000 on an FT232R or FT2232C/D)\n"
            "  ftdi-spi[:VID:PID[:SERIAL]]\n"
-           "                        an FT232H, FT2232H or FT4232H in SPI mode (MPSSE)\n"
+           "                        an FT2232C/D, FT232H, FT2232H or FT4232H in SPI mode\n"
+           "                        (MPSSE; SCLK 3 MHz on an FT2232C/D, 3.75 MHz on the\n"
+           "                        H chips); without ids, chips without MPSSE are passed\n"
+           "                        over\n"
            "  gpio:CHIP:SCLK,SDIN,RES,SCE,DC,VDD\n"
            "                        six line offsets of a GPIO chip\n"
-           "  spi:/dev/spidevB.C:CHIP:DC,RES,VDD\n"
-           "                        an SPI bus, with D/C, RES and VDD on a GPIO chip\n"
+           "  spi:/dev/spidevB.C:CHIP:DC,RES,VDD[,SCE]\n"
+           "                        an SPI bus, with D/C, RES, VDD and optionally SCE on\n"
+           "                        a GPIO chip (without SCE: the bus's chip select)\n"
+           "  VDD may be - on gpio and spi: the module on the board's 3.3 V rail\n"
            "Built with: " +
            builtInKindsText() + "\n";
 }

@@ -30,8 +30,17 @@ bool FtdiBitbangDevice::open(std::string& reason) {
         reason = openFailureText(target_.text(), DeviceFamily::Ftdi, failure);
         return false;
     }
+    const FtdiChip chip = api_->chip();
+    if (rate_ > ftdiMaxBitbangRate(chip)) {
+        api_->close();
+        reason = target_.text() + ": an " + ftdiChipName(chip) + " takes at most " +
+                 std::to_string(ftdiMaxBitbangRate(chip)) + " writes a second, not " +
+                 std::to_string(rate_) + " (@RATE)";
+        return false;
+    }
     const std::uint8_t zero = 0;
-    if (!api_->setBitmode(pin::kModuleLines, ftdimode::BitBang, failure) ||
+    if (!api_->purge(failure) ||
+        !api_->setBitmode(pin::kModuleLines, ftdimode::BitBang, failure) ||
         !api_->setBaudrate(static_cast<int>(rate_), failure) ||
         !api_->write(&zero, 1, failure)) {
         api_->close();
@@ -41,6 +50,8 @@ bool FtdiBitbangDevice::open(std::string& reason) {
     open_ = true;
     latch_.reset();
     queue_.clear();
+    notes_ = {target_.text() + ": " + ftdiChipName(chip) + " in bit-bang mode, " +
+              std::to_string(rate_) + " writes a second"};
     return true;
 }
 
@@ -58,11 +69,13 @@ bool FtdiBitbangDevice::flush(DeviceFailure& failure) {
 void FtdiBitbangDevice::close() {
     if (!open_) return;
     queue_.clear();
-    // Every line low. The chip stays in bit-bang mode: back in serial mode
-    // its TXD (D0, SCLK) would idle high.
+    // Every line low, unless the module is to stay on: the chip keeps its
+    // pins after close. It stays in bit-bang mode either way: back in
+    // serial mode its TXD (D0, SCLK) would idle high.
     const std::uint8_t zero = 0;
     DeviceFailure ignored;
-    if (latch_.answers()) api_->write(&zero, 1, ignored);
+    const bool leave = leaveOn_ && !latch_.tripped();
+    if (!leave && latch_.answers()) api_->write(&zero, 1, ignored);
     api_->close();
     open_ = false;
 }

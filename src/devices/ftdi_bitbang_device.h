@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/device_extras.h"
 #include "devices/failure_latch.h"
 #include "devices/ftdi_api.h"
 #include "lcdlink/port_device.h"
@@ -30,12 +31,13 @@ struct FtdiTarget {
 // given (1 000 000 asked, 1 002 000 writes a second). FTDI's AN232R-01 puts
 // the FT232R's write rate at 16 times the baud rate, which would make the
 // chip four times faster than libftdi assumes. 750 000 is the largest rate
-// an FT232R takes through libftdi (its 3 MBaud limit divided by 4) and
-// gives SCLK at most 375 kHz, so SCLK stays under the controller's 4 MHz
-// whichever figure holds.
+// an FT232R or FT2232C/D takes through libftdi (3 MBaud divided by 4; the
+// H chips go to our cap of 2 000 000, ftdiMaxBitbangRate) and gives SCLK at
+// most 375 kHz, so SCLK stays under the controller's 4 MHz whichever
+// figure holds.
 constexpr std::uint32_t kFtdiBitbangDefaultRate = 750000;
 
-class FtdiBitbangDevice : public PortDevice {
+class FtdiBitbangDevice : public PortDevice, public DeviceExtras {
 public:
     FtdiBitbangDevice(std::unique_ptr<FtdiApi> api, FtdiTarget target,
                       std::uint32_t rate = kFtdiBitbangDefaultRate);

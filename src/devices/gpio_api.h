@@ -24,8 +24,12 @@ public:
     // Every GPIO chip the system has; false with `error` when they cannot
     // be read (no permission).
     virtual bool chips(std::vector<GpioChipInfo>& out, std::string& error) = 0;
-    // Whether a chip of this name, path, number or label exists. Looks only.
-    virtual bool chipExists(const std::string& chip) = 0;
+    // Whether a chip of this name, path, number or label exists, and its
+    // line count. Opens and closes the chip, requests nothing. Unknown: the
+    // chip may be there but does not let itself be opened (no permission,
+    // busy), `why` says how; the request will fail with that reason.
+    enum class Lookup : unsigned char { Found, Missing, Unknown };
+    virtual Lookup lookup(const std::string& chip, unsigned& lines, DeviceFailure& why) = 0;
     // Requests these lines of `chip` together as outputs, all low.
     virtual bool request(const std::string& chip, const std::vector<unsigned>& offsets,
                          DeviceFailure& failure) = 0;

@@ -8,53 +8,88 @@ namespace vitrolux {
 namespace {
 
 constexpr std::size_t kLines = 6;  // bits 0-5 of the data register
-
-// The six line values of each data-register value, in offset order.
-struct LevelTable {
-    int levels[64][kLines];
-    constexpr LevelTable() : levels() {
-        for (int v = 0; v < 64; ++v)
-            for (std::size_t i = 0; i < kLines; ++i) levels[v][i] = (v >> i) & 1;
-    }
-};
-constexpr LevelTable kLevels;
+constexpr std::uint8_t kPowerDown = 0x24;  // function set with PD
 
 }  // namespace
 
 GpioLinesDevice::GpioLinesDevice(std::unique_ptr<GpioApi> api, std::string chip,
                                  std::vector<unsigned> offsets)
-    : api_(std::move(api)), chip_(std::move(chip)), offsets_(std::move(offsets)) {}
+    : api_(std::move(api)), chip_(std::move(chip)), offsets_(std::move(offsets)) {
+    for (std::size_t i = 0; i < offsets_.size() && i < kLines; ++i) {
+        if (offsets_[i] == kNoLine) {
+            railVdd_ = true;
+            continue;
+        }
+        requested_.push_back(offsets_[i]);
+        masks_.push_back(static_cast<std::uint8_t>(1u << i));
+    }
+}
 
 GpioLinesDevice::~GpioLinesDevice() { close(); }
 
 bool GpioLinesDevice::open(std::string& reason) {
     if (open_) return true;
     DeviceFailure failure;
-    if (offsets_.size() != kLines || !api_->request(chip_, offsets_, failure)) {
+    if (offsets_.size() != kLines || !api_->request(chip_, requested_, failure)) {
         if (offsets_.size() != kLines) failure.detail = "needs six line offsets";
         reason = openFailureText("gpio " + chip_, DeviceFamily::Gpio, failure);
         return false;
     }
     open_ = true;
+    last_ = 0;
     latch_.reset();
+    notes_.clear();
+    if (railVdd_)
+        notes_.push_back("gpio " + chip_ +
+                         ": VDD on the 3.3 V rail: power-on starts at the reset, power-off "
+                         "sends power-down (0x24) and drives the other lines low");
     return true;
+}
+
+bool GpioLinesDevice::put(std::uint8_t value) {
+    int levels[kLines];
+    for (std::size_t i = 0; i < masks_.size(); ++i) levels[i] = (value & masks_[i]) != 0;
+    if (!latch_.check(api_->set(levels, masks_.size(), latch_.slot()))) return false;
+    last_ = value;
+    return true;
+}
+
+bool GpioLinesDevice::powerDown(std::uint8_t from) {
+    // Out of reset only: a controller held in reset is already blank.
+    if ((from & pin::RES) == 0) return true;
+    std::uint8_t v = static_cast<std::uint8_t>((from | pin::SCE) & ~(pin::SCLK | pin::DC));
+    if (!put(v)) return false;
+    v = static_cast<std::uint8_t>(v & ~pin::SCE);
+    if (!put(v)) return false;
+    for (int bit = 7; bit >= 0; --bit) {
+        v = static_cast<std::uint8_t>((v & ~pin::SDIN) | (((kPowerDown >> bit) & 1) ? pin::SDIN : 0));
+        if (!put(v) || !put(static_cast<std::uint8_t>(v | pin::SCLK))) return false;
+    }
+    return put(static_cast<std::uint8_t>(v | pin::SCE));
 }
 
 void GpioLinesDevice::writeDataBlock(const std::uint8_t* values, std::size_t count) {
     if (!open_ || latch_.tripped()) return;
-    for (std::size_t i = 0; i < count; ++i)
-        if (!latch_.check(
-                api_->set(kLevels.levels[values[i] & pin::kModuleLines], kLines, latch_.slot())))
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto v = static_cast<std::uint8_t>(values[i] & pin::kModuleLines);
+        // The supply that cannot fall: the controller powers down instead.
+        if (railVdd_ && (last_ & pin::VDD) != 0 && (v & pin::VDD) == 0 && !powerDown(last_))
             return;
+        if (!put(v)) return;
+    }
 }
 
 void GpioLinesDevice::close() {
     if (!open_) return;
-    // Every line low before the request goes: a released line may keep
-    // its level.
-    const int low[kLines] = {};
-    DeviceFailure ignored;
-    if (latch_.answers()) api_->set(low, kLines, ignored);
+    // Every line low before the request goes, where the module is not to
+    // stay on: a released line keeps its level on common boards.
+    const bool leave = leaveOn_ && !latch_.tripped();
+    if (!leave && latch_.answers()) {
+        DeviceFailure ignored;
+        if ((last_ & pin::VDD) != 0 && railVdd_) powerDown(last_);
+        const int low[kLines] = {};
+        api_->set(low, masks_.size(), ignored);
+    }
     api_->release();
     open_ = false;
 }

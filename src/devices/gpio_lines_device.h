@@ -1,6 +1,9 @@
 // Six lines of a Linux GPIO chip as a line device: the offsets come in the
 // pin map's order (SCLK, SDIN, RES, SCE, D/C, VDD), are requested together
-// as outputs, and every data-register write is one bulk set of all six.
+// as outputs, and every data-register write is one bulk set of them all.
+// VDD may be kNoLine: the module then sits on the board's 3.3 V rail, so
+// power-on starts at the reset and power-off becomes the controller's
+// power-down command, clocked out before the lines go low.
 // Nothing is queued: a flush only reports a failure.
 #pragma once
 
@@ -9,13 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "devices/device_extras.h"
 #include "devices/failure_latch.h"
 #include "devices/gpio_api.h"
 #include "lcdlink/port_device.h"
 
 namespace vitrolux {
 
-class GpioLinesDevice : public PortDevice {
+class GpioLinesDevice : public PortDevice, public DeviceExtras {
 public:
     GpioLinesDevice(std::unique_ptr<GpioApi> api, std::string chip, std::vector<unsigned> offsets);
     ~GpioLinesDevice() override;
@@ -29,9 +33,17 @@ public:
     bool flush(DeviceFailure& failure) override { return latch_.report(failure); }
 
 private:
+    bool put(std::uint8_t value);
+    // The power-down command, clocked out from the levels in `from`.
+    bool powerDown(std::uint8_t from);
+
     std::unique_ptr<GpioApi> api_;
     std::string chip_;
-    std::vector<unsigned> offsets_;
+    std::vector<unsigned> offsets_;  // as named, kNoLine where VDD is on the rail
+    std::vector<unsigned> requested_;
+    std::vector<std::uint8_t> masks_;  // the pin-map bit of each requested line
+    bool railVdd_ = false;
+    std::uint8_t last_ = 0;
     bool open_ = false;
     FailureLatch latch_;
 };

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "devices/kernel_calls.h"
+
 namespace vitrolux {
 
 namespace {
@@ -17,7 +19,7 @@ constexpr unsigned kPpdevMajor = 99;  // ppdev's character device major number
 
 std::string owningGroup(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {};
+    if (kernelCalls().stat(path.c_str(), &st) != 0) return {};
     if (const struct group* g = ::getgrgid(st.st_gid)) return g->gr_name;
     return std::to_string(st.st_gid);
 }
@@ -26,7 +28,7 @@ std::string owningGroup(const std::string& path) {
 
 std::string ppdevNodeProblem(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if (kernelCalls().stat(path.c_str(), &st) != 0) {
         const int err = errno;
         std::string problem = std::strerror(err);
         // ppdev makes the /dev/parportN nodes: without it there are none.
@@ -80,7 +82,7 @@ bool ParportDevice::open(std::string& reason) {
     };
 
     struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0) return fail(errno, std::strerror(errno));
+    if (kernelCalls().stat(path_.c_str(), &st) != 0) return fail(errno, std::strerror(errno));
     if (const std::string problem = ppdevNodeProblem(path_); !problem.empty())
         return fail(0, problem);
     if (api_ == nullptr) return fail(0, "this build has no parallel port support (libieee1284)");

@@ -25,6 +25,7 @@ struct FakeSpiState {
 
     bool open = false;
     std::string path;
+    bool noChipSelect = false;
     std::uint32_t speed = 0;
     int closes = 0;
     struct Transfer {
@@ -38,8 +39,10 @@ class FakeSpi : public SpiApi {
 public:
     explicit FakeSpi(std::shared_ptr<FakeSpiState> state) : s_(std::move(state)) {}
 
-    bool open(const std::string& path, std::uint32_t maxSpeedHz,
+    bool probe(const std::string&, std::string&) override { return true; }
+    bool open(const std::string& path, std::uint32_t maxSpeedHz, bool noChipSelect,
               DeviceFailure& failure) override {
+        s_->noChipSelect = noChipSelect;
         if (s_->openFailure) {
             failure = *s_->openFailure;
             return false;

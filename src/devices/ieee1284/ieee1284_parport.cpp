@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "devices/kernel_calls.h"
 #include "devices/parport_device.h"
 
 namespace vitrolux {
@@ -36,20 +37,21 @@ public:
     bool claim(const std::string& path, std::string& reason, int& err) override {
         release();
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) {
+        const KernelCalls& k = kernelCalls();
+        if (k.stat(path.c_str(), &st) != 0) {
             err = errno;
             reason = std::strerror(err);
             return false;
         }
         // Our own open first: it fails with the system's reason (no
         // permission, no such port) where libieee1284 only says it failed.
-        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+        const int fd = k.open(path.c_str(), O_RDWR | O_NOCTTY);
         if (fd < 0) {
             err = errno;
             reason = std::strerror(err);
             return false;
         }
-        ::close(fd);
+        k.close(fd);
         const std::string name = "parport" + std::to_string(minor(st.st_rdev));
         if (const int rc = ieee1284_find_ports(&list_, 0); rc != E1284_OK) {
             reason = e1284Text(rc);

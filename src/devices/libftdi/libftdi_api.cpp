@@ -9,14 +9,47 @@ namespace vitrolux {
 
 namespace {
 
-// libftdi's return codes of ftdi_usb_open_desc, and of a write to an
-// adapter that has gone (a failed bulk transfer, or no device at all).
+// libftdi's return codes of ftdi_usb_open_desc. -8 and -9 come when the
+// product string or serial cannot be read, which in practice is the same
+// missing permission as -4.
 constexpr int kOpenNotFound = -3;
 constexpr int kOpenFailed = -4;  // libusb_open: in practice no permission
 constexpr int kClaimFailed = -5;
-constexpr int kBulkWriteFailed = -1;
+constexpr int kNoDescription = -8;
+constexpr int kNoSerial = -9;
+// A write's -1 is a bulk transfer that failed or timed out: the adapter may
+// still answer, so the lines are still driven low at close. -666: no device.
 constexpr int kDeviceUnavailable = -666;
 constexpr int kWriteTimeoutMs = 1000;
+
+FtdiChip chipOfType(int type) {
+    switch (type) {
+    case TYPE_AM: return FtdiChip::AM;
+    case TYPE_BM: return FtdiChip::BM;
+    case TYPE_2232C: return FtdiChip::FT2232C;
+    case TYPE_R: return FtdiChip::FT232R;
+    case TYPE_2232H: return FtdiChip::FT2232H;
+    case TYPE_4232H: return FtdiChip::FT4232H;
+    case TYPE_232H: return FtdiChip::FT232H;
+    case TYPE_230X: return FtdiChip::FT230X;
+    default: return FtdiChip::Unknown;
+    }
+}
+
+// As libftdi tells the chip at open, from the release number.
+FtdiChip chipOfRelease(std::uint16_t bcdDevice) {
+    switch (bcdDevice) {
+    case 0x200: return FtdiChip::AM;
+    case 0x400: return FtdiChip::BM;
+    case 0x500: return FtdiChip::FT2232C;
+    case 0x600: return FtdiChip::FT232R;
+    case 0x700: return FtdiChip::FT2232H;
+    case 0x800: return FtdiChip::FT4232H;
+    case 0x900: return FtdiChip::FT232H;
+    case 0x1000: return FtdiChip::FT230X;
+    default: return FtdiChip::Unknown;
+    }
+}
 
 class LibftdiApi : public FtdiApi {
 public:
@@ -47,6 +80,9 @@ public:
             FtdiAdapter a;
             a.vid = vid;
             a.pid = pid;
+            libusb_device_descriptor desc{};
+            if (libusb_get_device_descriptor(d->dev, &desc) == 0)
+                a.chip = chipOfRelease(desc.bcdDevice);
             char manufacturer[128] = {}, description[128] = {}, serial[128] = {};
             if (ftdi_usb_get_strings(ctx_, d->dev, manufacturer, sizeof manufacturer,
                                      description, sizeof description, serial,
@@ -69,11 +105,31 @@ public:
             open_ = true;
             return true;
         }
-        const FailureKind kind = rc == kOpenNotFound  ? FailureKind::Unplugged
-                                 : rc == kOpenFailed  ? FailureKind::Permission
-                                 : rc == kClaimFailed ? FailureKind::Busy
-                                                      : FailureKind::Io;
+        const FailureKind kind =
+            rc == kOpenNotFound ? FailureKind::Unplugged
+            : rc == kOpenFailed || rc == kNoDescription || rc == kNoSerial ? FailureKind::Permission
+            : rc == kClaimFailed ? FailureKind::Busy
+                                 : FailureKind::Io;
         return fail(failure, kind, ftdi_get_error_string(ctx_));
+    }
+
+    FtdiChip chip() const override {
+        return open_ ? chipOfType(ctx_->type) : FtdiChip::Unknown;
+    }
+
+    bool purge(DeviceFailure& failure) override { return check(ftdi_tcioflush(ctx_), failure); }
+
+    bool setLatency(std::uint8_t ms, DeviceFailure& failure) override {
+        return check(ftdi_set_latency_timer(ctx_, ms), failure);
+    }
+
+    bool read(std::uint8_t* data, std::size_t count, std::size_t& got,
+              DeviceFailure& failure) override {
+        got = 0;
+        const int rc = ftdi_read_data(ctx_, data, static_cast<int>(count));
+        if (rc < 0) return check(rc, failure);
+        got = static_cast<std::size_t>(rc);
+        return true;
     }
 
     bool setBitmode(std::uint8_t outputs, std::uint8_t mode, DeviceFailure& failure) override {
@@ -111,7 +167,7 @@ private:
     }
     bool check(int rc, DeviceFailure& failure) {
         if (rc >= 0) return true;
-        const bool gone = rc == kBulkWriteFailed || rc == kDeviceUnavailable;
+        const bool gone = rc == kDeviceUnavailable;
         return fail(failure, gone ? FailureKind::Unplugged : FailureKind::Io,
                     ftdi_get_error_string(ctx_));
     }

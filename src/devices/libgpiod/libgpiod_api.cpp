@@ -34,15 +34,19 @@ public:
         return true;
     }
 
-    bool chipExists(const std::string& name) override {
+    Lookup lookup(const std::string& name, unsigned& lines, DeviceFailure& why) override {
         errno = 0;
         gpiod_chip* chip = gpiod_chip_open_lookup(name.c_str());
         if (chip != nullptr) {
+            lines = gpiod_chip_num_lines(chip);
             gpiod_chip_close(chip);
-            return true;
+            return Lookup::Found;
         }
-        // There but not ours to open: the open says so later, with a hint.
-        return errno == EACCES || errno == EPERM;
+        const int err = errno;
+        fail(why, err);
+        // There but not ours to open: the request says so later, with a hint.
+        if (err == EACCES || err == EPERM || err == EBUSY) return Lookup::Unknown;
+        return Lookup::Missing;
     }
 
     bool request(const std::string& name, const std::vector<unsigned>& offsets,
