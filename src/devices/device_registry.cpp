@@ -207,27 +207,29 @@ std::string DeviceRegistry::listing() const {
                 break;
             }
             for (const FtdiAdapter& a : found) {
-                std::string row = hexId(a.vid, a.pid) + "  " + ftdiChipName(a.chip);
+                std::string row = hexId(a.vid, a.pid);
+                if (!a.stringsError.empty())
+                    row += "  serial and description unreadable (" + a.stringsError + ")";
+                else
+                    row += "  serial " + (a.serial.empty() ? std::string("-") : a.serial) +
+                           "  " + a.description;
                 if (a.chip != FtdiChip::Unknown) {
-                    row += "  ftdi up to " + std::to_string(ftdiMaxBitbangRate(a.chip)) +
-                           " writes/s";
+                    row += "  [" + std::string(ftdiChipName(a.chip)) + ": ftdi up to " +
+                           std::to_string(ftdiMaxBitbangRate(a.chip)) + " writes/s";
                     if (ftdiHasMpsse(a.chip)) {
                         const std::uint32_t base =
                             ftdiIsHChip(a.chip) ? mpsse::kHBaseHz : mpsse::kCBaseHz;
                         char rate[48];
-                        std::snprintf(rate, sizeof rate, ", ftdi-spi SCLK %g MHz",
-                                      mpsse::sclkHz(base, mpsse::divisorFor(base, mpsse::kMaxSclkHz)) / 1e6);
+                        std::snprintf(
+                            rate, sizeof rate, ", ftdi-spi SCLK %g MHz]",
+                            mpsse::sclkHz(base, mpsse::divisorFor(base, mpsse::kMaxSclkHz)) / 1e6);
                         row += rate;
                     } else {
-                        row += ", no MPSSE (no ftdi-spi)";
+                        row += ", no MPSSE: no ftdi-spi]";
                     }
                 }
                 if (!a.stringsError.empty())
-                    row += "  serial and description unreadable (" + a.stringsError +
-                           ")\n    hint: " + accessHint(DeviceFamily::Ftdi, FailureKind::Permission);
-                else
-                    row += "  serial " + (a.serial.empty() ? std::string("-") : a.serial) +
-                           "  " + a.description;
+                    row += "\n    hint: " + accessHint(DeviceFamily::Ftdi, FailureKind::Permission);
                 rows.push_back(row);
             }
         }

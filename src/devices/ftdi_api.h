@@ -43,9 +43,9 @@ struct FtdiAdapter {
     std::uint16_t pid = 0;
     std::string serial;       // empty when the chip has none
     std::string description;  // the product string
-    FtdiChip chip = FtdiChip::Unknown;
     // Why serial and description could not be read (no permission), else empty.
     std::string stringsError;
+    FtdiChip chip = FtdiChip::Unknown;  // from the release number
 };
 
 class FtdiApi {

@@ -101,8 +101,9 @@ TEST(Registry, FindsTheAdapterANameMeans) {
         std::uint16_t pid;
         const char* serial;
     };
-    // No id: the default ids in turn, so the FT232H before the FT2232H.
-    for (const Case& c : {Case{"ftdi", 0x6014, ""}, Case{"ftdi:0403:6010", 0x6010, ""},
+    // No id: the default ids in turn, so the FT232H before the FT2232H,
+    // opened by the serial found.
+    for (const Case& c : {Case{"ftdi", 0x6014, "H1"}, Case{"ftdi:0403:6010", 0x6010, ""},
                           Case{"ftdi-spi:0403:6010:D1", 0x6010, "D1"}}) {
         std::unique_ptr<PortDevice> d = registry.make(c.name, error);
         ASSERT_NE(d, nullptr) << c.name << ": " << error;
@@ -130,14 +131,18 @@ TEST(Registry, BitbangOpenSetsTheSixOutputsAndTheRate) {
     EXPECT_EQ(fake.ftdi->sent, std::vector<std::uint8_t>{0x00}) << "every line low at once";
 }
 
-TEST(Registry, MpsseOpenSetsA375MHzClockAndEveryPinLow) {
+// Straight into MPSSE mode (a mode reset would idle SCLK high for a
+// moment), a bad-command sync before and after the set-up, 3.75 MHz.
+TEST(Registry, MpsseOpenSyncsAndSetsA375MHzClockAndEveryPinLow) {
     FakeHardware fake;
     std::string error, reason;
     std::unique_ptr<PortDevice> d = DeviceRegistry(fake.hw).make("ftdi-spi", error);
     ASSERT_TRUE(d->open(reason)) << reason;
-    ASSERT_EQ(fake.ftdi->bitmodes.size(), 2u);
-    EXPECT_EQ(fake.ftdi->bitmodes[1].second, ftdimode::Mpsse);
-    const std::vector<std::uint8_t> expected{0x8A, 0x97, 0x8D, 0x86, 7, 0, 0x85, 0x80, 0x00, 0x7B};
+    ASSERT_EQ(fake.ftdi->bitmodes.size(), 1u);
+    EXPECT_EQ(fake.ftdi->bitmodes[0].second, ftdimode::Mpsse);
+    EXPECT_EQ(fake.ftdi->purges, 1);
+    const std::vector<std::uint8_t> expected{0xAA, 0x8A, 0x97, 0x8D, 0x86, 7,    0,
+                                             0x85, 0x80, 0x00, 0x7B, 0xAA};
     EXPECT_EQ(fake.ftdi->sent, expected);
 }
 
@@ -150,6 +155,11 @@ TEST(Registry, SpiBusRunsAtFourMegahertzAtMost) {
     ASSERT_TRUE(d->open(reason)) << reason;
     EXPECT_EQ(fake.spi->speed, 4000000u);
     EXPECT_EQ(fake.gpio->offsets, (std::vector<unsigned>{23, 24, 25}));
+    EXPECT_FALSE(fake.spi->noChipSelect) << "three lines: SCE is the bus's chip select";
+    d->writeData(pin::VDD | pin::RES);
+    DeviceFailure failure;
+    ASSERT_TRUE(d->flush(failure));
+    ASSERT_EQ(fake.gpio->sets.back(), (std::vector<int>{0, 1, 1}));
     d->close();
     EXPECT_EQ(fake.gpio->sets.back(), (std::vector<int>{0, 0, 0}));
 }

@@ -126,6 +126,8 @@ inline MpsseRead readMpsse(const std::vector<std::uint8_t>& s, std::size_t upTo)
                 if ((r.pins & mpsse::SCE) != 0) ++r.bytesWithChipDisabled;
             }
             i += 3 + n;
+        } else if (c == mpsse::SyncProbe) {
+            i += 1;  // the bad-command sync: echoed, changes nothing
         } else if (c == mpsse::SetDivisor) {
             i += 3;
         } else if (c == mpsse::DivideBy5Off || c == mpsse::AdaptiveOff ||

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -39,7 +40,12 @@ class FakeSpi : public SpiApi {
 public:
     explicit FakeSpi(std::shared_ptr<FakeSpiState> state) : s_(std::move(state)) {}
 
-    bool probe(const std::string&, std::string&) override { return true; }
+    // Any node that is there passes; the fake opens nothing.
+    bool probe(const std::string& path, std::string& whyNot) override {
+        if (std::filesystem::exists(path)) return true;
+        whyNot = "No such file or directory";
+        return false;
+    }
     bool open(const std::string& path, std::uint32_t maxSpeedHz, bool noChipSelect,
               DeviceFailure& failure) override {
         s_->noChipSelect = noChipSelect;
