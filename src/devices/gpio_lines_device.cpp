@@ -20,9 +20,10 @@ GpioLinesDevice::GpioLinesDevice(std::unique_ptr<GpioApi> api, std::string chip,
             railVdd_ = true;
             continue;
         }
+        for (unsigned v = 0; v < 64; ++v) levels_[v][requested_.size()] = (v >> i) & 1;
         requested_.push_back(offsets_[i]);
-        masks_.push_back(static_cast<std::uint8_t>(1u << i));
     }
+    count_ = requested_.size();
 }
 
 GpioLinesDevice::~GpioLinesDevice() { close(); }
@@ -47,9 +48,8 @@ bool GpioLinesDevice::open(std::string& reason) {
 }
 
 bool GpioLinesDevice::put(std::uint8_t value) {
-    int levels[kLines];
-    for (std::size_t i = 0; i < masks_.size(); ++i) levels[i] = (value & masks_[i]) != 0;
-    if (!latch_.check(api_->set(levels, masks_.size(), latch_.slot()))) return false;
+    if (!latch_.check(api_->set(levels_[value & pin::kModuleLines], count_, latch_.slot())))
+        return false;
     last_ = value;
     return true;
 }
@@ -88,7 +88,7 @@ void GpioLinesDevice::close() {
         DeviceFailure ignored;
         if ((last_ & pin::VDD) != 0 && railVdd_) powerDown(last_);
         const int low[kLines] = {};
-        api_->set(low, masks_.size(), ignored);
+        api_->set(low, count_, ignored);
     }
     api_->release();
     open_ = false;

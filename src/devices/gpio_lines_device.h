@@ -41,7 +41,8 @@ private:
     std::string chip_;
     std::vector<unsigned> offsets_;  // as named, kNoLine where VDD is on the rail
     std::vector<unsigned> requested_;
-    std::vector<std::uint8_t> masks_;  // the pin-map bit of each requested line
+    std::size_t count_ = 0;         // lines requested
+    int levels_[64][6] = {};         // each register value's levels, in request order
     bool railVdd_ = false;
     std::uint8_t last_ = 0;
     bool open_ = false;

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                      h.gpioChip();
                      h.spiBus(false);
                  }}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KindCase>& p) { return std::string(p.param.name); });
 
 class EmulatedSend : public EmulatedHardware {};
 

@@ -40,7 +40,7 @@ public:
         const KernelCalls& k = kernelCalls();
         fd_ = k.open(path.c_str(), O_RDWR | O_CLOEXEC);
         if (fd_ < 0) return fail(failure, errno);
-        std::uint8_t mode = SPI_MODE_0 | (noChipSelect ? SPI_NO_CS : 0);
+        auto mode = static_cast<std::uint8_t>(SPI_MODE_0 | (noChipSelect ? SPI_NO_CS : 0));
         std::uint8_t bits = 8;
         std::uint8_t lsbFirst = 0;
         speed_ = maxSpeedHz;
