@@ -1,11 +1,12 @@
 #include "cli/convert_command.h"
+#include "cli/exit_codes.h"
 
 #include <cstdio>
 
-#include "cli/file_kinds.h"
+#include "files/file_kind.h"
 #include "cli/picture_options.h"
-#include "cli/picture_sink_qt.h"
-#include "cli/picture_source_qt.h"
+#include "image/picture_sink.h"
+#include "image/picture_source.h"
 #include "convert/c_array.h"
 
 namespace vitrolux {
@@ -55,9 +56,7 @@ void addConvertOptions(CLI::App& app, CommandLine& cl) {
             [](std::string& s) { return isCIdentifier(s) ? std::string() : "'" + s + "' is no C name"; },
             ""));
     app.add_flag("--progmem", c.progmem, "C array kept in an AVR's flash (PROGMEM)");
-    app.add_option("--scale", c.scale, "PNG: each module pixel as a square this wide (1-32)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 32).description(""));
+    addScaleOption(app, c.scale, "PNG");
     app.add_flag("--glass", c.glass,
                  "PNG: the glass of a module switched on as the window does,\n"
                  "as the virtual module draws it");
@@ -79,7 +78,7 @@ int runConvert(const CommandLine& cl) {
     const PictureSource source = readPictureFile(input, cl.picture, false);
     if (!source.error.empty()) {
         std::fprintf(stderr, "vitrolux convert: %s\n", source.error.c_str());
-        return 2;
+        return kExitUsage;
     }
     OutputOptions out;
     out.kind = *outputKind(cl);
@@ -91,7 +90,7 @@ int runConvert(const CommandLine& cl) {
     const std::string error = writeWhole(output, outputBytes(source.frames.front().grid, out));
     if (!error.empty()) {
         std::fprintf(stderr, "vitrolux convert: %s\n", error.c_str());
-        return 2;
+        return kExitUsage;
     }
     return 0;
 }

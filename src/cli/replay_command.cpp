@@ -1,4 +1,6 @@
 #include "cli/replay_command.h"
+#include "cli/exit_codes.h"
+#include "cli/picture_options.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -24,7 +26,7 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
     app.add_option("--png", a.png, "write the picture at the end (or at --at) to FILE")->type_name("FILE");
     app.add_flag("--glass", a.glass, "draw pictures as the glass shows them at the capture's Vop and bias "
                                      "instead of black on white");
-    app.add_option("--scale", a.scale, "each display pixel as an N x N block (1 to 64)")->type_name("N");
+    addScaleOption(app, a.scale, "pictures");
     app.add_option("--at", a.at, "the picture at TIME (2.5s, 300ms, ...) instead of the end")->type_name("TIME");
     app.add_option("--frames", a.frames, "write one PNG per frame the display showed into DIR")
         ->type_name("DIR");
@@ -81,14 +83,13 @@ std::string stateText(const ModuleSnapshot& s) {
 
 int fail(const std::string& why) {
     std::fprintf(stderr, "vitrolux replay: %s\n", why.c_str());
-    return 2;
+    return kExitUsage;
 }
 
 }  // namespace
 
 int runReplay(const CommandLine& options) {
     const ReplayOptions& a = options.replay;
-    if (a.scale < 1 || a.scale > 64) return fail("--scale " + std::to_string(a.scale) + ": 1 to 64");
     ReplaySettings settings;
     settings.log = a.log;
     if (!parseDuration(a.gap, settings.gapFs) || settings.gapFs == 0)
@@ -151,8 +152,8 @@ int runReplay(const CommandLine& options) {
     std::printf("final state: %s\n", stateText(end).c_str());
     const std::string findings = replay.findings().report(capture.resolutionFs());
     std::fputs(findings.empty() ? "findings: none\n" : findings.c_str(), stdout);
-    if (std::fflush(stdout) != 0) return 2;
-    return a.strict && replay.findings().total() != 0 ? 1 : 0;
+    if (std::fflush(stdout) != 0) return kExitUsage;
+    return a.strict && replay.findings().total() != 0 ? kExitFailed : kExitOk;
 }
 
 }  // namespace vitrolux

@@ -7,12 +7,12 @@
 #include <thread>
 
 #include "cli/picture_options.h"
-#include "cli/picture_sink_qt.h"
-#include "cli/picture_source_qt.h"
+#include "image/picture_sink.h"
+#include "image/picture_source.h"
 #include "cli/send_device.h"
-#include "app/trace_report.h"
-#include "cli/send_sequence.h"
+#include "cli/exit_codes.h"
 #include "devices/device_extras.h"
+#include "lcdlink/send_sequence.h"
 #include "lcdlink/device_failure.h"
 #include "lcdlink/vcd_trace.h"
 #include "pcd8544/virtual_module.h"
@@ -154,9 +154,7 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
         ->excludes(off);
     app.add_option("--png", s.png, "with the virtual module: its glass at the end, as a PNG")
         ->type_name("FILE");
-    app.add_option("--scale", s.scale, "--png: each module pixel as a square this wide (1-32)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 32).description(""));
+    addScaleOption(app, s.scale, "--png");
     addPictureOptions(app, cl.picture);
 }
 
@@ -170,7 +168,7 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     std::vector<PictureFrame> frames;
     for (const std::string& input : s.inputs) {
         PictureSource source = readPictureFile(input, cl.picture, true);
-        if (!source.error.empty()) return fail(2, source.error);
+        if (!source.error.empty()) return fail(kExitUsage, source.error);
         frames.insert(frames.end(), source.frames.begin(), source.frames.end());
     }
 
@@ -178,10 +176,10 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     const std::string& name = number == 1 ? cl.lpt1 : cl.lpt2;
     std::string error;
     std::unique_ptr<PortDevice> device = rig.makeDevice(number, name, error);
-    if (device == nullptr) return fail(2, error);
+    if (device == nullptr) return fail(kExitUsage, error);
     auto* module = dynamic_cast<VirtualModule*>(device.get());
     if (!s.png.empty() && module == nullptr)
-        return fail(2, "--png needs the virtual module (--lpt1 virtual)");
+        return fail(kExitUsage, "--png needs the virtual module (--lpt1 virtual)");
     if (module != nullptr && name.empty() && s.png.empty())
         std::fprintf(stderr,
                      "vitrolux send: the system lists no parallel port, so the pictures go to the "
@@ -192,7 +190,7 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     std::unique_ptr<VcdTrace> trace;
     if (!cl.trace.empty()) {
         trace = std::make_unique<VcdTrace>(cl.trace, rig.traceClock);
-        if (!trace->isOpen()) return fail(2, "--trace " + trace->error());
+        if (!trace->isOpen()) return fail(kExitUsage, "--trace " + trace->error());
         bench.VicLPT.setDataObserver(trace.get());
     }
     const std::string deviceName = name.empty() ? "LPT" + std::to_string(number) : name;
@@ -202,7 +200,7 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     auto* extras = dynamic_cast<DeviceExtras*>(bench.VicLPT.device(number));
     if (!Open_Port(bench, number)) {
         bench.VicLPT.setFailureListener(nullptr);
-        return fail(1, "port LPT" + std::to_string(number) + " (" + (name.empty() ? "default" : name) +
+        return fail(kExitFailed, "port LPT" + std::to_string(number) + " (" + (name.empty() ? "default" : name) +
                            "): " + bench.VicLPT.lastOpenError());
     }
     if (extras != nullptr)
@@ -228,13 +226,13 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     // Without --off the device leaves its lines as they are at close.
     if (extras != nullptr && bench.portOpen()) extras->leaveModuleOn(!off);
 
-    int code = 0;
-    if (!failure.message.empty()) code = fail(1, failure.message);
+    int code = kExitOk;
+    if (!failure.message.empty()) code = fail(kExitFailed, failure.message);
     if (module != nullptr && !s.png.empty()) {
         GlassImage glass{};
         module->renderGlass(glass);
         if (const std::string e = writeWhole(s.png, pngBytes(glassColours(glass), s.scale)); !e.empty())
-            code = fail(2, e);
+            code = fail(kExitUsage, e);
     }
     bench.VicLPT.Lpt_Close();
     bench.VicLPT.setDataObserver(nullptr);

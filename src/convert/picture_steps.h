@@ -3,6 +3,8 @@
 // or light, and the order of the bytes.
 #pragma once
 
+#include <string>
+
 namespace vitrolux {
 
 // Byte order of a 504-byte frame in C arrays and raw files.
@@ -37,6 +39,14 @@ struct ToneOptions {
     Dither dither = Dither::None;
     bool invert = false;
     bool operator==(const ToneOptions&) const = default;
+};
+
+// How an input picture becomes the 84 x 48 pixels (convert and send).
+struct PictureInputOptions {
+    std::string from;  // the input's kind when its extension does not say it
+    Layout layout = Layout::Pcd8544;
+    PlaceOptions place;
+    ToneOptions tone;
 };
 
 }  // namespace vitrolux

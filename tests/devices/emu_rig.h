@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 #include "cli/send_command.h"
 #include "convert/frame_layout.h"
 #include "devices/device_registry.h"
@@ -30,6 +30,7 @@
 #include "emu/module_decoder.h"
 #include "files/picture_file.h"
 #include "lcdlink/vcd_trace.h"
+#include "main/command_table.h"
 
 namespace vitrolux::testing {
 
@@ -104,7 +105,7 @@ public:
     // emulated hardware; stderr is kept in `err`.
     int send(std::vector<std::string> args) {
         args.insert(args.begin(), "send");
-        const CommandLine cl = parseCommandLine(args);
+        const CommandLine cl = parseProgramCommandLine(args);
         EXPECT_EQ(cl.error, "");
         if (!cl.error.empty()) return 2;
         const DeviceRegistry registry(hardware_, dir_);

@@ -1,0 +1,180 @@
+#include "image/picture_source.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <cstring>
+
+#include "files/file_kind.h"
+#include "convert/c_array.h"
+#include "convert/dither.h"
+#include "convert/placement.h"
+#include "image/bitmap_import.h"
+#include "files/file_prefix_reader.h"
+#include "files/io_error_text.h"
+#include "files/picture_file.h"
+
+namespace vitrolux {
+
+namespace {
+
+// Qt's guard against huge allocations, as the window's import sets it.
+constexpr int kDecoderAllocationLimitMb = 128;
+
+// Frames of an animation kept at the most: 16 KiB each.
+constexpr std::size_t kMaxFrames = 4096;
+
+// Listings and C arrays are a few kilobytes; a text file this long is no
+// frame of ours.
+constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
+
+PictureSource failed(const std::string& path, const std::string& why) {
+    PictureSource source;
+    source.error = path + ": " + why;
+    return source;
+}
+
+PictureSource single(const PixelGrid& grid) {
+    PictureSource source;
+    source.frames.push_back({grid, 0});
+    return source;
+}
+
+// The file's bytes, or the reason they cannot be had.
+bool readBytes(const std::string& path, std::size_t cap, std::vector<std::uint8_t>& bytes,
+               std::string& why) {
+    FilePrefix file = readFilePrefix(path, cap);
+    if (file.outcome != FilePrefix::Outcome::Read) {
+        why = std::strerror(file.err != 0 ? file.err : EIO);
+        return false;
+    }
+    bytes = std::move(file.bytes);
+    return true;
+}
+
+PixelGrid gridOf(const QImage& image, const PictureInputOptions& options) {
+    PixelGrid grid;
+    if (usesImportRule(options)) {
+        grid = gridFromImage(twoLevelImage(image));
+        if (options.tone.invert) invertGrid(grid);
+        return grid;
+    }
+    // RGB32 is ARGB32 with every alpha 255: read as it is, no copy.
+    const QImage argb = image.isNull() || image.format() == QImage::Format_RGB32
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32);
+    ArgbView view;
+    if (!argb.isNull())
+        view = {argb.width(), argb.height(), reinterpret_cast<const std::uint32_t*>(argb.constBits()),
+                argb.bytesPerLine() / 4};
+    return toneToGrid(placePicture(view, options.place), options.tone);
+}
+
+// A bitmap goes through the window's own import, so that it gives the same
+// picture here and there (its checks, its reading of cut files).
+PictureSource readBitmap(const std::string& path, const PictureInputOptions& options) {
+    const PictureImport imported = importPictureFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (!imported.ok()) return failed(path, imported.errorText.toStdString());
+    if (!usesImportRule(options)) return single(gridOf(imported.loaded, options));
+    PixelGrid grid = imported.grid;
+    if (options.tone.invert) invertGrid(grid);
+    return single(grid);
+}
+
+// By the extension's own decoder, or by the content when --from image
+// says so. An extension that names no decoder is refused: a file is never
+// read as something other than it claims to be.
+PictureSource readImage(const std::string& path, const PictureInputOptions& options,
+                        bool allFrames) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!readBytes(path, static_cast<std::size_t>(kMaxPictureFileBytes), bytes, why))
+        return failed(path, why);
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader::setAllocationLimit(kDecoderAllocationLimitMb);
+    // --from pbm, xbm or png names the decoder, as an extension would.
+    const std::string extension = options.from.empty() || options.from == "image" ? fileExtension(path)
+                                                                                 : options.from;
+    const bool byContent = options.from == "image";
+    if (!byContent && !QImageReader::supportedImageFormats().contains(
+                          QByteArray::fromStdString(extension).toLower()))
+        return failed(path, extension.empty() ? "no extension says what it holds; name it with --from"
+                                              : "unknown extension ." + extension +
+                                                    "; name what it holds with --from");
+    QImageReader reader(&buffer, byContent ? QByteArray() : QByteArray::fromStdString(extension).toLower());
+    reader.setDecideFormatFromContent(byContent);
+    PictureSource source;
+    while (true) {
+        const QImage image = reader.read();
+        if (image.isNull()) break;
+        if (source.frames.size() == kMaxFrames)
+            return failed(path, "more than " + std::to_string(kMaxFrames) + " frames");
+        source.frames.push_back({gridOf(image, options), reader.nextImageDelay()});
+        if (!allFrames || !reader.supportsAnimation()) break;
+    }
+    if (!source.frames.empty()) return source;
+    return failed(path, "not a picture: " + reader.errorString().toStdString());
+}
+
+}  // namespace
+
+bool usesImportRule(const PictureInputOptions& options) {
+    return options.place == PlaceOptions{} && options.tone.dither == Dither::None &&
+           options.tone.thresholdPercent == ToneOptions{}.thresholdPercent;
+}
+
+PictureSource readPictureFile(const std::string& path, const PictureInputOptions& options,
+                              bool allFrames) {
+    const std::optional<FileKind> kind =
+        options.from.empty() ? fileKindOfExtension(path) : fileKindFromName(options.from);
+
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    switch (kind.value_or(FileKind::Image)) {
+    case FileKind::Picture: {
+        // As LOAD reads it, with LOAD's messages; the system says why a
+        // file cannot be opened.
+        PixelGrid grid{};
+        const int error = loadPictureFile(path, grid);
+        if (error == ioerr::kFileNotOpen && !readBytes(path, 0, bytes, why)) return failed(path, why);
+        if (error != 0)
+            return failed(path, ioErrorText(error) +
+                                    (error == ioerr::kReadPastEnd
+                                         ? " (shorter than a picture file, " + std::to_string(kPictureFileBytes) + " bytes)"
+                                         : ""));
+        return single(grid);
+    }
+    case FileKind::Listing:
+    case FileKind::CArray: {
+        if (!readBytes(path, kMaxTextBytes, bytes, why)) return failed(path, why);
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        const bool listing = *kind == FileKind::Listing;
+        const Layout layout = listing ? Layout::Pcd8544 : options.layout;
+        const ByteListRead read = listing ? readByteList(text, kRamBytes)
+                                          : readCArray(text, frameSize(layout));
+        if (!read.error.empty()) return failed(path, read.error);
+        return single(unpackFrame(read.bytes, layout));
+    }
+    case FileKind::Raw: {
+        const std::size_t size = frameSize(options.layout);
+        if (!readBytes(path, size + 1, bytes, why)) return failed(path, why);
+        if (bytes.size() != size)
+            return failed(path, (bytes.size() > size ? "more than " : std::to_string(bytes.size()) + " ") +
+                                    std::string("bytes where ") + std::to_string(size) + " are needed (" +
+                                    layoutName(options.layout) + " layout)");
+        return single(unpackFrame(bytes, options.layout));
+    }
+    default: break;
+    }
+    // The window's bitmap import decodes only the top left corner: enough
+    // unless the picture is turned or scaled, which needs all of it.
+    const PlaceOptions corner{0, Flip::None, Placement::Crop};
+    if (pictureKindOf(path) == PictureKind::Bitmap && options.from.empty() && options.place == corner)
+        return readBitmap(path, options);
+    return readImage(path, options, allFrames);
+}
+
+}  // namespace vitrolux

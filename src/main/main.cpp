@@ -1,0 +1,32 @@
+// The program: the window, or a command that runs without one. Only the
+// window creates a QApplication, so the commands need no display.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/exit_codes.h"
+#include "devices/device_registry.h"
+#include "devices/hardware/real_hardware.h"
+#include "main/command_table.h"
+#include "window/run_window.h"
+
+int main(int argc, char** argv) {
+    using namespace vitrolux;
+    installHardware(realHardware());
+    const CommandLine options = parseProgramCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.help) {
+        std::fputs(options.helpText.c_str(), stdout);
+        return kExitOk;
+    }
+    if (!options.error.empty()) {
+        const std::string who = options.command.empty() ? "vitrolux" : "vitrolux " + options.command;
+        std::fprintf(stderr, "%s: %s\n", who.c_str(), usageErrorLine(options).c_str());
+        return kExitUsage;
+    }
+    if (options.listDevices) {
+        std::fputs(listDevicesText().c_str(), stdout);
+        return kExitOk;
+    }
+    if (const CommandEntry* command = findProgramCommand(options.command)) return command->run(options);
+    return runWindow(options);
+}

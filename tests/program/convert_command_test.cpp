@@ -1,0 +1,233 @@
+// vitrolux convert: round trips through every text and raw form, the
+// window's own files and import rule, errors, and a first try with no
+// display that compiles the header into a C program.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "cli_run.h"
+#include "image/bitmap_import.h"
+#include "files/bitmap_to_grid.h"
+#include "files/picture_file.h"
+
+namespace vitrolux::testing {
+namespace {
+
+class Convert : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+    static PixelGrid pattern() {
+        PixelGrid grid{};
+        for (int x = 0; x < kColumns; ++x)
+            for (int y = 0; y < kRows; ++y) grid[cellIndex(x, y)] = ((x * 7 + y * 13) % 11 < 4) || x == y;
+        return grid;
+    }
+    QTemporaryDir dir_;
+};
+
+// .ima -> .txt -> .h -> .bin -> .ima gives SAVE's own bytes back in every
+// layout, and the listing made on the way is SAVE's listing.
+TEST_F(Convert, RoundTripInEveryLayoutGivesSavesFilesBack) {
+    const PixelGrid grid = pattern();
+    ASSERT_EQ(savePictureFiles(path("saved.ima"), grid), 0);
+    const std::string savedPicture = fileBytes(path("saved.ima"));
+    const std::string savedListing = fileBytes(path("saved.txt"));
+    ASSERT_EQ(savedPicture.size(), kPictureFileBytes);
+    for (const char* layout : {"pcd8544", "vertical", "rows-msb", "rows-lsb"}) {
+        SCOPED_TRACE(layout);
+        const std::string l = std::string("-") + layout;
+        ASSERT_EQ(runCommand({"convert", path("saved.ima"), path("r" + l + ".txt")}), 0);
+        EXPECT_EQ(fileBytes(path("r" + l + ".txt")), savedListing);
+        ASSERT_EQ(runCommand({"convert", path("r" + l + ".txt"), path("r" + l + ".h"), "--layout", layout}), 0);
+        ASSERT_EQ(runCommand({"convert", path("r" + l + ".h"), path("r" + l + ".bin"), "--layout", layout}), 0);
+        EXPECT_EQ(fileBytes(path("r" + l + ".bin")).size(), std::string(layout).rfind("rows", 0) == 0 ? 528u : 504u);
+        ASSERT_EQ(runCommand({"convert", path("r" + l + ".bin"), path("r" + l + ".ima"), "--layout", layout}), 0);
+        EXPECT_EQ(fileBytes(path("r" + l + ".ima")), savedPicture);
+    }
+}
+
+// PBM, XBM and PNG written here read back as images to the same picture.
+TEST_F(Convert, BitmapFormatsReadBackToThePicture) {
+    ASSERT_EQ(savePictureFiles(path("saved.ima"), pattern()), 0);
+    for (const char* format : {"pbm", "xbm", "png"}) {
+        SCOPED_TRACE(format);
+        const std::string written = path(std::string("w.") + format);
+        ASSERT_EQ(runCommand({"convert", path("saved.ima"), written}), 0);
+        ASSERT_EQ(runCommand({"convert", written, path("back.ima")}), 0);
+        EXPECT_EQ(fileBytes(path("back.ima")), fileBytes(path("saved.ima")));
+    }
+}
+
+// An image becomes pixels by the window's import rule: over white by
+// alpha, dark below half luminance, its top left 84 x 48, light outside.
+TEST_F(Convert, ImagesFollowTheWindowsImportRule) {
+    QImage image(60, 70, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgba((x * 37) % 256, (y * 53) % 256, (x * y) % 256, (x * 11 + y * 5) % 256));
+    ASSERT_TRUE(image.save(QString::fromStdString(path("colours.png"))));
+    ASSERT_EQ(runCommand({"convert", path("colours.png"), path("colours.ima")}), 0);
+    PixelGrid grid{};
+    ASSERT_EQ(loadPictureFile(path("colours.ima"), grid), 0);
+    int dark = 0;
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x) {
+            const bool expected = x < 60 && becomesBlack(image.pixel(x, y));
+            ASSERT_EQ(grid[cellIndex(x, y)], expected ? 1 : 0) << x << "," << y;
+            dark += expected;
+        }
+    EXPECT_GT(dark, 100);
+
+    // The same opaque picture as BMP and as PNG gives the window's import.
+    const QImage opaque = image.convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(opaque.save(QString::fromStdString(path("opaque.bmp"))));
+    ASSERT_TRUE(opaque.save(QString::fromStdString(path("opaque.png"))));
+    ASSERT_EQ(runCommand({"convert", path("opaque.bmp"), path("bmp.ima")}), 0);
+    ASSERT_EQ(runCommand({"convert", path("opaque.png"), path("png.ima")}), 0);
+    PixelGrid window = importPictureFile(QString::fromStdString(path("opaque.bmp"))).grid;
+    EXPECT_EQ(fileBytes(path("bmp.ima")), fileBytes(path("png.ima")));
+    EXPECT_EQ(fileBytes(path("bmp.ima")),
+              std::string(reinterpret_cast<const char*>(pictureFileBytes(window).data()), kPictureFileBytes));
+}
+
+TEST_F(Convert, OptionsPlaceAndDitherInsteadOfTheImportRule) {
+    QImage grey(168, 96, QImage::Format_RGB32);
+    grey.fill(QColor(128, 128, 128));
+    ASSERT_TRUE(grey.save(QString::fromStdString(path("grey.png"))));
+    ASSERT_EQ(runCommand({"convert", path("grey.png"), "-", "--to", "ascii"}), 0);
+    ASSERT_EQ(runCommand({"convert", path("grey.png"), path("plain.pbm")}), 0);
+    ASSERT_EQ(runCommand({"convert", path("grey.png"), path("bayer.pbm"), "--fit", "--dither", "bayer4"}), 0);
+    const std::string plain = fileBytes(path("plain.pbm"));
+    const std::string bayer = fileBytes(path("bayer.pbm"));
+    ASSERT_EQ(plain.size(), 9u + 528);
+    ASSERT_EQ(bayer.size(), 9u + 528);
+    EXPECT_EQ(plain.substr(9), std::string(528, '\0')) << "grey 128 is light by the import rule";
+    // The checkerboard, leftmost pixel in bit 7: 0x55 on even rows.
+    EXPECT_EQ(static_cast<unsigned char>(bayer[9]), 0x55);
+    EXPECT_EQ(static_cast<unsigned char>(bayer[9 + 11]), 0xAA);
+}
+
+// A bitmap larger than the glass, scaled: all of it counts, not only the
+// corner that the window imports.
+TEST_F(Convert, LargeBitmapScaledWhole) {
+    QImage image(336, 192, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter(&image).fillRect(168, 96, 168, 96, Qt::black);  // bottom right quarter
+    ASSERT_TRUE(image.save(QString::fromStdString(path("large.bmp"))));
+    for (const char* placement : {"--fit", "--stretch"}) {
+        ASSERT_EQ(runCommand({"convert", path("large.bmp"), path("large.pbm"), placement}), 0);
+        const std::string pbm = fileBytes(path("large.pbm")).substr(9);
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < kColumns; ++x)
+                ASSERT_EQ((pbm[y * 11 + x / 8] >> (7 - x % 8)) & 1, x >= 42 && y >= 24 ? 1 : 0)
+                    << placement << " " << x << "," << y;
+    }
+}
+
+TEST_F(Convert, PngAtAScaleAndAsTheGlass) {
+    ASSERT_EQ(savePictureFiles(path("p.ima"), pattern()), 0);
+    ASSERT_EQ(runCommand({"convert", path("p.ima"), path("p.png"), "--scale", "3"}), 0);
+    ASSERT_EQ(runCommand({"convert", path("p.ima"), path("g.png"), "--glass"}), 0);
+    const QImage plain(QString::fromStdString(path("p.png")));
+    const QImage glass(QString::fromStdString(path("g.png")));
+    ASSERT_EQ(plain.size(), QSize(252, 144));
+    ASSERT_EQ(glass.size(), QSize(84, 48));
+    const PixelGrid grid = pattern();
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x) {
+            const bool dark = grid[cellIndex(x, y)] != 0;
+            ASSERT_EQ(plain.pixel(3 * x + 2, 3 * y + 1), dark ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            ASSERT_EQ(qGray(glass.pixel(x, y)) < 100, dark) << x << "," << y;
+        }
+}
+
+struct ErrorCase {
+    const char* what;
+    std::vector<std::string> args;  // "@" stands for the test's folder
+    const char* output;             // must not exist afterwards
+    const char* messagePart;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.what; }
+
+class ConvertError : public Convert, public ::testing::WithParamInterface<ErrorCase> {};
+
+// Exit code 2, one line on standard error, and no output file.
+TEST_P(ConvertError, OneLineExit2AndNoOutput) {
+    const ErrorCase& c = GetParam();
+    std::string values503, values505;
+    for (int i = 0; i < 505; ++i) (i < 503 ? values503 : values505) += "0x01,";
+    writeFileBytes(path("short.h"), "const uint8_t a[] = {" + values503 + "};");
+    writeFileBytes(path("long.h"), "const uint8_t a[] = {" + values503 + values505 + "};");
+    writeFileBytes(path("garbage.png"), "not a png at all");
+    writeFileBytes(path("picture.xyz"), "?");
+    ASSERT_EQ(savePictureFiles(path("ok.ima"), pattern()), 0);
+    QDir(dir_.path()).mkdir("folder.png");
+    QStringList args;
+    for (const std::string& a : c.args)
+        args << QString::fromStdString(a[0] == '@' ? path(a.substr(1)) : a);
+    const ProgramRun run = runProgram(args);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path(c.output))));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Hidden | QDir::Files).filter(".tmp"), QStringList())
+        << "no temporary file left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ConvertError,
+    ::testing::Values(
+        ErrorCase{"missing file", {"convert", "@nothing.png", "@out.h"}, "out.h", "No such file"},
+        ErrorCase{"folder", {"convert", "@folder.png", "@out.h"}, "out.h", "folder.png"},
+        ErrorCase{"not a picture", {"convert", "@garbage.png", "@out.h"}, "out.h", "garbage.png"},
+        ErrorCase{"unknown input extension", {"convert", "@picture.xyz", "@out.h"}, "out.h", "unknown extension .xyz"},
+        ErrorCase{"unknown output extension", {"convert", "@ok.ima", "@out.xyz"}, "out.xyz", "unknown extension"},
+        ErrorCase{"503 values", {"convert", "@short.h", "@out.bin"}, "out.bin", "503 values where 504"},
+        ErrorCase{"505 values", {"convert", "@long.h", "@out.bin"}, "out.bin", "505 values where 504"},
+        ErrorCase{"rotate 45", {"convert", "@ok.ima", "@out.h", "--rotate", "45"}, "out.h", "--rotate"},
+        ErrorCase{"two inputs", {"convert", "@ok.ima", "@ok.ima", "@out.h"}, "out.h", "one INPUT and one OUTPUT"},
+        ErrorCase{"bad name", {"convert", "@ok.ima", "@out.h", "--name", "1x"}, "out.h", "--name"},
+        ErrorCase{"unknown option", {"convert", "@ok.ima", "@out.h", "--bogus"}, "out.h", "unknown option: --bogus"}));
+
+// A new user with no display: a PNG logo to a header, compiled into a C
+// program that prints the bytes, which match the .bin of the same logo.
+// The widget library is never loaded.
+TEST_F(Convert, HeaderCompilesToTheBinsBytesWithNoDisplay) {
+    if (std::system("command -v cc > /dev/null 2>&1") != 0) GTEST_SKIP() << "no C compiler";
+    QImage logo(120, 60, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    {
+        QPainter p(&logo);
+        p.setBrush(Qt::black);
+        p.drawEllipse(10, 5, 50, 50);
+        p.fillRect(70, 10, 40, 8, QColor(40, 40, 200));
+    }
+    ASSERT_TRUE(logo.save(QString::fromStdString(path("logo.png"))));
+    const ProgramRun header = runProgram({"convert", QString::fromStdString(path("logo.png")),
+                                          QString::fromStdString(path("logo.h")), "--fit",
+                                          "--dither", "floyd"});
+    ASSERT_EQ(header.exitCode, 0) << header.err;
+    ASSERT_EQ(runProgram({"convert", QString::fromStdString(path("logo.png")),
+                          QString::fromStdString(path("logo.bin")), "--fit", "--dither", "floyd"})
+                  .exitCode,
+              0);
+    writeFileBytes(path("main.c"),
+                   "#include <stdio.h>\n#include \"logo.h\"\n"
+                   "int main(void) { fwrite(logo, 1, sizeof logo, stdout); return 0; }\n");
+    const std::string build = "cd '" + dir_.path().toStdString() +
+                              "' && cc -std=c99 -Wall -Werror -o show main.c && ./show > shown.bin";
+    ASSERT_EQ(std::system(build.c_str()), 0);
+    const std::string bin = fileBytes(path("logo.bin"));
+    EXPECT_EQ(bin.size(), 504u);
+    EXPECT_EQ(fileBytes(path("shown.bin")), bin);
+    EXPECT_NE(bin, std::string(504, '\0'));
+}
+
+}  // namespace
+}  // namespace vitrolux::testing
