@@ -8,11 +8,11 @@
 #include <random>
 
 #include "bench_support.h"
-#include "devices/ftdi_bitbang_device.h"
-#include "devices/ftdi_spi_device.h"
-#include "devices/gpio_lines_device.h"
-#include "devices/mpsse.h"
-#include "devices/spidev_device.h"
+#include "devices/ftdi/ftdi_bitbang_device.h"
+#include "devices/ftdi/ftdi_spi_device.h"
+#include "devices/gpio/gpio_lines_device.h"
+#include "devices/ftdi/mpsse.h"
+#include "devices/spidev/spidev_device.h"
 #include "lcdlink/frame_upload.h"
 #include "lcdlink/power_sequence.h"
 #include "lcdlink/workbench.h"

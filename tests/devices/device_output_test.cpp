@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "device_rig.h"
-#include "devices/ftdi_bitbang_device.h"
+#include "devices/ftdi/ftdi_bitbang_device.h"
 #include "lcdlink/byte_link.h"
 #include "lcdlink/frame_upload.h"
 #include "lcdlink/power_sequence.h"
@@ -141,6 +141,9 @@ TEST_P(DeviceKind, ModuleReceivesThePowerOnAndTheFramesBytes) {
     }
     EXPECT_TRUE(rig.released());
     EXPECT_TRUE(rig.linesLow());
+    if (rig.usedAfterRelease) {
+        EXPECT_FALSE(rig.usedAfterRelease()) << "lines low before release";
+    }
 }
 
 TEST_P(DeviceKind, EachWaitOfThePowerOnFollowsItsFlushedLevels) {
@@ -277,6 +280,9 @@ TEST_P(MidFrameFailure, ReleasesThePortOnceAndDropsWhatFollows) {
     // A device that still answers was left with every line low.
     if (c.kind != FailureKind::Unplugged) {
         EXPECT_TRUE(rig.linesLow());
+    }
+    if (rig.usedAfterRelease) {
+        EXPECT_FALSE(rig.usedAfterRelease());
     }
 
     // Later actions reach nothing and report nothing again.

@@ -6,11 +6,13 @@
 #include <fstream>
 
 #include "device_rig.h"
+#include "devices/device_driver.h"
+#include "devices/device_extras.h"
 #include "devices/device_name.h"
-#include "devices/ftdi_bitbang_device.h"
-#include "devices/ftdi_spi_device.h"
-#include "devices/gpio_lines_device.h"
-#include "devices/spidev_device.h"
+#include "devices/ftdi/ftdi_bitbang_device.h"
+#include "devices/ftdi/ftdi_spi_device.h"
+#include "devices/gpio/gpio_lines_device.h"
+#include "devices/spidev/spidev_device.h"
 #include "fake_parport.h"
 #include "lcdlink/workbench.h"
 #include "pcd8544/virtual_module.h"
@@ -65,7 +67,7 @@ TEST(DeviceNames, KeepsTheirParts) {
     DeviceName n;
     std::string error;
     ASSERT_TRUE(parseDeviceName("ftdi:0403:6014:XY@250000", n, error));
-    EXPECT_EQ(n.kind, DeviceName::Kind::Ftdi);
+    EXPECT_EQ(n.kind(), "ftdi");
     EXPECT_EQ(n.vid, 0x0403);
     EXPECT_EQ(n.pid, 0x6014);
     EXPECT_EQ(n.serial, "XY");
@@ -74,6 +76,37 @@ TEST(DeviceNames, KeepsTheirParts) {
     EXPECT_EQ(n.path, "/dev/spidev1.2");
     EXPECT_EQ(n.chip, "pinctrl-rp1");
     EXPECT_EQ(n.offsets, (std::vector<unsigned>{5, 6, 7}));
+    // SCE as a fourth line, VDD on the 3.3 V rail.
+    ASSERT_TRUE(parseDeviceName("spi:/dev/spidev0.0:gpiochip0:23,24,-,22", n, error)) << error;
+    EXPECT_EQ(n.kind(), "spi");
+    EXPECT_EQ(n.offsets, (std::vector<unsigned>{23, 24, kNoLine, 22}));
+    EXPECT_FALSE(parseDeviceName("spi:/dev/spidev0.0:gpiochip0:-,24,25", n, error))
+        << "only VDD may be on the rail";
+    EXPECT_FALSE(parseDeviceName("gpio:gpiochip0:11,10,24,8,23,25,7", n, error));
+}
+
+// The one table is what the registry, --help and the kinds built read:
+// every kind in it is built when its libraries are there, and named in
+// --help with its syntax.
+TEST(DeviceDrivers, TableFeedsKindsAndHelp) {
+    HardwareBackends hw;
+    hw.parport = [] { return std::unique_ptr<ParportApi>(); };
+    hw.ftdi = [] { return std::unique_ptr<FtdiApi>(); };
+    hw.gpio = [] { return std::unique_ptr<GpioApi>(); };
+    hw.spi = [] { return std::unique_ptr<SpiApi>(); };
+    std::vector<std::string> table;
+    for (const DeviceDriver* d : deviceDrivers()) {
+        table.push_back(d->kind);
+        EXPECT_EQ(driverFor(d->syntax), d)
+            << d->kind;
+    }
+    EXPECT_EQ(DeviceRegistry(hw).kinds(), table);
+    installHardware(hw);
+    const std::string help = deviceNamesHelp();
+    for (const DeviceDriver* d : deviceDrivers())
+        EXPECT_NE(help.find(d->syntax), std::string::npos) << d->syntax << "\n" << help;
+    installHardware({});
+    EXPECT_EQ(DeviceRegistry(HardwareBackends{}).kinds(), std::vector<std::string>{"virtual"});
 }
 
 // Fake hardware with one adapter of each default id but the first, and

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "devices/ftdi_api.h"
+#include "devices/ftdi/ftdi_api.h"
 
 namespace vitrolux::fakes {
 

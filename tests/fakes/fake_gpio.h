@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "devices/gpio_api.h"
+#include "devices/gpio/gpio_api.h"
 
 namespace vitrolux::fakes {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "devices/spi_api.h"
+#include "devices/spidev/spi_api.h"
 #include "fake_gpio.h"
 
 namespace vitrolux::fakes {

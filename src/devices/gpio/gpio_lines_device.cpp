@@ -1,4 +1,4 @@
-#include "devices/gpio_lines_device.h"
+#include "devices/gpio/gpio_lines_device.h"
 
 #include "devices/device_hints.h"
 #include "lcdlink/pin_map.h"

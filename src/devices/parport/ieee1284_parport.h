@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "devices/parport_api.h"
+#include "devices/parport/parport_api.h"
 
 namespace vitrolux {
 

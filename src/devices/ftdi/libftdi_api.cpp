@@ -1,4 +1,4 @@
-#include "devices/libftdi/libftdi_api.h"
+#include "devices/ftdi/libftdi_api.h"
 
 #include <ftdi.h>
 #include <libusb.h>

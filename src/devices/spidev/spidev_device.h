@@ -18,8 +18,8 @@
 
 #include "devices/bus_device.h"
 #include "devices/device_extras.h"
-#include "devices/gpio_api.h"
-#include "devices/spi_api.h"
+#include "devices/gpio/gpio_api.h"
+#include "devices/spidev/spi_api.h"
 #include "lcdlink/port_device.h"
 
 namespace vitrolux {

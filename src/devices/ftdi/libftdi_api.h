@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "devices/ftdi_api.h"
+#include "devices/ftdi/ftdi_api.h"
 
 namespace vitrolux {
 

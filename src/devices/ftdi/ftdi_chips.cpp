@@ -1,4 +1,4 @@
-#include "devices/ftdi_api.h"
+#include "devices/ftdi/ftdi_api.h"
 
 namespace vitrolux {
 

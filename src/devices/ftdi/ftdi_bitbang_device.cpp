@@ -1,4 +1,4 @@
-#include "devices/ftdi_bitbang_device.h"
+#include "devices/ftdi/ftdi_bitbang_device.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
-#include "devices/spidev_device.h"
+#include "devices/spidev/spidev_device.h"
 
 #include <algorithm>
 
 #include "devices/device_hints.h"
-#include "devices/mpsse.h"
+#include "devices/ftdi/mpsse.h"
 
 namespace vitrolux {
 

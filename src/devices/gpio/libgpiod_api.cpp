@@ -1,4 +1,4 @@
-#include "devices/libgpiod/libgpiod_api.h"
+#include "devices/gpio/libgpiod_api.h"
 
 #include <gpiod.h>
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "devices/parport_api.h"
+#include "devices/parport/parport_api.h"
 #include "lcdlink/port_device.h"
 
 namespace vitrolux {

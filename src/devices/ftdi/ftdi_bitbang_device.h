@@ -12,7 +12,7 @@
 
 #include "devices/device_extras.h"
 #include "devices/failure_latch.h"
-#include "devices/ftdi_api.h"
+#include "devices/ftdi/ftdi_api.h"
 #include "lcdlink/port_device.h"
 
 namespace vitrolux {

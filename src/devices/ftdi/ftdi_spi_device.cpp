@@ -1,10 +1,10 @@
-#include "devices/ftdi_spi_device.h"
+#include "devices/ftdi/ftdi_spi_device.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "devices/device_hints.h"
-#include "devices/mpsse.h"
+#include "devices/ftdi/mpsse.h"
 
 namespace vitrolux {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "devices/gpio_api.h"
+#include "devices/gpio/gpio_api.h"
 
 namespace vitrolux {
 

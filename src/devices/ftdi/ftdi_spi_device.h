@@ -14,8 +14,8 @@
 
 #include "devices/bus_device.h"
 #include "devices/device_extras.h"
-#include "devices/ftdi_api.h"
-#include "devices/ftdi_bitbang_device.h"
+#include "devices/ftdi/ftdi_api.h"
+#include "devices/ftdi/ftdi_bitbang_device.h"
 #include "lcdlink/port_device.h"
 
 namespace vitrolux {

@@ -14,7 +14,7 @@
 
 #include "devices/device_extras.h"
 #include "devices/failure_latch.h"
-#include "devices/gpio_api.h"
+#include "devices/gpio/gpio_api.h"
 #include "lcdlink/port_device.h"
 
 namespace vitrolux {

@@ -1,4 +1,4 @@
-#include "devices/ieee1284/ieee1284_parport.h"
+#include "devices/parport/ieee1284_parport.h"
 
 #include <fcntl.h>
 #include <ieee1284.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "devices/kernel_calls.h"
-#include "devices/parport_device.h"
+#include "devices/parport/parport_device.h"
 
 namespace vitrolux {
 

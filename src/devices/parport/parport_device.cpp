@@ -1,4 +1,4 @@
-#include "devices/parport_device.h"
+#include "devices/parport/parport_device.h"
 
 #include <fcntl.h>
 #include <grp.h>
