@@ -9,6 +9,7 @@
 #include "window/form1.h"
 #include "window/window_placement.h"
 #include "devices/device_registry.h"
+#include "view/replay_window.h"
 #include "view/virtual_module_window.h"
 
 namespace vitrolux {
@@ -43,6 +44,8 @@ public:
     void moduleOpened(VirtualModule& module) override {
         if (window_ == nullptr) {
             window_ = new VirtualModuleWindow(module, portNumber_, Form1);
+            QObject::connect(window_, &VirtualModuleWindow::replayRequested, window_,
+                             [w = window_.data()] { ReplayWindow::openFromDialog(w); });
             if (Form1 != nullptr) ensureShowShortcut(Form1);
             if (!window_->restoreFromSettings()) placeModuleWindow(*window_, Form1);
         }

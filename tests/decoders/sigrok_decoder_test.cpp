@@ -14,6 +14,7 @@
 #include "firmware_capture.h"
 #include "pcd8544/controller_events.h"
 #include "replay/capture_file.h"
+#include "test_folder.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -48,11 +49,18 @@ std::string run(const std::string& command) {
 // A row of our decoder (Commands unless told), as sigrok-cli prints it.
 std::vector<std::string> sigrokCommands(const std::string& vcd, const std::string& name, bool withRes,
                                         const std::string& row = "commands") {
-    const std::string path = ::testing::TempDir() + name + ".vcd";
+    const std::string path = testing::testPath(name + ".vcd");
     {
         FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(vcd.data(), 1, vcd.size(), f);
-        std::fclose(f);
+        if (f == nullptr) {
+            ADD_FAILURE() << path << ": cannot be written";
+            return {};
+        }
+        const bool whole = std::fwrite(vcd.data(), 1, vcd.size(), f) == vcd.size();
+        if (std::fclose(f) != 0 || !whole) {
+            ADD_FAILURE() << path << ": cannot be written";
+            return {};
+        }
     }
     const std::string cmd = std::string("SIGROKDECODE_DIR='") + VITROLUX_DECODER_DIR + "' sigrok-cli -i '" + path +
                             "' -I vcd -P pcd8544:sclk=SCLK:sdin=SDIN:sce=SCE:dc=DC" +

@@ -99,7 +99,8 @@ protected:
     void SetUp() override {
         rig = makeRig(GetParam());
         if (rig.device == nullptr && rig.name == "parport")
-            GTEST_SKIP() << "cannot make device nodes here";
+            GTEST_SKIP() << "the parallel-port rig needs a ppdev device node, and only root may make "
+                            "one (mknod needs CAP_MKNOD); run the tests as root to cover it";
         ASSERT_NE(rig.device, nullptr);
         probe.units = rig.units;
         bench.VicLPT.setDevice(1, std::move(rig.device));

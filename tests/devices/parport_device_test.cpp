@@ -107,7 +107,7 @@ TEST_F(TempRoot, NodeCheckAcceptsOnlyPpdevCharacterDevices) {
     // A node with ppdev's number is looked at, never opened.
     const fs::path node = root / "parport3";
     if (::mknod(node.c_str(), S_IFCHR | 0600, makedev(99, 3)) != 0)
-        GTEST_SKIP() << "cannot make device nodes here: " << std::strerror(errno);
+        GTEST_SKIP() << "a ppdev device node is needed and only root may make one (mknod needs CAP_MKNOD): " << std::strerror(errno);
     EXPECT_EQ(ppdevNodeProblem(node.string()), "");
 }
 

@@ -496,7 +496,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, OddTarget,
                                            OddTargetCase{"FifoListing", "file", "fifo"}));
 
 TEST_F(FormerFilesKept, ReplacedFilesKeepTheirOwnerAndGroup) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to someone else";
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner (chown needs CAP_CHOWN); "
+                                       "run the tests as root to cover it";
     for (const char* name : {"a.ima", "a.txt"}) ASSERT_EQ(::chown((dir / name).c_str(), 65534, 65534), 0);
     ASSERT_EQ(savePictureFiles(dir / "a.ima", fullDark()), 0);
     for (const char* name : {"a.ima", "a.txt"}) {

@@ -13,6 +13,7 @@
 
 #include "full_disk_writer.h"
 #include "lcdlink/vcd_trace.h"
+#include "test_folder.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Capacities, DiskFillsMidRun,
                                            kHeaderBytes + 4096, 65536 + 7, 100000, 200003));
 
 TEST(VcdTraceFault, PipeWithNoReaderIsRefusedAtOnce) {
-    const std::string fifo = ::testing::TempDir() + "trace-fifo-" + std::to_string(::getpid());
+    const std::string fifo = testing::testPath("trace-fifo");
     ::unlink(fifo.c_str());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string error;
@@ -98,7 +99,7 @@ TEST(VcdTraceFault, PipeWithNoReaderIsRefusedAtOnce) {
 // A reader that stops reading: the pipe fills, and after the stall the
 // write gives up with an error instead of holding the program.
 TEST(VcdTraceFault, PipeWhoseReaderStallsFailsInsteadOfHanging) {
-    const std::string fifo = ::testing::TempDir() + "trace-stall-" + std::to_string(::getpid());
+    const std::string fifo = testing::testPath("trace-stall");
     ::unlink(fifo.c_str());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // and never reads

@@ -15,6 +15,7 @@
 #include "lcdlink/frame_upload.h"
 #include "lcdlink/recording_device.h"
 #include "lcdlink/workbench.h"
+#include "test_folder.h"
 
 namespace vitrolux {
 namespace {
@@ -45,7 +46,7 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-std::string tracePath(const char* name) { return ::testing::TempDir() + name; }
+std::string tracePath(const char* name) { return testing::testPath(name); }
 
 // The part after $enddefinitions.
 std::string body(const std::string& vcd) {

@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GlassPresets, DefaultIsTheOneOurPowerOnSuits) {
     const GlassPreset& p = glassPresets()[kDefaultGlassPreset];
-    EXPECT_DOUBLE_EQ(p.vth, glass::kVth);
+    // Our power-on is Vop 72 at bias 1/8: the best this glass can do there.
+    EXPECT_EQ(bestVop(3, p.vth), 72);
     EXPECT_TRUE(cleanPicture(glassLevels(active(72, 3), p.vth)));
     // Before a preset was chosen, the other settings were blank or black.
     EXPECT_FALSE(cleanPicture(glassLevels(active(40, 4), p.vth)));

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "test_folder.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -66,7 +67,7 @@ struct ProgramRun {
 
 ProgramRun runAndSignal(const std::string& name, int sig, rlim_t fileLimit = 0) {
     ProgramRun run;
-    const std::string base = ::testing::TempDir() + name + "-" + std::to_string(::getpid());
+    const std::string base = testPath(name);
     run.trace = base + ".vcd";
     run.err = base + ".err";
     const std::string ready = base + ".ready";

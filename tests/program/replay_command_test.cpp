@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include "firmware_capture.h"
+#include "test_folder.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -31,10 +32,7 @@ std::string slurp(const std::string& path) {
 
 // Files of their own for each test: ctest runs them side by side.
 std::string testDir() {
-    const std::string dir = ::testing::TempDir() + "replay_" +
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-    std::filesystem::create_directories(dir);
-    return dir;
+    return testFolder();
 }
 
 Outcome replay(const std::string& args, const std::string& env = "") {

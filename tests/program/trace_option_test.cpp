@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "test_folder.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 // message naming it and exit code 2, before any window opens (a program
 // that went on to its window would be stopped by the timeout, code 124).
 TEST(TraceOption, FileThatCannotBeCreatedEndsWithCode2) {
-    const std::string err = ::testing::TempDir() + "trace_option.err";
+    const std::string err = testPath("trace_option.err");
     const std::string cmd = std::string("QT_QPA_PLATFORM=offscreen timeout 10 '") + VITROLUX_PROGRAM +
                             "' --trace /nonexistent-dir/out.vcd 2> '" + err + "'";
     const int status = std::system(cmd.c_str());
@@ -44,12 +45,12 @@ TEST_P(RefusedTraceFile, EndsWithCode2AtOnce) {
     const RefusedTrace& c = GetParam();
     std::string path = c.path;
     if (path == "FIFO") {
-        path = ::testing::TempDir() + "trace-option-fifo-" + std::to_string(::getpid());
+        path = testPath("trace-option-fifo");
         ::unlink(path.c_str());
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     }
     const std::string err =
-        ::testing::TempDir() + "trace_refused-" + std::to_string(::getpid()) + ".err";
+        testPath("trace_refused.err");
     const std::string cmd = std::string("QT_QPA_PLATFORM=offscreen timeout 10 '") +
                             VITROLUX_PROGRAM + "' --lpt1 virtual --trace '" + path + "' 2> '" +
                             err + "'";

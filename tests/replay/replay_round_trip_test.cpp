@@ -15,6 +15,7 @@
 #include "replay/capture_file.h"
 #include "scroll/scroll_step.h"
 #include "text/text_render.h"
+#include "test_folder.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -67,7 +68,7 @@ TEST(ReplayRoundTrip, TraceOfEveryActionReplaysToTheLiveGlassAndRam) {
     auto device = std::make_unique<VirtualModule>();
     clock.module = device.get();
     bench.VicLPT.setDevice(1, std::move(device));
-    const std::string path = ::testing::TempDir() + "round_trip.vcd";
+    const std::string path = testing::testPath("round_trip.vcd");
     VcdTrace trace(path, clock);
     ASSERT_TRUE(trace.isOpen()) << trace.error();
     bench.VicLPT.setDataObserver(&trace);

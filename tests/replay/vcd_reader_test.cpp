@@ -10,6 +10,7 @@
 #include "replay/capture_channels.h"
 #include "replay/capture_file.h"
 #include <fstream>
+#include "test_folder.h"
 
 namespace vitrolux {
 namespace {
@@ -173,10 +174,10 @@ TEST(CaptureFileSession, WithoutLibsigrokTheMessageGivesTheConversion) {
     CaptureFile capture;
     std::string error;
     EXPECT_FALSE(capture.openText(std::string("PK\x03\x04 rest of a zip", 20), "run.sr", {}, error));
-    const std::string path = ::testing::TempDir() + "run.sr";
+    const std::string path = testing::testPath("run.sr");
     std::ofstream(path, std::ios::binary) << std::string("PK\x03\x04 rest of a zip", 20);
     ASSERT_FALSE(capture.open(path, {}, error));
-    EXPECT_NE(error.find("sigrok-cli -i " + path + " -O vcd -o " + ::testing::TempDir() + "run.vcd"),
+    EXPECT_NE(error.find("sigrok-cli -i " + path + " -O vcd -o " + testing::testPath("run.vcd")),
               std::string::npos)
         << error;
 }

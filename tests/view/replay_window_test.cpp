@@ -3,6 +3,8 @@
 // following; the module window offers to open one.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <QPushButton>
 #include <QSlider>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "pcd8544/virtual_module.h"
 #include "view/replay_window.h"
 #include "view/virtual_module_window.h"
+#include "test_folder.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -42,8 +45,7 @@ protected:
     }
 
     // A file for each test: ctest runs them side by side.
-    const std::string path = ::testing::TempDir() + "replay_window_" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".vcd";
+    const std::string path = testing::testPath("replay_window.vcd");
     FirmwareCapture fw;
     Replayed expected;
     ReplayWindow window;
@@ -118,6 +120,10 @@ TEST(ReplayWindowOpen, ModuleWindowOffersToReplayACapture) {
     auto* open = moduleWindow.findChild<QPushButton*>(QStringLiteral("OpenReplay"));
     ASSERT_NE(open, nullptr);
     EXPECT_FALSE(open->isHidden());
+    // The window only asks: the bench's side opens the player.
+    QSignalSpy asked(&moduleWindow, &VirtualModuleWindow::replayRequested);
+    open->click();
+    EXPECT_EQ(asked.count(), 1);
     ReplayWindow replay;  // its own module window has no such button
     auto* inner = replay.moduleWindow().findChild<QPushButton*>(QStringLiteral("OpenReplay"));
     ASSERT_NE(inner, nullptr);

@@ -92,7 +92,7 @@ TEST(NamedDevice, TakesThePlaceOfTheKernelsPort) {
                           ("vitrolux-parport-" + std::to_string(::getpid()));
     fs::remove(node);
     if (::mknod(node.c_str(), S_IFCHR | 0600, makedev(99, 7)) != 0)
-        GTEST_SKIP() << "cannot make device nodes here: " << std::strerror(errno);
+        GTEST_SKIP() << "a ppdev device node is needed and only root may make one (mknod needs CAP_MKNOD): " << std::strerror(errno);
     CommandLine options;
     options.lpt2 = node.string();
     Workbench bench;

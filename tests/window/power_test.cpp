@@ -102,6 +102,7 @@ TEST_F(PowerTest, PowerOnEnablesControlsPowersTheModuleAndShowsTheGreeting) {
     EXPECT_EQ(commands, expected);
     EXPECT_EQ(dataBytes, 3 * kRamBytes);
     const auto lastFrame = frameBytes(bench.picture.LCD_Ram);
+    ASSERT_GE(link.bytes.size(), lastFrame.size());
     EXPECT_TRUE(std::equal(lastFrame.begin(), lastFrame.end(), link.bytes.end() - lastFrame.size()));
 
     // The grid shows the greeting, not the unsent pixel, and the cursor
