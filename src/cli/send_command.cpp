@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cli/picture_options.h"
+#include "cli/glass_option.h"
 #include "image/picture_sink.h"
 #include "image/picture_source.h"
 #include "cli/send_device.h"
@@ -155,6 +156,7 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
     app.add_option("--png", s.png, "with the virtual module: its glass at the end, as a PNG")
         ->type_name("FILE");
     addScaleOption(app, s.scale, "--png");
+    addGlassOption(app, s.glass, s.vth, "--png: the glass on this preset's liquid", true);
     addPictureOptions(app, cl.picture);
 }
 
@@ -165,6 +167,7 @@ int runSend(const CommandLine& cl) {
 
 int runSendWith(const CommandLine& cl, const SendRig& rig) {
     const SendOptions& s = cl.send;
+    if (s.glass && s.png.empty()) return fail(2, "--glass needs --png");
     std::vector<PictureFrame> frames;
     for (const std::string& input : s.inputs) {
         PictureSource source = readPictureFile(input, cl.picture, true);
@@ -230,7 +233,7 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     if (!failure.message.empty()) code = fail(kExitFailed, failure.message);
     if (module != nullptr && !s.png.empty()) {
         GlassImage glass{};
-        module->renderGlass(glass);
+        module->renderGlass(glass, s.vth);
         if (const std::string e = writeWhole(s.png, pngBytes(glassColours(glass), s.scale)); !e.empty())
             code = fail(kExitUsage, e);
     }
