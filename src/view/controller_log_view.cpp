@@ -33,11 +33,11 @@ ControllerLogView::ControllerLogView(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    pause_ = new QPushButton(QStringLiteral("Pause"), this);
+    pause_ = new QPushButton(tr("Pause"), this);
     pause_->setCheckable(true);
-    pause_->setToolTip(QStringLiteral("Fige le journal ; le module continue de l'écrire"));
-    clear_ = new QPushButton(QStringLiteral("Effacer"), this);
-    clear_->setToolTip(QStringLiteral("Vide le journal (le module n'est pas touché)"));
+    pause_->setToolTip(tr("Fige le journal ; le module continue de l'écrire"));
+    clear_ = new QPushButton(tr("Effacer"), this);
+    clear_->setToolTip(tr("Vide le journal (le module n'est pas touché)"));
     buttons->addWidget(pause_);
     buttons->addWidget(clear_);
     text_ = new QPlainTextEdit(this);
@@ -45,8 +45,8 @@ ControllerLogView::ControllerLogView(QWidget* parent) : QWidget(parent) {
     text_->setUndoRedoEnabled(false);
     text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text_->setMinimumHeight(80);
-    text_->setAccessibleName(QStringLiteral("Journal du contrôleur"));
-    text_->setToolTip(QStringLiteral(
+    text_->setAccessibleName(tr("Journal du contrôleur"));
+    text_->setToolTip(tr(
         "Ce que le contrôleur a reçu, le plus récent en bas ; les répétitions sont comptées sur une ligne"));
     // Where the keyboard is, plainly: the log is read with the arrow keys too.
     text_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid palette(mid); }"
@@ -84,7 +84,7 @@ QString ControllerLogView::lineText(const ControllerEvent& e) {
             captureTimes_
                 ? captureTimeText(e.lastTime < 0 ? 0 : static_cast<std::uint64_t>(e.lastTime))
                 : QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-        text += QStringLiteral("  (×%1, dernière à %2)")
+        text += tr("  (×%1, dernière à %2)")
                     .arg(windowLocale().toString(static_cast<qulonglong>(e.repeats)), last);
     }
     return text;
@@ -94,7 +94,7 @@ void ControllerLogView::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (pause_->isChecked() != paused) pause_->setChecked(paused);
-    pause_->setText(paused ? QStringLiteral("Reprendre") : QStringLiteral("Pause"));
+    pause_->setText(paused ? tr("Reprendre") : tr("Pause"));
     if (!paused) refresh();
 }
 

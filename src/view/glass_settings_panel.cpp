@@ -12,13 +12,14 @@
 #include "pcd8544/glass_presets.h"
 #include "pcd8544/lcd_glass.h"
 #include "view/readout_label.h"
+#include "view/window_language.h"
 
 namespace vitrolux {
 
 namespace {
 
 QString voltsText(double v) {
-    return QLocale(QLocale::French).toString(v, 'f', 2) + QStringLiteral(" V");
+    return windowLocale().toString(v, 'f', 2) + QStringLiteral(" V");
 }
 
 }  // namespace
@@ -37,40 +38,42 @@ GlassSettingsPanel::GlassSettingsPanel(QWidget* parent)
     for (const GlassPreset& p : glassPresets())
         presets_->addItem(
             QStringLiteral("%1 (%2)").arg(QString::fromUtf8(p.name), QString::fromUtf8(p.suits)));
-    presets_->addItem(QStringLiteral("Libre"));
+    presets_->addItem(tr("Libre"));
     threshold_ = new QDoubleSpinBox(this);
     threshold_->setObjectName(QStringLiteral("GlassThreshold"));
-    threshold_->setLocale(QLocale(QLocale::French));
+    threshold_->setLocale(windowLocale());
     threshold_->setRange(kMinVth, kMaxVth);
     threshold_->setDecimals(2);
     threshold_->setSingleStep(0.01);
     threshold_->setSuffix(QStringLiteral(" V"));
-    threshold_->setToolTip(QStringLiteral("Tension de seuil du liquide (10 % de noirceur)"));
+    threshold_->setToolTip(tr("Tension de seuil du liquide (10 % de noirceur)"));
     auto* row = new QHBoxLayout;
     row->addWidget(presets_, 1);
     row->addWidget(threshold_);
-    form->addRow(QStringLiteral("Verre :"), row);
+    form->addRow(tr("Verre :"), row);
 
-    presets_->setToolTip(QStringLiteral(
+    presets_->setToolTip(tr(
         "Sensibilité du liquide : chaque verre type dit à quels réglages l'image est nette"));
     struct Row {
         const char* name;
         const char* help;
     };
     const Row rows[] = {
-        {"VLCD :", "Tension que le générateur du contrôleur donne à ce Vop (au plus 8,50 V)"},
-        {"Biais :", "Rapport de polarisation choisi par BS"},
-        {"Pixel allumé :", "Tension efficace sur un pixel allumé"},
-        {"Pixel éteint :", "Tension efficace sur un pixel éteint"},
-        {"Vop idéal :", "Le Vop qui contraste le mieux ce verre au biais actuel"},
+        {QT_TR_NOOP("VLCD :"),
+         QT_TR_NOOP("Tension que le générateur du contrôleur donne à ce Vop (au plus 8,50 V)")},
+        {QT_TR_NOOP("Biais :"), QT_TR_NOOP("Rapport de polarisation choisi par BS")},
+        {QT_TR_NOOP("Pixel allumé :"), QT_TR_NOOP("Tension efficace sur un pixel allumé")},
+        {QT_TR_NOOP("Pixel éteint :"), QT_TR_NOOP("Tension efficace sur un pixel éteint")},
+        {QT_TR_NOOP("Vop idéal :"),
+         QT_TR_NOOP("Le Vop qui contraste le mieux ce verre au biais actuel")},
     };
     // The longest a value usually gets: the width stays whatever it shows.
-    const QString widest = QStringLiteral("8,50 V, limité (Vop 127 demande 10,15 V)");
+    const QString widest = tr("8,50 V, limité (Vop 127 demande 10,15 V)");
     for (int i = 0; i < static_cast<int>(Readout::Count); ++i) {
         readouts_[i] = new ReadoutLabel(widest, this);
         readouts_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        readouts_[i]->setHelp(QString::fromUtf8(rows[i].help));
-        form->addRow(QString::fromUtf8(rows[i].name), readouts_[i]);
+        readouts_[i]->setHelp(tr(rows[i].help));
+        form->addRow(tr(rows[i].name), readouts_[i]);
     }
 
     connect(presets_, &QComboBox::activated, this, &GlassSettingsPanel::presetChosen);
@@ -123,9 +126,9 @@ void GlassSettingsPanel::refresh() {
     QString vlcdText = none;
     if (known_) {
         if (vop_ == 0)
-            vlcdText = QStringLiteral("0 V (générateur arrêté)");
+            vlcdText = tr("0 V (générateur arrêté)");
         else if (vlcdClamped(vop_))
-            vlcdText = QStringLiteral("%1, limité (Vop %2 demande %3)")
+            vlcdText = tr("%1, limité (Vop %2 demande %3)")
                            .arg(voltsText(generatedVlcd(vop_)))
                            .arg(vop_)
                            .arg(voltsText(vlcd(vop_)));
@@ -137,10 +140,10 @@ void GlassSettingsPanel::refresh() {
         known_ && vlcdClamped(vop_) ? QStringLiteral("color: #B00000") : QString());
     set(Readout::Bias, known_ ? QStringLiteral("%1 (BS %2)").arg(bias).arg(bs_) : none);
     const PixelVoltages v = pixelVoltages(r);
-    set(Readout::OnRms, known_ ? voltsText(v.on) + QStringLiteral(" eff.") : none);
-    set(Readout::OffRms, known_ ? voltsText(v.off) + QStringLiteral(" eff.") : none);
+    set(Readout::OnRms, known_ ? voltsText(v.on) + tr(" eff.") : none);
+    set(Readout::OffRms, known_ ? voltsText(v.off) + tr(" eff.") : none);
     set(Readout::BestVop,
-        known_ ? QStringLiteral("%1 à %2 sur ce verre").arg(bestVop(bs_, vth_)).arg(bias) : none);
+        known_ ? tr("%1 à %2 sur ce verre").arg(bestVop(bs_, vth_)).arg(bias) : none);
 }
 
 }  // namespace vitrolux

@@ -15,7 +15,7 @@ LcdGlassView::LcdGlassView(QWidget* parent)
     image_.fill(glassColour(0));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setAccessibleName(QStringLiteral("Écran du module"));
+    setAccessibleName(tr("Écran du module"));
 }
 
 QSize LcdGlassView::sizeForScale(int scale) {

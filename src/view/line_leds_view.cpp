@@ -19,7 +19,7 @@ constexpr int kDiameter = 12;
 
 LineLedsView::LineLedsView(QWidget* parent) : QWidget(parent) {
     setFixedSize(sizeHint());
-    setAccessibleName(QStringLiteral("Lignes du module"));
+    setAccessibleName(tr("Lignes du module"));
 }
 
 QSize LineLedsView::sizeHint() const { return {kPitch * 6, 36}; }
@@ -35,8 +35,8 @@ QString LineLedsView::toolTipAt(const QPoint& at) const {
     if (i < 0 || i >= 6 || !rect().contains(at)) return {};
     const ModuleLine& line = kModuleLineTable[i];
     const bool high = (levels_ & line.mask) != 0;
-    return QStringLiteral("%1 : %2 (%3)")
-        .arg(QString::fromLatin1(line.label), high ? QStringLiteral("haut") : QStringLiteral("bas"),
+    return tr("%1 : %2 (%3)")
+        .arg(QString::fromLatin1(line.label), high ? tr("haut") : tr("bas"),
              // The pin map's words, in the windows' language.
              QCoreApplication::translate("ModuleLines", line.use));
 }

@@ -14,13 +14,13 @@ ReadoutLabel::ReadoutLabel(const QString& widestSample, QWidget* parent)
 void ReadoutLabel::setFullText(const QString& text) {
     if (text == full_ && !text.isEmpty()) return;
     full_ = text;
-    setToolTip(help_.isEmpty() ? full_ : help_ + QStringLiteral(" : ") + full_);
+    setToolTip(help_.isEmpty() ? full_ : tr("%1 : %2").arg(help_, full_));
     showFitted();
 }
 
 void ReadoutLabel::setHelp(const QString& help) {
     help_ = help;
-    setToolTip(help_.isEmpty() ? full_ : help_ + QStringLiteral(" : ") + full_);
+    setToolTip(help_.isEmpty() ? full_ : tr("%1 : %2").arg(help_, full_));
 }
 
 QSize ReadoutLabel::sizeHint() const {

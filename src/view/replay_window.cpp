@@ -43,8 +43,13 @@ struct SpeedChoice {
 };
 // Slowest first, as fast as possible last.
 constexpr SpeedChoice kSpeeds[] = {
-    {"×0,1", 0.1},     {"×1 (temps réel)", 1.0}, {"×10", 10.0},         {"×100", 100.0},
-    {"×1 000", 1000.0}, {"×10 000", 10000.0},     {"au plus vite", 0.0},
+    {QT_TRANSLATE_NOOP("vitrolux::ReplayWindow", "×0,1"), 0.1},
+    {QT_TRANSLATE_NOOP("vitrolux::ReplayWindow", "×1 (temps réel)"), 1.0},
+    {QT_TRANSLATE_NOOP("vitrolux::ReplayWindow", "×10"), 10.0},
+    {QT_TRANSLATE_NOOP("vitrolux::ReplayWindow", "×100"), 100.0},
+    {QT_TRANSLATE_NOOP("vitrolux::ReplayWindow", "×1 000"), 1000.0},
+    {QT_TRANSLATE_NOOP("vitrolux::ReplayWindow", "×10 000"), 10000.0},
+    {QT_TRANSLATE_NOOP("vitrolux::ReplayWindow", "au plus vite"), 0.0},
 };
 
 // A slider whose track, clicked, puts the handle there (and drags on).
@@ -81,30 +86,30 @@ ReplayWindow::ReplayWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     useSigrokSessions();
 #endif
     setObjectName(QStringLiteral("ReplayWindow"));
-    setWindowTitle(QStringLiteral("Rejeu d'une capture"));
+    setWindowTitle(tr("Rejeu d'une capture"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(6, 6, 6, 6);
     layout_->setSpacing(4);
 
     auto* controls = new QHBoxLayout;
-    auto* open = new QPushButton(QStringLiteral("Ouvrir…"), this);
-    open->setToolTip(QStringLiteral("Ouvre une autre capture (.vcd, .sr) dans une nouvelle fenêtre"));
-    playButton_ = new QPushButton(QStringLiteral("Lecture"), this);
+    auto* open = new QPushButton(tr("Ouvrir…"), this);
+    open->setToolTip(tr("Ouvre une autre capture (.vcd, .sr) dans une nouvelle fenêtre"));
+    playButton_ = new QPushButton(tr("Lecture"), this);
     playButton_->setObjectName(QStringLiteral("ReplayPlay"));
-    playButton_->setToolTip(QStringLiteral("Lance ou arrête la lecture (le journal suit)"));
+    playButton_->setToolTip(tr("Lance ou arrête la lecture (le journal suit)"));
     // As wide for "Pause" as for "Lecture": nothing moves when it changes.
     playButton_->setMinimumWidth(
         std::max(playButton_->sizeHint().width(),
-                 playButton_->fontMetrics().horizontalAdvance(QStringLiteral("Lecture")) + 24));
+                 playButton_->fontMetrics().horizontalAdvance(tr("Lecture")) + 24));
     speedBox_ = new QComboBox(this);
     speedBox_->setObjectName(QStringLiteral("ReplaySpeed"));
-    speedBox_->setToolTip(QStringLiteral("Vitesse de lecture : secondes de capture par seconde"));
-    for (const SpeedChoice& c : kSpeeds) speedBox_->addItem(QString::fromUtf8(c.label), c.speed);
+    speedBox_->setToolTip(tr("Vitesse de lecture : secondes de capture par seconde"));
+    for (const SpeedChoice& c : kSpeeds) speedBox_->addItem(tr(c.label), c.speed);
     speedBox_->setCurrentIndex(1);
     timeLabel_ = new QLabel(this);
     timeLabel_->setObjectName(QStringLiteral("ReplayTime"));
-    timeLabel_->setToolTip(QStringLiteral("Position de lecture / durée de la capture"));
+    timeLabel_->setToolTip(tr("Position de lecture / durée de la capture"));
     controls->addWidget(open);
     controls->addWidget(playButton_);
     controls->addWidget(speedBox_);
@@ -112,7 +117,7 @@ ReplayWindow::ReplayWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     slider_ = new PositionSlider(Qt::Horizontal, this);
     slider_->setObjectName(QStringLiteral("ReplayPosition"));
     slider_->setRange(0, kSliderSteps);
-    slider_->setToolTip(QStringLiteral("Position dans la capture : cliquez pour y aller"));
+    slider_->setToolTip(tr("Position dans la capture : cliquez pour y aller"));
 
     rebuildModule();
     layout_->addLayout(controls);
@@ -166,7 +171,7 @@ bool ReplayWindow::load(const QString& path, QString& error) {
     }
     if (playing_) pause();
     recording_ = std::move(recording);
-    setWindowTitle(QStringLiteral("Rejeu — %1").arg(path));
+    setWindowTitle(tr("Rejeu — %1").arg(path));
     rebuildModule();
     playTo(recording_.indexAfter(0), 0);
     showPosition();
@@ -176,7 +181,7 @@ bool ReplayWindow::load(const QString& path, QString& error) {
 void ReplayWindow::play() {
     if (next_ >= recording_.times.size()) seek(0);
     playing_ = true;
-    playButton_->setText(QStringLiteral("Pause"));
+    playButton_->setText(tr("Pause"));
     clock_.start();
     timer_->start();
 }
@@ -186,7 +191,7 @@ void ReplayWindow::pause() {
     events_->flush();
     log_->flush();
     playing_ = false;
-    playButton_->setText(QStringLiteral("Lecture"));
+    playButton_->setText(tr("Lecture"));
     timer_->stop();
     showPosition();
 }
@@ -349,12 +354,13 @@ ReplayWindow* ReplayWindow::openCapture(const QString& path, QWidget* near, QStr
 
 void ReplayWindow::openFromDialog(QWidget* parent) {
     const QString path = QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Ouvrir une capture"), QString(),
-        QStringLiteral("Captures (*.vcd *.sr);;Tous les fichiers (*)"));
+        parent, tr("Ouvrir une capture"), QString(),
+        tr("Captures (%1);;Tous les fichiers (%2)")
+            .arg(QStringLiteral("*.vcd *.sr"), QStringLiteral("*")));
     if (path.isEmpty()) return;
     QString error;
     if (openCapture(path, parent, error) == nullptr)
-        QMessageBox::warning(parent, QStringLiteral("Rejeu"), error);
+        QMessageBox::warning(parent, tr("Rejeu"), error);
 }
 
 }  // namespace vitrolux

@@ -33,7 +33,7 @@ VirtualModuleWindow::VirtualModuleWindow(VirtualModule& module, int portNumber, 
                                          ControllerLog* log)
     : QWidget(parent, Qt::Window), module_(&module), port_(portNumber) {
     setObjectName(QStringLiteral("VirtualModuleWindow"));
-    setWindowTitle(QStringLiteral("Module virtuel (LPT%1)").arg(portNumber));
+    setWindowTitle(tr("Module virtuel (LPT%1)").arg(portNumber));
 
     glass_ = new LcdGlassView(this);
     leds_ = new LineLedsView(this);
@@ -62,9 +62,9 @@ VirtualModuleWindow::VirtualModuleWindow(VirtualModule& module, int portNumber, 
     upper_->addLayout(sideColumn_);
     // Room the window gains goes to the glass first, then to the log.
     root_->addLayout(upper_, 2);
-    openReplay_ = new QPushButton(QStringLiteral("Rejouer une capture…"), this);
+    openReplay_ = new QPushButton(tr("Rejouer une capture…"), this);
     openReplay_->setObjectName(QStringLiteral("OpenReplay"));
-    openReplay_->setToolTip(QStringLiteral(
+    openReplay_->setToolTip(tr(
         "Ouvre une capture d'analyseur logique (.vcd, .sr) et la rejoue dans un module à part"));
     connect(openReplay_, &QPushButton::clicked, this, &VirtualModuleWindow::replayRequested);
 
@@ -144,10 +144,10 @@ void VirtualModuleWindow::arrange(int glassScale, Arrangement arrangement) {
         sideColumn_->removeWidget(state_);
         stateScroll_->setWidget(state_);
         state_->show();
-        tabs_->addTab(stateScroll_, QStringLiteral("État"));
-        tabs_->addTab(log_, QStringLiteral("Journal"));
-        tabs_->setTabToolTip(0, QStringLiteral("Registres et compteurs du contrôleur"));
-        tabs_->setTabToolTip(1, QStringLiteral("Ce que le contrôleur a reçu"));
+        tabs_->addTab(stateScroll_, tr("État"));
+        tabs_->addTab(log_, tr("Journal"));
+        tabs_->setTabToolTip(0, tr("Registres et compteurs du contrôleur"));
+        tabs_->setTabToolTip(1, tr("Ce que le contrôleur a reçu"));
         root_->addWidget(tabs_, 1);
         tabs_->show();
     }

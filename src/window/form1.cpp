@@ -127,7 +127,7 @@ TForm1::TForm1(Workbench& bench, FormServices* services, QWidget* parent)
     Form1 = this;
     substituteFonts();
     setObjectName("Form1");
-    setWindowTitle(QStringLiteral("Vitrolux sur port parallèle"));
+    setWindowTitle(tr("Vitrolux sur port parallèle"));
     setFont(pixelFont("MS Sans Serif", 11));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colors::clBtnFace);
@@ -157,20 +157,21 @@ void TForm1::createControls() {
     const int all = Side::AllSides;
 
     // Group boxes first, so that the controls inside their frames lie over them.
-    GroupBox1 = makeGroupBox(this, "GroupBox1", {8, 0, 161, 89}, "Ports LPT disponibles");
+    GroupBox1 = makeGroupBox(this, "GroupBox1", {8, 0, 161, 89}, tr("Ports LPT disponibles"));
     GroupBox4 = makeGroupBox(this, "GroupBox4", {168, 0, 169, 89},
-                             QStringLiteral("Réglage contraste"));
+                             tr("Réglage contraste"));
     GroupBox2 = makeGroupBox(this, "GroupBox2", {336, 0, 153, 89},
-                             QStringLiteral("Dessin à la souris"));
-    GroupBox3 = makeGroupBox(this, "GroupBox3", {488, 0, 193, 89}, "Scroll");
+                             tr("Dessin à la souris"));
+    GroupBox3 = makeGroupBox(this, "GroupBox3", {488, 0, 193, 89}, tr("Scroll"));
 
-    Sel_LPT1 = makePortBox(this, "Sel_LPT1", {14, 16, 56, 17}, "LPT1");
-    Sel_LPT2 = makePortBox(this, "Sel_LPT2", {14, 33, 56, 17}, "LPT2");
+    Sel_LPT1 = makePortBox(this, "Sel_LPT1", {14, 16, 56, 17}, tr("LPT1"));
+    Sel_LPT2 = makePortBox(this, "Sel_LPT2", {14, 33, 56, 17}, tr("LPT2"));
     const LedSettings power{S::PushPull, colors::clActiveCaption, C::Led, 1, 1, all, true, true};
     Control_Power =
-        makeLedButton(this, "Control_Power", {72, 18, 89, 29}, "Power Down", "ON", power);
+        makeLedButton(this, "Control_Power", {72, 18, 89, 29}, tr("Power Down"), tr("ON"), power);
     Control_Power->setEnabled(false);
-    LCD_on_off = makeLedButton(this, "LCD_on_off", {16, 52, 145, 33}, "LCD OFF", "LCD ON", power);
+    LCD_on_off =
+        makeLedButton(this, "LCD_on_off", {16, 52, 145, 33}, tr("LCD OFF"), tr("LCD ON"), power);
 
     Contraste = makeSlider(this, "Contraste", {176, 24, 153, 33}, 0, 127, 72, 13, QString());
     Contraste->setEnabled(false);
@@ -180,18 +181,18 @@ void TForm1::createControls() {
     Memo1->setPlainText(QString());
     Memo1->setEnabled(false);
 
-    Fill_LCD = makeLedButton(this, "Fill_LCD", {342, 16, 105, 25}, "Remplir", QString(),
+    Fill_LCD = makeLedButton(this, "Fill_LCD", {342, 16, 105, 25}, tr("Remplir"), QString(),
                              {S::Push, colors::clYellow, C::Led, 1, 1,
                               Side::Left | Side::Top | Side::Right, true, true});
-    Transfert_LCD = makeLedButton(this, "Transfert_LCD", {342, 40, 105, 25}, "Transfert LCD",
+    Transfert_LCD = makeLedButton(this, "Transfert_LCD", {342, 40, 105, 25}, tr("Transfert LCD"),
                                   QString(),
                                   {S::Push, colors::clYellow, C::Led, 1, 1,
                                    Side::Left | Side::Right, true, true});
     Transfert_LCD->setEnabled(false);
-    Bouton_SAVE = makeLedButton(this, "Bouton_SAVE", {342, 64, 52, 25}, "SAVE", QString(),
+    Bouton_SAVE = makeLedButton(this, "Bouton_SAVE", {342, 64, 52, 25}, tr("SAVE"), QString(),
                                 {S::Push, colors::clRed, C::Led, 1, 1,
                                  Side::Left | Side::Bottom, true, true});
-    LedButton3 = makeLedButton(this, "LedButton3", {395, 64, 52, 25}, "LOAD", QString(),
+    LedButton3 = makeLedButton(this, "LedButton3", {395, 64, 52, 25}, tr("LOAD"), QString(),
                                {S::Push, colors::clRed, C::Led, 1, 1,
                                 Side::Right | Side::Bottom, true, true});
     LedButton1 = makeLedButton(this, "LedButton1", {454, 16, 30, 25}, QString(), QString(),
@@ -202,11 +203,11 @@ void TForm1::createControls() {
                                {S::PushPull, colors::clSilver, C::None, 2, 0,
                                 Side::Left | Side::Right | Side::Bottom, false, false});
 
-    On_Off_Scroll = makeLedButton(this, "On_Off_Scroll", {492, 22, 105, 27}, "OFF", "ON",
+    On_Off_Scroll = makeLedButton(this, "On_Off_Scroll", {492, 22, 105, 27}, tr("OFF"), tr("ON"),
                                   {S::PushPull, colors::clOlive, C::Led, 1, 1, all, true, true});
     On_Off_Scroll->setEnabled(false);
     Vitesse_Scroll = makeSlider(this, "Vitesse_Scroll", {492, 56, 105, 25}, 1, 25, 1, 5,
-                                "VITESSE");
+                                tr("VITESSE"));
     JoyStick1 = new TJoyStick(this);
     JoyStick1->setObjectName("JoyStick1");
     JoyStick1->setGeometry(600, 8, 80, 80);
@@ -217,7 +218,7 @@ void TForm1::createControls() {
     PaintBox1->setObjectName("PaintBox1");
     PaintBox1->setGeometry(8, 96, 672, 384);
 
-    Load_Image = makeLedButton(this, "Load_Image", {11, 488, 86, 25}, "LOAD Image", QString(),
+    Load_Image = makeLedButton(this, "Load_Image", {11, 488, 86, 25}, tr("LOAD Image"), QString(),
                                {S::Push, colors::clRed, C::Led, 1, 1,
                                 Side::Right | Side::Bottom, true, true});
     Image1 = new QLabel(this);

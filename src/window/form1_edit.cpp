@@ -48,19 +48,19 @@ QString localFileOf(const QMimeData* mime) {
 }  // namespace
 
 void TForm1::createEditActions() {
-    undoAction = makeAction(this, "undoAction", QStringLiteral("Annuler"),
+    undoAction = makeAction(this, "undoAction", tr("Annuler"),
                             {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TForm1::undoStep);
-    redoAction = makeAction(this, "redoAction", QStringLiteral("Rétablir"),
+    redoAction = makeAction(this, "redoAction", tr("Rétablir"),
                             {QKeySequence(Qt::CTRL | Qt::Key_Y),
                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
                             &TForm1::redoStep);
-    copyAction = makeAction(this, "copyAction", QStringLiteral("Copier"),
+    copyAction = makeAction(this, "copyAction", tr("Copier"),
                             {QKeySequence(Qt::CTRL | Qt::Key_C)}, &TForm1::copyPicture);
-    pasteAction = makeAction(this, "pasteAction", QStringLiteral("Coller"),
+    pasteAction = makeAction(this, "pasteAction", tr("Coller"),
                              {QKeySequence(Qt::CTRL | Qt::Key_V)}, &TForm1::pastePicture);
-    importAction = makeAction(this, "importAction", QStringLiteral("Importer une image…"),
+    importAction = makeAction(this, "importAction", tr("Importer une image…"),
                               {QKeySequence(Qt::CTRL | Qt::Key_I)}, &TForm1::importPicture);
-    exportAction = makeAction(this, "exportAction", QStringLiteral("Exporter pour le firmware…"),
+    exportAction = makeAction(this, "exportAction", tr("Exporter pour le firmware…"),
                               {QKeySequence(Qt::CTRL | Qt::Key_E)}, &TForm1::exportPicture);
     // Shortcut texts show in the menu whatever the desktop's habit.
     for (QAction* a : actions()) a->setShortcutVisibleInContextMenu(true);
@@ -268,7 +268,7 @@ void TForm1::pastePicture() {
         read.error = "clipboard: no picture";
     }
     if (!read.error.empty()) {
-        services().showError(this, QStringLiteral("Le presse-papiers ne contient pas d'image lisible (%1)")
+        services().showError(this, tr("Le presse-papiers ne contient pas d'image lisible (%1)")
                                        .arg(QString::fromStdString(read.error)));
         return;
     }
@@ -276,10 +276,13 @@ void TForm1::pastePicture() {
 }
 
 void TForm1::importPicture() {
-    importFileDialog.Filter = QStringLiteral(
-        "Images (*.png *.jpg *.jpeg *.gif *.bmp *.pbm *.pgm *.ppm *.xbm *.xpm *.ico *.h *.c *.txt *.ima *.bin)|"
-        "*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.pbm;*.pgm;*.ppm;*.xbm;*.xpm;*.ico;*.h;*.c;*.txt;*.ima;*.bin|"
-        "Tous les fichiers (*)|*");
+    const QString patterns = QStringLiteral(
+        "*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.pbm;*.pgm;*.ppm;*.xbm;*.xpm;*.ico;*.h;*.c;*.txt;*.ima;*.bin");
+    // Words translated, patterns never.
+    importFileDialog.Filter =
+        tr("Images (%1)").arg(QString(patterns).replace(QLatin1Char(';'), QLatin1Char(' '))) +
+        QLatin1Char('|') + patterns + QLatin1Char('|') +
+        tr("Tous les fichiers (%1)").arg(QLatin1Char('*')) + QStringLiteral("|*");
     if (importFileDialog.InitialDir.isEmpty())
         importFileDialog.InitialDir = fileDialogs().defaultFolder();
     if (!fileDialogs().Execute(this, importFileDialog)) return;

@@ -13,9 +13,10 @@ namespace vitrolux {
 
 namespace {
 
-const QString kSaveFilter = QStringLiteral("Fichiers \"ima\" (*.ima)|*.ima");
-const QString kLoadFilter = QStringLiteral("Fichiers \"images\" (*.ima)|*.ima");
-const QString kImportFilter = QStringLiteral("Image au format bmp (*.bmp)|*.bmp");
+// A file dialog's filter, "text|patterns", the text in the windows' language.
+QString filter(const QString& text, const char* patterns) {
+    return text.arg(QLatin1String(patterns)) + QLatin1Char('|') + QLatin1String(patterns);
+}
 
 std::string localPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
@@ -40,7 +41,7 @@ FileDialogs& TForm1::fileDialogs() {
 
 void TForm1::Bouton_SAVEClick() {
     SaveDialog1.Options = FileDialog::ofAllowMultiSelect | FileDialog::ofFileMustExist;
-    SaveDialog1.Filter = kSaveFilter;
+    SaveDialog1.Filter = filter(tr("Fichiers \"ima\" (%1)"), "*.ima");
     if (SaveDialog1.InitialDir.isEmpty()) SaveDialog1.InitialDir = fileDialogs().defaultFolder();
     if (!fileDialogs().Execute(this, SaveDialog1)) return;
     const QString first = SaveDialog1.Files.isEmpty() ? SaveDialog1.FileName
@@ -56,7 +57,7 @@ void TForm1::Bouton_SAVEClick() {
 }
 
 void TForm1::LedButton3Click() {
-    OpenDialog1.Filter = kLoadFilter;
+    OpenDialog1.Filter = filter(tr("Fichiers \"images\" (%1)"), "*.ima");
     if (OpenDialog1.InitialDir.isEmpty()) OpenDialog1.InitialDir = fileDialogs().defaultFolder();
     if (!fileDialogs().Execute(this, OpenDialog1)) return;
 
@@ -74,7 +75,7 @@ void TForm1::LedButton3Click() {
 }
 
 void TForm1::Load_ImageClick() {
-    OpenDialog1.Filter = kImportFilter;
+    OpenDialog1.Filter = filter(tr("Image au format bmp (%1)"), "*.bmp");
     if (OpenDialog1.InitialDir.isEmpty()) OpenDialog1.InitialDir = fileDialogs().defaultFolder();
     if (!fileDialogs().Execute(this, OpenDialog1)) return;
 

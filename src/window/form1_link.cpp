@@ -38,7 +38,7 @@ void TForm1::Sel_LPTClick(QCheckBox* box, int number) {
         std::fprintf(stderr, "vitrolux: LPT%d: %s\n", number,
                      bench_.VicLPT.lastOpenError().c_str());
         std::fflush(stderr);
-        services().showMessage(this, QStringLiteral("Port LPT%1 occupé !").arg(number));
+        services().showMessage(this, tr("Port LPT%1 occupé !").arg(number));
         services().endProgram(kExitFailed);
         return;  // nothing more of this handler once the program is ending
     }

@@ -38,8 +38,8 @@ QLabel* pictureLabel(QWidget* parent, const char* name) {
 }
 
 void buttonTexts(QDialogButtonBox* buttons) {
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    buttons->button(QDialogButtonBox::Ok)->setText(ImportDialog::tr("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(ImportDialog::tr("Annuler"));
 }
 
 // Combo positions and the option each one stands for, in the same order.
@@ -75,15 +75,22 @@ struct ExportFormat {
     FileKind kind;
     bool glass;
     const char* extension;
-    const char* filter;
+    const char* filterName;
+    const char* patterns;  // as the file dialog takes them
 };
 const ExportFormat kFormats[] = {
-    {"Tableau C (.h)", FileKind::CArray, false, "h", "Tableau C (*.h *.c)|*.h;*.c"},
-    {"XBM (.xbm)", FileKind::Xbm, false, "xbm", "Image XBM (*.xbm)|*.xbm"},
-    {"PBM (.pbm)", FileKind::Pbm, false, "pbm", "Image PBM (*.pbm)|*.pbm"},
-    {"Octets bruts (.bin)", FileKind::Raw, false, "bin", "Octets bruts (*.bin)|*.bin"},
-    {"PNG des pixels (.png)", FileKind::Png, false, "png", "Image PNG (*.png)|*.png"},
-    {"PNG du verre (.png)", FileKind::Png, true, "png", "Image PNG (*.png)|*.png"},
+    {QT_TRANSLATE_NOOP("vitrolux::ExportDialog", "Tableau C (.h)"), FileKind::CArray, false, "h",
+     QT_TRANSLATE_NOOP("vitrolux::ExportDialog", "Tableau C"), "*.h;*.c"},
+    {QT_TRANSLATE_NOOP("vitrolux::ExportDialog", "XBM (.xbm)"), FileKind::Xbm, false, "xbm",
+     QT_TRANSLATE_NOOP("vitrolux::ExportDialog", "Image XBM"), "*.xbm"},
+    {QT_TRANSLATE_NOOP("vitrolux::ExportDialog", "PBM (.pbm)"), FileKind::Pbm, false, "pbm",
+     QT_TRANSLATE_NOOP("vitrolux::ExportDialog", "Image PBM"), "*.pbm"},
+    {QT_TRANSLATE_NOOP("vitrolux::ExportDialog", "Octets bruts (.bin)"), FileKind::Raw, false, "bin",
+     QT_TRANSLATE_NOOP("vitrolux::ExportDialog", "Octets bruts"), "*.bin"},
+    {QT_TRANSLATE_NOOP("vitrolux::ExportDialog", "PNG des pixels (.png)"), FileKind::Png, false, "png",
+     QT_TRANSLATE_NOOP("vitrolux::ExportDialog", "Image PNG"), "*.png"},
+    {QT_TRANSLATE_NOOP("vitrolux::ExportDialog", "PNG du verre (.png)"), FileKind::Png, true, "png",
+     QT_TRANSLATE_NOOP("vitrolux::ExportDialog", "Image PNG"), "*.png"},
 };
 
 int formatIndex(const OutputOptions& options) {
@@ -109,28 +116,28 @@ ImportDialog::ImportDialog(QWidget* parent, OpenedPicture& source, const PixelGr
                            const PictureInputOptions& options)
     : QDialog(parent), source_(source), options_(options) {
     setObjectName("ImportDialog");
-    setWindowTitle(QStringLiteral("Importer une image"));
+    setWindowTitle(tr("Importer une image"));
 
     threshold = new QSpinBox(this);
     threshold->setObjectName("threshold");
     threshold->setRange(0, 100);
     threshold->setSuffix(QStringLiteral(" %"));
     threshold->setValue(static_cast<int>(std::lround(options.tone.thresholdPercent)));
-    dither = combo(this, "dither", {QStringLiteral("Aucun"), QStringLiteral("Bayer 4 × 4"),
-                                    QStringLiteral("Bayer 8 × 8"), QStringLiteral("Floyd-Steinberg"),
-                                    QStringLiteral("Atkinson")});
+    dither = combo(this, "dither", {tr("Aucun"), tr("Bayer 4 × 4"),
+                                    tr("Bayer 8 × 8"), tr("Floyd-Steinberg"),
+                                    tr("Atkinson")});
     dither->setCurrentIndex(indexOf(kDithers, options.tone.dither));
     placement = combo(this, "placement",
-                      {QStringLiteral("Coin haut gauche, sans échelle"), QStringLiteral("Ajustée"),
-                       QStringLiteral("Étirée"), QStringLiteral("Centrée, sans échelle")});
+                      {tr("Coin haut gauche, sans échelle"), tr("Ajustée"),
+                       tr("Étirée"), tr("Centrée, sans échelle")});
     placement->setCurrentIndex(indexOf(kPlacements, options.place.placement));
-    rotation = combo(this, "rotation", {QStringLiteral("0°"), QStringLiteral("90°"),
-                                        QStringLiteral("180°"), QStringLiteral("270°")});
+    rotation = combo(this, "rotation", {tr("0°"), tr("90°"),
+                                        tr("180°"), tr("270°")});
     rotation->setCurrentIndex(indexOf(kRotations, options.place.rotate));
-    flip = combo(this, "flip", {QStringLiteral("Aucun"), QStringLiteral("Gauche-droite"),
-                                QStringLiteral("Haut-bas")});
+    flip = combo(this, "flip", {tr("Aucun"), tr("Gauche-droite"),
+                                tr("Haut-bas")});
     flip->setCurrentIndex(indexOf(kFlips, options.place.flip));
-    invert = new QCheckBox(QStringLiteral("Inverser"), this);
+    invert = new QCheckBox(tr("Inverser"), this);
     invert->setObjectName("invert");
     invert->setChecked(options.tone.invert);
     layout = layoutCombo(this, options.layout);
@@ -144,20 +151,20 @@ ImportDialog::ImportDialog(QWidget* parent, OpenedPicture& source, const PixelGr
     errorLabel->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Seuil"), threshold);
-    form->addRow(QStringLiteral("Tramage"), dither);
-    form->addRow(QStringLiteral("Placement"), placement);
-    form->addRow(QStringLiteral("Rotation"), rotation);
-    form->addRow(QStringLiteral("Miroir"), flip);
+    form->addRow(tr("Seuil"), threshold);
+    form->addRow(tr("Tramage"), dither);
+    form->addRow(tr("Placement"), placement);
+    form->addRow(tr("Rotation"), rotation);
+    form->addRow(tr("Miroir"), flip);
     form->addRow(QString(), invert);
-    form->addRow(QStringLiteral("Octets (C, .bin)"), layout);
+    form->addRow(tr("Octets (C, .bin)"), layout);
 
     auto* pictures = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("Image actuelle"), this));
+    left->addWidget(new QLabel(tr("Image actuelle"), this));
     left->addWidget(currentView);
     auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel(QStringLiteral("Aperçu"), this));
+    right->addWidget(new QLabel(tr("Aperçu"), this));
     right->addWidget(previewView);
     pictures->addLayout(left);
     pictures->addLayout(right);
@@ -200,15 +207,15 @@ void ImportDialog::optionsChanged() {
 
 ExportDialog::ExportDialog(QWidget* parent, const OutputOptions& options) : QDialog(parent) {
     setObjectName("ExportDialog");
-    setWindowTitle(QStringLiteral("Exporter pour le firmware"));
+    setWindowTitle(tr("Exporter pour le firmware"));
     format = combo(this, "format", {});
-    for (const ExportFormat& f : kFormats) format->addItem(QString::fromUtf8(f.label));
+    for (const ExportFormat& f : kFormats) format->addItem(tr(f.label));
     format->setCurrentIndex(formatIndex(options));
     layout = layoutCombo(this, options.layout);
     name = new QLineEdit(QString::fromStdString(options.name), this);
     name->setObjectName("name");
-    name->setPlaceholderText(QStringLiteral("d'après le nom du fichier"));
-    progmem = new QCheckBox(QStringLiteral("PROGMEM (flash d'un AVR)"), this);
+    name->setPlaceholderText(tr("d'après le nom du fichier"));
+    progmem = new QCheckBox(tr("PROGMEM (flash d'un AVR)"), this);
     progmem->setObjectName("progmem");
     progmem->setChecked(options.progmem);
     scale = new QSpinBox(this);
@@ -217,11 +224,11 @@ ExportDialog::ExportDialog(QWidget* parent, const OutputOptions& options) : QDia
     scale->setValue(options.scale);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Format"), format);
-    form->addRow(QStringLiteral("Octets"), layout);
-    form->addRow(QStringLiteral("Nom"), name);
+    form->addRow(tr("Format"), format);
+    form->addRow(tr("Octets"), layout);
+    form->addRow(tr("Nom"), name);
     form->addRow(QString(), progmem);
-    form->addRow(QStringLiteral("Échelle (PNG)"), scale);
+    form->addRow(tr("Échelle (PNG)"), scale);
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttonTexts(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -262,7 +269,11 @@ QString ExportDialog::extension(const OutputOptions& options) {
 }
 
 QString ExportDialog::filter(const OutputOptions& options) {
-    return QString::fromUtf8(kFormats[formatIndex(options)].filter);
+    const ExportFormat& f = kFormats[formatIndex(options)];
+    const QString patterns = QString::fromLatin1(f.patterns);
+    // Words translated, patterns never.
+    const QString shown = QString(patterns).replace(QLatin1Char(';'), QLatin1Char(' '));
+    return tr("%1 (%2)").arg(tr(f.filterName), shown) + QLatin1Char('|') + patterns;
 }
 
 bool QtPictureDialogs::importOptions(QWidget* parent, OpenedPicture& source,

@@ -16,8 +16,8 @@ void reportTraceFailures(VcdTrace& trace, const std::string& path, TForm1& form,
                      what.c_str());
         std::fflush(errors);
         if (window == nullptr) return;
-        const QString text = QStringLiteral("The line trace %1 stopped (%2); it keeps what was "
-                                            "written until now, and the program goes on")
+        const QString text = TForm1::tr("The line trace %1 stopped (%2); it keeps what was "
+                                         "written until now, and the program goes on")
                                  .arg(QString::fromStdString(path), QString::fromStdString(what));
         QMetaObject::invokeMethod(
             window,
