@@ -49,19 +49,36 @@ QString fill(const QString& pattern, const Words& piece, const QLocale& locale) 
 
 }  // namespace
 
+namespace {
+
+QTranslator& ourTranslator() {
+    static QTranslator ours;
+    return ours;
+}
+
+}  // namespace
+
 bool installWindowTranslations() {
-    static QTranslator qt, ours;
-    const QLocale french = windowLocale();
-    if (qt.load(french, QStringLiteral("qtbase"), QStringLiteral("_"),
+    static QTranslator qt;
+    QTranslator& ours = ourTranslator();
+    // The desktop's language where one of our files speaks it, else French.
+    const QString name = QStringLiteral("vitrolux"), prefix = QStringLiteral("_"),
+                  folder = QStringLiteral(":/i18n");
+    if (!ours.load(QLocale(), name, prefix, folder) &&
+        !ours.load(QLocale(QLocale::French, QLocale::France), name, prefix, folder))
+        return false;
+    if (qt.load(windowLocale(), QStringLiteral("qtbase"), prefix,
                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qt);
-    if (!ours.load(french, QStringLiteral("vitrolux"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-        return false;
     QCoreApplication::installTranslator(&ours);
     return true;
 }
 
-QLocale windowLocale() { return QLocale(QLocale::French, QLocale::France); }
+QLocale windowLocale() {
+    // The numbers of the language the windows speak (its file says which).
+    const QString language = ourTranslator().language();
+    return language.isEmpty() ? QLocale(QLocale::French, QLocale::France) : QLocale(language);
+}
 
 QString windowWords(const ControllerEvent& event) {
     const QLocale locale = windowLocale();
