@@ -1,6 +1,7 @@
 #include "view/glass_settings_panel.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -37,7 +38,10 @@ GlassSettingsPanel::GlassSettingsPanel(QWidget* parent)
     // Each preset says which settings look clean on it.
     for (const GlassPreset& p : glassPresets())
         presets_->addItem(
-            QStringLiteral("%1 (%2)").arg(QString::fromUtf8(p.name), QString::fromUtf8(p.suits)));
+            // The core's names (French, as the command line takes them), for
+            // a language file to translate under "GlassPresets".
+            tr("%1 (%2)").arg(QCoreApplication::translate("GlassPresets", p.name),
+                              QCoreApplication::translate("GlassPresets", p.suits)));
     presets_->addItem(tr("Libre"));
     threshold_ = new QDoubleSpinBox(this);
     threshold_->setObjectName(QStringLiteral("GlassThreshold"));

@@ -1,4 +1,5 @@
 // Picture files and bitmap import.
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
@@ -49,7 +50,7 @@ void TForm1::Bouton_SAVEClick() {
 
     const std::string pictureName = pictureFileName(localPath(first));
     if (listingWouldReplacePicture(pictureName)) {
-        services().showError(this, QString::fromUtf8(kListingClashText));
+        services().showError(this, QCoreApplication::translate("PictureFiles", kListingClashText));
         return;
     }
     if (const int error = savePictureFiles(pictureName, bench_.picture.Pixel_Grid))

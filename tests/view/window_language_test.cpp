@@ -101,6 +101,9 @@ TEST_F(EnglishWindows, TheModuleWindowSpeaksTheFile) {
             EXPECT_EQ(l->toolTip(), QStringLiteral("The port's VDD line powers the module"));
         }
     }
+    const auto* presets = window.findChild<QComboBox*>(QStringLiteral("GlassPreset"));
+    ASSERT_NE(presets, nullptr);
+    EXPECT_EQ(presets->itemText(0), QStringLiteral("Very sensitive (Vop 40 à 1/7)"));
     const auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("ModuleTabs"));
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Log"));

@@ -41,6 +41,13 @@
     </message>
 </context>
 <context>
+    <name>GlassPresets</name>
+    <message>
+        <source>Très sensible</source>
+        <translation>Very sensitive</translation>
+    </message>
+</context>
+<context>
     <name>vitrolux::ControllerLogView</name>
     <message>
         <source>Effacer</source>
