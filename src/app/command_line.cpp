@@ -53,8 +53,9 @@ void addWindowOptions(CLI::App& app, CommandLine& cl) {
                    "SDIN; 1 us steps) for sigrok-cli or PulseView")
         ->type_name("FILE");
     app.add_option("--replay", cl.replayWindow,
-                   "play a logic-analyser capture (Value Change Dump or PulseView\n"
-                   "session) in a virtual module window instead of the bench")
+                   "play a logic-analyser capture (Value Change Dump or\n"
+                   "PulseView session) in a virtual module window instead\n"
+                   "of the bench")
         ->type_name("CAPTURE");
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,7 +21,9 @@ namespace vitrolux {
 // How an input picture becomes the 84 x 48 pixels (convert and send).
 struct PictureInputOptions {
     std::string from;  // the input's kind when its extension does not say it
-    Layout layout = Layout::Pcd8544;
+    // The byte order of a C array or .bin read; without it a C array's
+    // recorded layout, else pcd8544.
+    std::optional<Layout> inLayout;
     PlaceOptions place;
     ToneOptions tone;
 };
@@ -28,6 +31,7 @@ struct PictureInputOptions {
 struct ConvertOptions {
     std::vector<std::string> files;  // INPUT OUTPUT
     std::string to;                  // the output's kind when its extension does not say it
+    Layout layout = Layout::Pcd8544;  // byte order of a C array or .bin written
     std::string name;                // the C array's name
     bool progmem = false;
     int scale = 1;  // PNG: screen pixels a module pixel

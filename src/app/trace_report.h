@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/exit_codes.h"
+
 namespace vitrolux {
 
 class TForm1;
 class VcdTrace;
 
-// What the program returns when its trace was cut short and nothing else
-// went wrong.
-constexpr int kExitTraceIncomplete = 3;
 
 // The box is shown from the event loop, never in the middle of a link
 // action. `path` names the file in the messages.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cli/file_kinds.h"
+#include "cli/library_messages_qt.h"
 #include "convert/c_array.h"
 #include "convert/dither.h"
 #include "convert/placement.h"
@@ -33,6 +34,12 @@ PictureSource failed(const std::string& path, const std::string& why) {
     PictureSource source;
     source.error = path + ": " + why;
     return source;
+}
+
+// --invert holds for frames read as bytes too.
+PixelGrid inverted(PixelGrid grid, const PictureInputOptions& options) {
+    if (options.tone.invert) invertGrid(grid);
+    return grid;
 }
 
 PictureSource single(const PixelGrid& grid) {
@@ -109,15 +116,22 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
     reader.setDecideFormatFromContent(byContent);
     PictureSource source;
     while (true) {
-        const QImage image = reader.read();
+        QImage image;
+        {
+            const StderrKept quiet;
+            image = reader.read();
+        }
         if (image.isNull()) break;
         if (source.frames.size() == kMaxFrames)
             return failed(path, "more than " + std::to_string(kMaxFrames) + " frames");
         source.frames.push_back({gridOf(image, options), reader.nextImageDelay()});
         if (!allFrames || !reader.supportsAnimation()) break;
     }
+    // Qt's and libpng's words on this file go into our line, or nowhere.
+    const std::string said = takeLibraryMessages();
     if (!source.frames.empty()) return source;
-    return failed(path, "not a picture: " + reader.errorString().toStdString());
+    return failed(path, "not a picture: " + reader.errorString().toStdString() +
+                            (said.empty() ? "" : " (" + said + ")"));
 }
 
 }  // namespace
@@ -146,27 +160,38 @@ PictureSource readPictureFile(const std::string& path, const PictureInputOptions
                                     (error == ioerr::kReadPastEnd
                                          ? " (shorter than a picture file, " + std::to_string(kPictureFileBytes) + " bytes)"
                                          : ""));
-        return single(grid);
+        return single(inverted(grid, options));
     }
-    case FileKind::Listing:
+    case FileKind::Listing: {
+        if (!readBytes(path, kMaxTextBytes, bytes, why)) return failed(path, why);
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        const ByteListRead read = readByteList(text, kRamBytes);
+        if (!read.error.empty()) return failed(path, read.error);
+        return single(inverted(unpackFrame(read.bytes, Layout::Pcd8544), options));
+    }
     case FileKind::CArray: {
         if (!readBytes(path, kMaxTextBytes, bytes, why)) return failed(path, why);
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        const bool listing = *kind == FileKind::Listing;
-        const Layout layout = listing ? Layout::Pcd8544 : options.layout;
-        const ByteListRead read = listing ? readByteList(text, kRamBytes)
-                                          : readCArray(text, frameSize(layout));
-        if (!read.error.empty()) return failed(path, read.error);
-        return single(unpackFrame(read.bytes, layout));
+        const std::optional<Layout> recorded = recordedLayout(text);
+        const Layout layout = options.inLayout.value_or(recorded.value_or(Layout::Pcd8544));
+        const ByteListRead read = readCArray(text, frameSize(layout));
+        if (!read.error.empty())
+            return failed(path, read.error + " (" + layoutName(layout) + " layout" +
+                                    (options.inLayout ? ")"
+                                     : recorded       ? ", as the file records)"
+                                                      : "; name the array's layout with --in-layout)"));
+        return single(inverted(unpackFrame(read.bytes, layout), options));
     }
     case FileKind::Raw: {
-        const std::size_t size = frameSize(options.layout);
+        const Layout layout = options.inLayout.value_or(Layout::Pcd8544);
+        const std::size_t size = frameSize(layout);
         if (!readBytes(path, size + 1, bytes, why)) return failed(path, why);
         if (bytes.size() != size)
             return failed(path, (bytes.size() > size ? "more than " : std::to_string(bytes.size()) + " ") +
                                     std::string("bytes where ") + std::to_string(size) + " are needed (" +
-                                    layoutName(options.layout) + " layout)");
-        return single(unpackFrame(bytes, options.layout));
+                                    layoutName(layout) + " layout" +
+                                    (options.inLayout ? ")" : "; name the file's layout with --in-layout)"));
+        return single(inverted(unpackFrame(bytes, layout), options));
     }
     default: break;
     }

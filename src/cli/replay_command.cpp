@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "cli/exit_codes.h"
 #include "files/replacing_file.h"
 #include "replay/capture_file.h"
 #include "replay/capture_replay.h"
@@ -18,27 +19,35 @@ namespace vitrolux {
 
 void addReplayOptions(CLI::App& app, CommandLine& into) {
     ReplayOptions& a = into.replay;
-    app.add_option("CAPTURE", a.capture, "the capture: our own --trace, a sigrok-cli or PulseView "
-                                         "export, or an HDL simulator's dump")
+    app.add_option("CAPTURE", a.capture,
+                   "the capture: our own --trace, a sigrok-cli or PulseView\n"
+                   "export, or an HDL simulator's dump")
+        ->type_name("")
         ->required();
     app.add_option("--png", a.png, "write the picture at the end (or at --at) to FILE")->type_name("FILE");
-    app.add_flag("--glass", a.glass, "draw pictures as the glass shows them at the capture's Vop and bias "
-                                     "instead of black on white");
+    app.add_flag("--glass", a.glass,
+                 "draw pictures as the glass shows them at the capture's\n"
+                 "Vop and bias instead of black on white");
     app.add_option("--scale", a.scale, "each display pixel as an N x N block (1 to 64)")->type_name("N");
-    app.add_option("--at", a.at, "the picture at TIME (2.5s, 300ms, ...) instead of the end")->type_name("TIME");
+    app.add_option("--at", a.at, "the picture at TIME (2.5s, 300ms, ...) instead of the end")
+        ->type_name("TIME");
     app.add_option("--frames", a.frames, "write one PNG per frame the display showed into DIR")
         ->type_name("DIR");
-    app.add_option("--gap", a.gap, "the pause in the traffic that ends a frame (default 2ms)")->type_name("TIME");
+    app.add_option("--gap", a.gap, "the pause in the traffic that ends a frame (default 2ms)")
+        ->type_name("TIME");
     app.add_flag("--log", a.log, "print the decoded events with their times");
-    app.add_option("--map", a.map, "which signal carries which line when the names do not say, "
-                                   "e.g. SCLK=D0,SDIN=D1,SCE=D2,DC=D3")
+    app.add_option("--map", a.map,
+                   "which signal carries which line when the names do not\n"
+                   "say, e.g. SCLK=D0,SDIN=D1,SCE=D2,DC=D3")
         ->type_name("LINE=name,...");
-    app.add_flag("--strict", a.strict, "exit with 1 when the capture breaks any rule of the data sheet");
-    app.footer("\nSignals are found by name without regard to case: SCLK/SCK/CLK, SDIN/DIN/DN/MOSI, "
-               "SCE/CE/CS/NSS, DC/D_C/A0, RES/RST/RESET, VDD/VCC. SCLK, SDIN, SCE and DC are needed; "
-               "without RES a reset is assumed at supply-on, without VDD the module is supplied from "
-               "the start.\nExit codes: 0 decoded, 1 findings with --strict, 2 unreadable capture or bad "
-               "options.");
+    app.add_flag("--strict", a.strict, "exit with 1 when the capture breaks any rule of the\ndata sheet");
+    app.footer(
+        "Signals are found by name without regard to case: SCLK/SCK/CLK,\n"
+        "SDIN/DIN/DN/MOSI, SCE/CE/CS/NSS, DC/D_C/A0, RES/RST/RESET, VDD/VCC.\n"
+        "SCLK, SDIN, SCE and DC are needed; without RES a reset is assumed at\n"
+        "supply-on, without VDD the module is supplied from the start.\n"
+        "Exit codes: 0 decoded, 1 findings with --strict, 2 unreadable capture\n"
+        "or bad options.\n");
 }
 
 namespace {
@@ -81,7 +90,7 @@ std::string stateText(const ModuleSnapshot& s) {
 
 int fail(const std::string& why) {
     std::fprintf(stderr, "vitrolux replay: %s\n", why.c_str());
-    return 2;
+    return kExitUsage;
 }
 
 }  // namespace
@@ -151,7 +160,7 @@ int runReplay(const CommandLine& options) {
     std::printf("final state: %s\n", stateText(end).c_str());
     const std::string findings = replay.findings().report(capture.resolutionFs());
     std::fputs(findings.empty() ? "findings: none\n" : findings.c_str(), stdout);
-    if (std::fflush(stdout) != 0) return 2;
+    if (std::fflush(stdout) != 0) return kExitUsage;
     return a.strict && replay.findings().total() != 0 ? 1 : 0;
 }
 

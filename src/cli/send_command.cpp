@@ -6,11 +6,11 @@
 #include <memory>
 #include <thread>
 
+#include "cli/exit_codes.h"
 #include "cli/picture_options.h"
 #include "cli/picture_sink_qt.h"
 #include "cli/picture_source_qt.h"
 #include "cli/send_device.h"
-#include "app/trace_report.h"
 #include "cli/send_sequence.h"
 #include "lcdlink/device_failure.h"
 #include "lcdlink/vcd_trace.h"
@@ -105,10 +105,11 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
         ->type_name("FILE");
     app.add_option("--contrast", s.contrast, "Vop after the initialisation, 0-127 (the window's is 72)")
         ->type_name("V")
-        ->check(CLI::Range(0, 127).description(""));
+        ->check(inRange(0, 127, true));
     app.add_option_function<std::string>(
            "--cmd", [&s](const std::string& list) { commandBytes(list, s.commands); },
-           "raw command bytes after the initialisation, e.g. 0x21,0x14,0x20")
+           "raw command bytes after the initialisation,\n"
+           "e.g. 0x21,0x14,0x20")
         ->type_name("0xNN,...")
         ->check(CLI::Validator(
             [](std::string& list) {
@@ -117,17 +118,22 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
             },
             ""));
     app.add_option("--interval", s.intervalMs,
-                   "milliseconds between pictures (default: a GIF's own delays, or 1000)")
+                   "milliseconds between pictures (default: a GIF's own\n"
+                   "delays, or 1000)")
         ->type_name("MS")
-        ->check(CLI::Range(0, 86400000).description(""));
+        ->check(inRange(0, 86400000, true));
     app.add_flag("--loop", s.loop, "start again after the last picture, until stopped");
     app.add_flag("--off", s.off, "switch the module off at the end (every line low)");
     app.add_option("--png", s.png, "with the virtual module: its glass at the end, as a PNG")
         ->type_name("FILE");
     app.add_option("--scale", s.scale, "--png: each module pixel as a square this wide (1-32)")
         ->type_name("N")
-        ->check(CLI::Range(1, 32).description(""));
+        ->check(inRange(1, 32, true));
     addPictureOptions(app, cl.picture);
+    app.callback([&cl, &app] {
+        if (app.count("--scale") > 0 && cl.send.png.empty()) usageError("--scale applies only to --png");
+        checkInputOptions(app, cl.send.inputs, cl.picture);
+    });
 }
 
 int runSend(const CommandLine& cl) {
@@ -140,7 +146,7 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     std::vector<PictureFrame> frames;
     for (const std::string& input : s.inputs) {
         PictureSource source = readPictureFile(input, cl.picture, true);
-        if (!source.error.empty()) return fail(2, source.error);
+        if (!source.error.empty()) return fail(kExitUsage, source.error);
         frames.insert(frames.end(), source.frames.begin(), source.frames.end());
     }
 
@@ -148,10 +154,10 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     const std::string& name = number == 1 ? cl.lpt1 : cl.lpt2;
     std::string error;
     std::unique_ptr<PortDevice> device = rig.makeDevice(number, name, error);
-    if (device == nullptr) return fail(2, error);
+    if (device == nullptr) return fail(kExitUsage, error);
     auto* module = dynamic_cast<VirtualModule*>(device.get());
     if (!s.png.empty() && module == nullptr)
-        return fail(2, "--png needs the virtual module (--lpt1 virtual)");
+        return fail(kExitUsage, "--png needs the virtual module (--lpt1 virtual)");
     if (module != nullptr && name.empty() && s.png.empty())
         std::fprintf(stderr,
                      "vitrolux send: the system lists no parallel port, so the pictures go to the "
@@ -162,11 +168,11 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     std::unique_ptr<VcdTrace> trace;
     if (!cl.trace.empty()) {
         trace = std::make_unique<VcdTrace>(cl.trace, rig.traceClock);
-        if (!trace->isOpen()) return fail(2, "--trace " + trace->error());
+        if (!trace->isOpen()) return fail(kExitUsage, "--trace " + trace->error());
         bench.VicLPT.setDataObserver(trace.get());
     }
     if (!Open_Port(bench, number)) {
-        return fail(1, "port LPT" + std::to_string(number) + " (" + (name.empty() ? "default" : name) +
+        return fail(kExitDeviceFailed, "port LPT" + std::to_string(number) + " (" + (name.empty() ? "default" : name) +
                            "): " + bench.VicLPT.lastOpenError());
     }
 
@@ -188,12 +194,12 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     if (s.off || stopRequested) Lines_Off(bench);
 
     int code = 0;
-    if (!failure.message.empty()) code = fail(1, failure.message);
+    if (!failure.message.empty()) code = fail(kExitDeviceFailed, failure.message);
     if (module != nullptr && !s.png.empty()) {
         GlassImage glass{};
         module->renderGlass(glass);
         if (const std::string e = writeWhole(s.png, pngBytes(glassColours(glass), s.scale)); !e.empty())
-            code = fail(2, e);
+            code = fail(kExitUsage, e);
     }
     bench.VicLPT.Lpt_Close();
     bench.VicLPT.setDataObserver(nullptr);

@@ -4,6 +4,8 @@
 #include "app/command_line.h"
 #include "cli_run.h"
 
+#include <sstream>
+
 namespace vitrolux::testing {
 namespace {
 
@@ -15,7 +17,10 @@ TEST(CommandOptions, ConvertReadsEveryPictureOption) {
     ASSERT_EQ(cl.error, "");
     EXPECT_EQ(cl.command, "convert");
     EXPECT_EQ(cl.convert.files, (std::vector<std::string>{"in.png", "out.h"}));
-    EXPECT_EQ(cl.picture.layout, Layout::RowsLsb);
+    EXPECT_EQ(cl.convert.layout, Layout::RowsLsb);
+    EXPECT_EQ(cl.picture.inLayout, std::nullopt);
+    EXPECT_EQ(parseCommandLine({"convert", "in.bin", "out.h", "--in-layout", "vertical"}).picture.inLayout,
+              Layout::Vertical);
     EXPECT_EQ(cl.picture.tone, (ToneOptions{40, Dither::Atkinson, true}));
     EXPECT_EQ(cl.picture.place, (PlaceOptions{270, Flip::Vertical, Placement::Fit}));
     EXPECT_EQ(cl.picture.from, "image");
@@ -91,6 +96,18 @@ TEST(CommandHelp, EachCommandHasItsOwnHelp) {
     const CommandLine send = parseCommandLine({"send", "--help"});
     for (const char* part : {"--lpt1", "--contrast", "--cmd", "--interval", "--loop", "--off", "--png"})
         EXPECT_NE(send.helpText.find(part), std::string::npos) << part;
+}
+
+// Each help fits an 80-column terminal, and names each value once.
+TEST(CommandHelp, LinesFitEightyColumns) {
+    std::vector<std::string> texts{usageText()};
+    for (const CommandEntry& entry : commandTable()) texts.push_back(parseCommandLine({entry.name, "-h"}).helpText);
+    for (const std::string& text : texts) {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) EXPECT_LE(line.size(), 80u) << line;
+        EXPECT_EQ(text.find(" TEXT "), std::string::npos) << text;
+        EXPECT_EQ(text.back(), '\n');
+    }
 }
 
 TEST(CommandHelp, ProgramPrintsACommandsHelpWithNoDisplay) {
