@@ -253,6 +253,21 @@ TEST_F(Convert, FileSizeLimitIsFileTooLarge) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("big.txt"))));
 }
 
+// A JPEG cut short still decodes (its missing rows grey); libjpeg's
+// warning about it stays off standard error.
+TEST_F(Convert, CutJpegConvertsWithoutQtsWarning) {
+    QImage photo(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x % 256, y, (x * y) % 256));
+    ASSERT_TRUE(photo.save(QString::fromStdString(path("whole.jpg")), "jpg"));
+    const std::string whole = fileBytes(path("whole.jpg"));
+    writeFileBytes(path("cut.jpg"), whole.substr(0, whole.size() * 2 / 3));
+    const ProgramRun run = runProgram({"convert", QString::fromStdString(path("cut.jpg")),
+                                       QString::fromStdString(path("cut.h")), "--fit"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+}
+
 // --progmem holds for XBM too, which Qt still reads back.
 TEST_F(Convert, XbmKeptInFlash) {
     ASSERT_EQ(savePictureFiles(path("p.ima"), pattern()), 0);
