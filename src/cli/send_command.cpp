@@ -83,6 +83,22 @@ public:
     std::string message;
 };
 
+// Darkness that a pixel needs to be seen as on, or to hide as off.
+constexpr double kVisible = 0.5;
+
+// Why the virtual glass shows no picture at the module's Vop, or empty.
+std::string glassNote(const VirtualModule& module) {
+    if (!module.supplied()) return {};
+    const Pcd8544Registers& r = module.registers();
+    const GlassLevels levels = glassLevels(r);
+    const char* what = levels.on < kVisible    ? "its pixels stay clear"
+                       : levels.off > kVisible ? "its background is dark"
+                                               : nullptr;
+    if (what == nullptr) return {};
+    return "at Vop " + std::to_string(r.Vop) + " the glass shows no picture (" + what + "); Vop " +
+           std::to_string(bestVop(r.BS, glass::kVth)) + " suits it";
+}
+
 int fail(int code, const std::string& what) {
     std::fprintf(stderr, "vitrolux send: %s\n", what.c_str());
     return code;
@@ -124,7 +140,9 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
         ->check(inRange(0, 86400000, true));
     app.add_flag("--loop", s.loop, "start again after the last picture, until stopped");
     app.add_flag("--off", s.off, "switch the module off at the end (every line low)");
-    app.add_option("--png", s.png, "with the virtual module: its glass at the end, as a PNG")
+    app.add_option("--png", s.png,
+                   "with the virtual module: its glass as it showed the last\n"
+                   "picture (before --off), as a PNG")
         ->type_name("FILE");
     app.add_option("--scale", s.scale, "--png: each module pixel as a square this wide (1-32)")
         ->type_name("N")
@@ -191,13 +209,18 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
                                           : kDefaultIntervalMs);
         }
     } while (s.loop && !stopRequested && bench.portOpen());
+    // The glass as it showed the last picture, before any switching off.
+    GlassImage glass{};
+    if (module != nullptr) {
+        module->renderGlass(glass);
+        if (const std::string note = glassNote(*module); !note.empty())
+            std::fprintf(stderr, "vitrolux send: note: %s\n", note.c_str());
+    }
     if (s.off || stopRequested) Lines_Off(bench);
 
     int code = 0;
     if (!failure.message.empty()) code = fail(kExitDeviceFailed, failure.message);
     if (module != nullptr && !s.png.empty()) {
-        GlassImage glass{};
-        module->renderGlass(glass);
         if (const std::string e = writeWhole(s.png, pngBytes(glassColours(glass), s.scale)); !e.empty())
             code = fail(kExitUsage, e);
     }

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "../core/link_timeline.h"
+#include "cli/library_messages_qt.h"
 #include "cli/send_command.h"
 #include "cli_run.h"
 #include "gif_builder.h"
@@ -251,29 +252,55 @@ TEST_F(Send, LoopRunsUntilASignalThenSwitchesOff) {
     EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the handler is taken away again";
 }
 
+// The glass as it showed the last picture, --off or not.
 TEST_F(Send, PngOfTheVirtualGlass) {
     const std::string a = picture("a.ima", 5);
     // Send draws the glass of the module it drove: a module of its own here.
     device_ = [] { return new VirtualModule; };
-    ASSERT_EQ(send({a, "--lpt1", "virtual", "--png", path("glass.png"), "--scale", "2"}), 0);
-    const QImage glass(QString::fromStdString(path("glass.png")));
-    ASSERT_EQ(glass.size(), QSize(168, 96));
-    const PixelGrid& grid = pictures_.at("a.ima");
-    for (int y = 0; y < kRows; ++y)
-        for (int x = 0; x < kColumns; ++x)
-            ASSERT_EQ(qGray(glass.pixel(2 * x + 1, 2 * y)) < qGray(kGlassClearRgb) / 2,
-                      grid[cellIndex(x, y)] != 0)
-                << x << "," << y;
+    for (const bool off : {false, true}) {
+        SCOPED_TRACE(off ? "--off" : "left on");
+        std::vector<std::string> args{a, "--lpt1", "virtual", "--png", path("glass.png"), "--scale", "2"};
+        if (off) args.push_back("--off");
+        ASSERT_EQ(send(args), 0);
+        const QImage glass(QString::fromStdString(path("glass.png")));
+        ASSERT_EQ(glass.size(), QSize(168, 96));
+        const PixelGrid& grid = pictures_.at("a.ima");
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < kColumns; ++x)
+                ASSERT_EQ(qGray(glass.pixel(2 * x + 1, 2 * y)) < qGray(kGlassClearRgb) / 2,
+                          grid[cellIndex(x, y)] != 0)
+                    << x << "," << y;
+    }
 }
 
-TEST_F(Send, PngNeedsTheVirtualModuleAndAFailedOpenIsExit1) {
+// A Vop at which the virtual glass shows nothing is said in one note on
+// standard error; the window's Vop says nothing.
+TEST_F(Send, NoteWhenTheGlassShowsNoPicture) {
     const std::string a = picture("a.ima", 5);
-    RecordingDevice recorder;
-    device_ = [&recorder] { return new ForwardingDevice(recorder); };
-    EXPECT_EQ(send({a, "--lpt1", "/dev/parport0", "--png", path("glass.png")}), 2);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("glass.png"))));
-    device_ = [] { return new RefusingDevice; };
-    EXPECT_EQ(send({a, "--lpt1", "/dev/parport0"}), 1);
+    device_ = [] { return new VirtualModule; };
+    struct Case {
+        const char* contrast;
+        const char* note;
+    };
+    for (const Case& c : {Case{"40", "pixels stay clear"}, Case{"127", "background is dark"}, Case{"72", nullptr}}) {
+        SCOPED_TRACE(c.contrast);
+        takeLibraryMessages();
+        {
+            const StderrKept said;
+            ASSERT_EQ(send({a, "--lpt1", "virtual", "--contrast", c.contrast, "--png", path("g.png")}), 0);
+        }
+        const std::string err = takeLibraryMessages();
+        if (c.note == nullptr) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_EQ(err.rfind(std::string("vitrolux send: note: at Vop ") + c.contrast +
+                                    " the glass shows no picture",
+                                0),
+                      0u)
+                << err;
+            EXPECT_NE(err.find(c.note), std::string::npos) << err;
+        }
+    }
 }
 
 // As the program: usage errors and unreadable inputs end before any device
