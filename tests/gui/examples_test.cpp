@@ -1,6 +1,10 @@
 // Every example that README.md and the commands' --help show runs as
 // written, in a folder holding the small pictures they name, and ends
-// with exit code 0 and nothing on standard error.
+// with exit code 0 and nothing on standard error. `send` examples run in
+// this process with their arguments as written, on a clock that leaps
+// over the power-on's waits; a device they name, or the system's default
+// one, is a recording stand-in (the virtual module where they name it):
+// tests never reach a real device.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,12 +19,25 @@
 #include <map>
 #include <sstream>
 
+#include "cli/library_messages_qt.h"
+#include "cli/send_command.h"
 #include "cli_run.h"
 #include "files/picture_file.h"
 #include "gif_builder.h"
+#include "lcdlink/leaping_ticks.h"
+#include "lcdlink/recording_device.h"
+#include "pcd8544/virtual_module.h"
 
 namespace vitrolux::testing {
 namespace {
+
+class CountingClock : public MicrosecondClock {
+public:
+    std::uint64_t nowUs() override { return now_ += 3; }
+
+private:
+    std::uint64_t now_ = 0;
+};
 
 struct Example {
     std::string where;  // "README.md" or "vitrolux send --help"
@@ -96,20 +113,60 @@ void makeFixtures(const QDir& dir) {
                    animatedGif({{checkers(5), 2}, {checkers(7), 2}}));
 }
 
-bool isDeviceOption(const std::string& a) { return a == "--lpt1" || a == "--lpt2"; }
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
 
-// Tests never reach a real device: an example's device, or the system's
-// default one, becomes the virtual module.
-std::vector<std::string> onVirtualModule(std::vector<std::string> args) {
-    if (args.empty() || args[0] != "send") return args;
-    bool named = false;
-    for (std::size_t i = 0; i + 1 < args.size(); ++i)
-        if (isDeviceOption(args[i])) {
-            args[i + 1] = "virtual";
-            named = true;
+// The program itself, in `dir`, with no display.
+Outcome runInFolder(const QString& dir, const std::vector<std::string>& args) {
+    QStringList list;
+    for (const std::string& a : args) list << QString::fromStdString(a);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir);
+    p.start(VITROLUX_PROGRAM, list);
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit) return {};
+    return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+}
+
+// send through the parser and the command as the program runs them, on
+// stand-in devices and a leaping clock; a --loop is stopped with Ctrl+C
+// after ten pictures, past the end of the examples' lists.
+Outcome sendInFolder(const QString& dir, const std::vector<std::string>& args) {
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir);
+    Outcome outcome;
+    const CommandLine cl = parseCommandLine(args);
+    outcome.err = cl.error;
+    if (cl.error.empty()) {
+        LeapingTicks ticks;
+        CountingClock clock;
+        int pauses = 0;
+        constexpr int kPicturesBeforeStop = 10;
+        takeLibraryMessages();
+        {
+            const StderrKept kept;
+            outcome.exitCode = runSendWith(
+                cl, {ticks,
+                     [&](int) {
+                         if (cl.send.loop && ++pauses == kPicturesBeforeStop) std::raise(SIGINT);
+                     },
+                     [](int, const std::string& name, std::string&) -> std::unique_ptr<PortDevice> {
+                         if (name == "virtual") return std::make_unique<VirtualModule>();
+                         return std::make_unique<RecordingDevice>();
+                     },
+                     clock});
         }
-    if (!named) args.insert(args.end(), {"--lpt1", "virtual"});
-    return args;
+        outcome.err = takeLibraryMessages();
+        if (cl.send.loop) {
+            EXPECT_EQ(pauses, kPicturesBeforeStop);
+        }
+    }
+    QDir::setCurrent(before);
+    return outcome;
 }
 
 std::string joined(const std::vector<std::string>& args) {
@@ -136,27 +193,11 @@ TEST(Examples, EveryReadmeAndHelpExampleRunsAsWritten) {
     makeFixtures(QDir(dir.path()));
     for (const Example& e : examples) {
         SCOPED_TRACE(e.where + ": " + joined(e.args));
-        const std::vector<std::string> args = onVirtualModule(e.args);
-        QStringList list;
-        for (const std::string& a : args) list << QString::fromStdString(a);
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
-        p.start(VITROLUX_PROGRAM, list);
-        ASSERT_TRUE(p.waitForStarted());
-        const bool loops = std::find(args.begin(), args.end(), "--loop") != args.end();
-        if (loops) {
-            // A loop runs until Ctrl+C: it is still running after a moment.
-            EXPECT_FALSE(p.waitForFinished(300));
-            ::kill(static_cast<pid_t>(p.processId()), SIGINT);
-        }
-        ASSERT_TRUE(p.waitForFinished(20000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0);
-        EXPECT_EQ(p.readAllStandardError().toStdString(), "");
-        const std::string out = p.readAllStandardOutput().toStdString();
+        const std::vector<std::string>& args = e.args;
+        const Outcome run = args[0] == "send" ? sendInFolder(dir.path(), args) : runInFolder(dir.path(), args);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+        const std::string& out = run.out;
         // What a convert example writes is there and not empty.
         if (args[0] == "convert") {
             const std::string& output = args[2];
