@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QImageReader>
 #include <cstring>
+#include <optional>
 
 #include "cli/file_kinds.h"
 #include "cli/library_messages_qt.h"
 #include "convert/c_array.h"
+#include "convert/decode_plan.h"
 #include "convert/dither.h"
 #include "convert/placement.h"
 #include "files/bitmap_import_qt.h"
@@ -112,24 +114,48 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
         return failed(path, extension.empty() ? "no extension says what it holds; name it with --from"
                                               : "unknown extension ." + extension +
                                                     "; name what it holds with --from");
+    // libpng's own lines while the reader lives are kept for our line.
+    std::optional<StderrKept> quiet(std::in_place);
     QImageReader reader(&buffer, byContent ? QByteArray() : QByteArray::fromStdString(extension).toLower());
     reader.setDecideFormatFromContent(byContent);
+    // A phone photo's EXIF orientation turns it upright first.
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        const QImageIOHandler::Transformations t = reader.transformation();
+        const FileOrientation orientation{
+            t.testFlag(QImageIOHandler::TransformationMirror), t.testFlag(QImageIOHandler::TransformationFlip),
+            t.testFlag(QImageIOHandler::TransformationRotate90), t == QImageIOHandler::TransformationRotate270};
+        const DecodePlan plan = planDecode(size.width(), size.height(), orientation,
+                                           usesImportRule(options) ? PlaceOptions{} : options.place);
+        const PixelRect whole{0, 0, size.width(), size.height()};
+        if (plan.clip != whole && plan.clip.width > 0 && plan.clip.height > 0)
+            reader.setClipRect(QRect(plan.clip.x, plan.clip.y, plan.clip.width, plan.clip.height));
+        if (plan.width != plan.clip.width || plan.height != plan.clip.height)
+            reader.setScaledSize(QSize(plan.width, plan.height));
+    }
     PictureSource source;
     while (true) {
-        QImage image;
-        {
-            const StderrKept quiet;
-            image = reader.read();
-        }
+        const QImage image = reader.read();
         if (image.isNull()) break;
-        if (source.frames.size() == kMaxFrames)
+        if (source.frames.size() == kMaxFrames) {
+            quiet.reset();
+            takeLibraryMessages();
             return failed(path, "more than " + std::to_string(kMaxFrames) + " frames");
+        }
         source.frames.push_back({gridOf(image, options), reader.nextImageDelay()});
         if (!allFrames || !reader.supportsAnimation()) break;
     }
     // Qt's and libpng's words on this file go into our line, or nowhere.
+    quiet.reset();
     const std::string said = takeLibraryMessages();
     if (!source.frames.empty()) return source;
+    const long long wholeMb = size.isValid() ? static_cast<long long>(size.width()) * size.height() * 4 >> 20 : 0;
+    if (wholeMb > kDecoderAllocationLimitMb)
+        return failed(path, "too large to decode: " + std::to_string(size.width()) + " x " +
+                                std::to_string(size.height()) + " pixels take " + std::to_string(wholeMb) +
+                                " MB, more than the " + std::to_string(kDecoderAllocationLimitMb) +
+                                " MB limit (this format is decoded whole)");
     return failed(path, "not a picture: " + reader.errorString().toStdString() +
                             (said.empty() ? "" : " (" + said + ")"));
 }

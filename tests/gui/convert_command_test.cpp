@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <zlib.h>
 
 #include "cli_run.h"
 #include "files/bitmap_import_qt.h"
@@ -170,6 +172,24 @@ TEST_F(Convert, PngAtAScaleAndAsTheGlass) {
         }
 }
 
+// A PNG that says it is `width` x `height` and holds no pixels.
+std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+    const auto chunk = [](const std::string& type, const std::string& data) {
+        std::string c;
+        for (int shift : {24, 16, 8, 0}) c += static_cast<char>(data.size() >> shift & 0xFF);
+        const std::string body = type + data;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+        c += body;
+        for (int shift : {24, 16, 8, 0}) c += static_cast<char>(crc >> shift & 0xFF);
+        return c;
+    };
+    std::string ihdr;
+    for (std::uint32_t v : {width, height})
+        for (int shift : {24, 16, 8, 0}) ihdr += static_cast<char>(v >> shift & 0xFF);
+    ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", "x") + chunk("IEND", "");
+}
+
 struct ErrorCase {
     const char* what;
     std::vector<std::string> args;  // "@" stands for the test's folder
@@ -197,6 +217,7 @@ TEST_P(ConvertError, OneLineExit2AndNoOutput) {
     ASSERT_TRUE(ramp.save(QString::fromStdString(path("whole.png"))));
     const std::string whole = fileBytes(path("whole.png"));
     writeFileBytes(path("cut.png"), whole.substr(0, whole.size() / 2));
+    writeFileBytes(path("huge.png"), pngHeaderOnly(20000, 20000));
     ASSERT_EQ(savePictureFiles(path("ok.ima"), pattern()), 0);
     QDir(dir_.path()).mkdir("folder.png");
     QStringList args;
@@ -227,6 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"two inputs", {"convert", "@ok.ima", "@ok.ima", "@out.h"}, "out.h", "one INPUT and one OUTPUT"},
         ErrorCase{"bad name", {"convert", "@ok.ima", "@out.h", "--name", "1x"}, "out.h", "--name"},
         ErrorCase{"unknown option", {"convert", "@ok.ima", "@out.h", "--bogus"}, "out.h", "unknown option: --bogus"},
+        ErrorCase{"PNG too large", {"convert", "@huge.png", "@out.h", "--fit"}, "out.h", "huge.png: too large to decode: 20000 x 20000 pixels take 1525 MB, more than the 128 MB limit"},
         ErrorCase{"cut PNG", {"convert", "@cut.png", "@out.h"}, "out.h", "cut.png: not a picture: Unable to read image data (Read Error)"},
         ErrorCase{"no such folder", {"convert", "@ok.ima", "@none/out.h"}, "none/out.h", "none/out.h: no such folder"},
         ErrorCase{"output is a folder", {"convert", "@ok.ima", "@folder.png"}, "", "folder.png: is a folder"},
@@ -266,6 +288,45 @@ TEST_F(Convert, CutJpegConvertsWithoutQtsWarning) {
                                        QString::fromStdString(path("cut.h")), "--fit"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
+}
+
+// A phone photo stored on its side with EXIF orientation 6 (turn 90
+// degrees clockwise) comes out upright, for the crop that decodes only
+// the corner and for fit.
+TEST_F(Convert, ExifOrientationTurnsThePhotoUpright) {
+    QImage stored(96, 64, QImage::Format_RGB32);
+    stored.fill(Qt::white);
+    QPainter(&stored).fillRect(0, 0, 20, 64, Qt::black);  // upright: the top 20 rows
+    ASSERT_TRUE(stored.save(QString::fromStdString(path("plain.jpg")), "jpg"));
+    // Qt writes no EXIF: an APP1 segment with orientation 6, after JFIF's APP0.
+    std::string jpeg = fileBytes(path("plain.jpg"));
+    ASSERT_EQ(jpeg.substr(0, 4), "\xFF\xD8\xFF\xE0");
+    const std::size_t afterApp0 = 4 + (static_cast<unsigned char>(jpeg[4]) << 8 | static_cast<unsigned char>(jpeg[5]));
+    const std::string exif("\xFF\xE1\x00\x22"
+                           "Exif\0\0"
+                           "MM\x00\x2A\x00\x00\x00\x08"
+                           "\x00\x01"
+                           "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+                           "\x00\x00\x00\x00",
+                           36);
+    jpeg.insert(afterApp0, exif);
+    writeFileBytes(path("side.jpg"), jpeg);
+    ASSERT_EQ(QImageReader(QString::fromStdString(path("side.jpg"))).transformation(),
+              QImageIOHandler::TransformationRotate90)
+        << "the file carries the orientation";
+    for (const char* placement : {"--crop", "--center"}) {
+        SCOPED_TRACE(placement);
+        ASSERT_EQ(runCommand({"convert", path("side.jpg"), path("up.ima"), placement, "--threshold", "50"}), 0);
+        PixelGrid grid{};
+        ASSERT_EQ(loadPictureFile(path("up.ima"), grid), 0);
+        // Upright the photo is 64 x 96: crop shows its top 48 rows from
+        // the left edge; center its middle rows, all light.
+        const bool crop = std::string(placement) == "--crop";
+        for (int y = 0; y < kRows; ++y) {
+            EXPECT_EQ(grid[cellIndex(10, y)] != 0, crop && y < 20) << "row " << y;
+            EXPECT_EQ(grid[cellIndex(70, y)], 0) << "right of the photo, row " << y;
+        }
+    }
 }
 
 // --progmem holds for XBM too, which Qt still reads back.
