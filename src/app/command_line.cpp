@@ -47,6 +47,7 @@ void addWindowOptions(CLI::App& app, CommandLine& cl) {
         ->type_name("DEVICE");
     app.add_option("--lpt2", cl.lpt2, "the same for LPT2")->type_name("DEVICE");
     app.add_flag("--list-devices", cl.listDevices, "list the devices found now, by kind, and exit");
+    app.add_flag("--version", cl.version, "show the version and the device kinds built in, and exit");
     app.add_option("--trace", cl.trace,
                    "write every write to the open port's data register to FILE\n"
                    "as a Value Change Dump (signals VDD, RES, SCE, DC, SCLK,\n"
@@ -176,6 +177,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 std::string usageText() {
     CommandLine cl;
     return makeParser(cl)->help();
+}
+
+std::string versionText() {
+    return std::string("vitrolux ") + VITROLUX_VERSION + "\ndevice kinds built in: " + builtInKindsText() +
+           "\nPulseView sessions (.sr): " +
+#ifdef VITROLUX_HAVE_LIBSIGROK
+           "read through libsigrok\n";
+#else
+           "not built in (convert them with sigrok-cli)\n";
+#endif
 }
 
 std::string usageErrorLine(const CommandLine& cl) {

@@ -55,6 +55,7 @@ struct CommandLine {
     bool help = false;
     std::string helpText;  // the chosen command's --help
     bool listDevices = false;  // --list-devices
+    bool version = false;      // --version
     // The device that LPT1 and LPT2 reach: empty for the system's choice,
     // "virtual" for the virtual module, or a device path such as
     // /dev/parport0.
@@ -93,6 +94,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 // The window's --help.
 std::string usageText();
+
+// --version: the program's version and the device kinds built in.
+std::string versionText();
 
 // The one line that a usage error prints, without the program's name:
 // what is wrong, then where the help is.

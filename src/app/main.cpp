@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", who.c_str(), usageErrorLine(options).c_str());
         return kExitUsage;
     }
+    if (options.version) {
+        std::fputs(versionText().c_str(), stdout);
+        return kExitOk;
+    }
     if (options.listDevices) {
         std::fputs(listDevicesText().c_str(), stdout);
         return 0;

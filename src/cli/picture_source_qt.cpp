@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QImageReader>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <optional>
 
 #include "cli/file_kinds.h"
@@ -162,6 +164,10 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
 
 }  // namespace
 
+namespace {
+PictureSource readNamedFile(const std::string& path, const PictureInputOptions& options, bool allFrames);
+}  // namespace
+
 bool usesImportRule(const PictureInputOptions& options) {
     return options.place == PlaceOptions{} && options.tone.dither == Dither::None &&
            options.tone.thresholdPercent == ToneOptions{}.thresholdPercent;
@@ -169,6 +175,36 @@ bool usesImportRule(const PictureInputOptions& options) {
 
 PictureSource readPictureFile(const std::string& path, const PictureInputOptions& options,
                               bool allFrames) {
+    if (path != "-") return readNamedFile(path, options, allFrames);
+    // Standard input, a pipe as often as not, is copied into a file in
+    // memory that every reader can take as a regular file. It is an image
+    // known by its content unless --from says otherwise.
+    PictureInputOptions fromInput = options;
+    if (fromInput.from.empty()) fromInput.from = "image";
+    const int fd = ::memfd_create("vitrolux-stdin", MFD_CLOEXEC);
+    if (fd < 0) return failed("standard input", std::strerror(errno));
+    std::string why;
+    char buffer[65536];
+    long long total = 0;
+    for (ssize_t n; why.empty() && (n = ::read(STDIN_FILENO, buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno != EINTR) why = std::strerror(errno);
+        } else if ((total += n) > kMaxPictureFileBytes) {
+            why = "more than " + std::to_string(kMaxPictureFileBytes >> 20) + " MB";
+        } else if (::write(fd, buffer, static_cast<std::size_t>(n)) != n) {
+            why = std::strerror(errno);
+        }
+    }
+    const std::string copy = "/proc/self/fd/" + std::to_string(fd);
+    PictureSource source = why.empty() ? readNamedFile(copy, fromInput, allFrames) : failed(copy, why);
+    ::close(fd);
+    if (source.error.rfind(copy, 0) == 0) source.error.replace(0, copy.size(), "standard input");
+    return source;
+}
+
+namespace {
+
+PictureSource readNamedFile(const std::string& path, const PictureInputOptions& options, bool allFrames) {
     const std::optional<FileKind> kind =
         options.from.empty() ? fileKindOfExtension(path) : fileKindFromName(options.from);
 
@@ -228,5 +264,7 @@ PictureSource readPictureFile(const std::string& path, const PictureInputOptions
         return readBitmap(path, options);
     return readImage(path, options, allFrames);
 }
+
+}  // namespace
 
 }  // namespace vitrolux

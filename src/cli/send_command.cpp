@@ -109,7 +109,7 @@ int fail(int code, const std::string& what) {
 void addSendOptions(CLI::App& app, CommandLine& cl) {
     SendOptions& s = cl.send;
     app.footer(kFooter);
-    app.add_option("inputs", s.inputs, "the pictures to show, in turn")->type_name("INPUT...")->required();
+    app.add_option("inputs", s.inputs, "the pictures to show, in turn ('-': standard input)")->type_name("INPUT...")->required();
     CLI::Option* lpt1 = app.add_option("--lpt1", cl.lpt1,
                                        "the device to drive, as the window's --lpt1 names it\n"
                                        "(vitrolux --help lists the names); default as LPT1 there")

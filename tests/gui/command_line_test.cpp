@@ -110,6 +110,15 @@ TEST(CommandHelp, LinesFitEightyColumns) {
     }
 }
 
+// --version: the version CMake gives and the device kinds built in.
+TEST(CommandHelp, VersionSaysTheProjectsVersionAndTheKindsBuiltIn) {
+    const ProgramRun run = runProgram({"--version"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.rfind(std::string("vitrolux ") + VITROLUX_VERSION + "\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("device kinds built in: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("virtual"), std::string::npos) << run.out;
+}
+
 TEST(CommandHelp, ProgramPrintsACommandsHelpWithNoDisplay) {
     const ProgramRun run = runProgram({"convert", "--help"});
     EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -329,6 +329,30 @@ TEST_F(Convert, ExifOrientationTurnsThePhotoUpright) {
     }
 }
 
+// '-' reads standard input, a pipe here: an image by its content, or the
+// kind --from names.
+TEST_F(Convert, StandardInputAsInput) {
+    ASSERT_EQ(savePictureFiles(path("p.ima"), pattern()), 0);
+    ASSERT_EQ(runCommand({"convert", path("p.ima"), path("p.png")}), 0);
+    ASSERT_EQ(runCommand({"convert", path("p.ima"), path("p.txt")}), 0);
+    struct Case {
+        const char* file;
+        QStringList options;
+    };
+    for (const Case& c : {Case{"p.png", {}}, Case{"p.txt", {"--from", "txt"}}, Case{"p.ima", {"--from", "ima"}}}) {
+        SCOPED_TRACE(c.file);
+        QFile::remove(QString::fromStdString(path("back.ima")));
+        const ProgramRun run = runProgram(QStringList{"convert", "-", QString::fromStdString(path("back.ima"))} + c.options,
+                                          {}, VITROLUX_PROGRAM, QByteArray::fromStdString(fileBytes(path(c.file))));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(fileBytes(path("back.ima")), fileBytes(path("p.ima")));
+    }
+    const ProgramRun garbage = runProgram({"convert", "-", QString::fromStdString(path("g.h"))}, {}, VITROLUX_PROGRAM,
+                                          "not a picture");
+    EXPECT_EQ(garbage.exitCode, 2);
+    EXPECT_EQ(garbage.err.rfind("vitrolux convert: standard input: not a picture", 0), 0u) << garbage.err;
+}
+
 // --progmem holds for XBM too, which Qt still reads back.
 TEST_F(Convert, XbmKeptInFlash) {
     ASSERT_EQ(savePictureFiles(path("p.ima"), pattern()), 0);
