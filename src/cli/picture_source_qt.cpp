@@ -10,6 +10,7 @@
 
 #include "cli/file_kinds.h"
 #include "cli/library_messages_qt.h"
+#include "cli/png_part_reader.h"
 #include "convert/c_array.h"
 #include "convert/decode_plan.h"
 #include "convert/dither.h"
@@ -131,6 +132,20 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
         const DecodePlan plan = planDecode(size.width(), size.height(), orientation,
                                            usesImportRule(options) ? PlaceOptions{} : options.place);
         const PixelRect whole{0, 0, size.width(), size.height()};
+        // Qt decodes a PNG whole: ours reads only the rows it needs.
+        if (reader.format() == "png" && t == QImageIOHandler::TransformationNone &&
+            (plan.clip != whole || plan.width != plan.clip.width || plan.height != plan.clip.height)) {
+            PngPart part = readPngPart(bytes.data(), bytes.size(), plan);
+            quiet.reset();
+            takeLibraryMessages();
+            if (part.outcome == PngPart::Outcome::Failed) return failed(path, "not a picture: " + part.error);
+            if (part.outcome == PngPart::Outcome::Read) {
+                const QImage image(reinterpret_cast<const uchar*>(part.pixels.data()), part.width, part.height,
+                                   part.width * 4, QImage::Format_ARGB32);
+                return single(gridOf(image, options));
+            }
+            quiet.emplace();
+        }
         if (plan.clip != whole && plan.clip.width > 0 && plan.clip.height > 0)
             reader.setClipRect(QRect(plan.clip.x, plan.clip.y, plan.clip.width, plan.clip.height));
         if (plan.width != plan.clip.width || plan.height != plan.clip.height)

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdlib>
-#include <zlib.h>
 
 #include "cli_run.h"
 #include "files/bitmap_import_qt.h"
@@ -172,24 +171,6 @@ TEST_F(Convert, PngAtAScaleAndAsTheGlass) {
         }
 }
 
-// A PNG that says it is `width` x `height` and holds no pixels.
-std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
-    const auto chunk = [](const std::string& type, const std::string& data) {
-        std::string c;
-        for (int shift : {24, 16, 8, 0}) c += static_cast<char>(data.size() >> shift & 0xFF);
-        const std::string body = type + data;
-        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-        c += body;
-        for (int shift : {24, 16, 8, 0}) c += static_cast<char>(crc >> shift & 0xFF);
-        return c;
-    };
-    std::string ihdr;
-    for (std::uint32_t v : {width, height})
-        for (int shift : {24, 16, 8, 0}) ihdr += static_cast<char>(v >> shift & 0xFF);
-    ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", "x") + chunk("IEND", "");
-}
-
 struct ErrorCase {
     const char* what;
     std::vector<std::string> args;  // "@" stands for the test's folder
@@ -217,7 +198,7 @@ TEST_P(ConvertError, OneLineExit2AndNoOutput) {
     ASSERT_TRUE(ramp.save(QString::fromStdString(path("whole.png"))));
     const std::string whole = fileBytes(path("whole.png"));
     writeFileBytes(path("cut.png"), whole.substr(0, whole.size() / 2));
-    writeFileBytes(path("huge.png"), pngHeaderOnly(20000, 20000));
+    writeFileBytes(path("huge.ppm"), "P6\n20000 20000\n255\nabc");  // says it is huge, holds nothing
     ASSERT_EQ(savePictureFiles(path("ok.ima"), pattern()), 0);
     QDir(dir_.path()).mkdir("folder.png");
     QStringList args;
@@ -248,8 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"two inputs", {"convert", "@ok.ima", "@ok.ima", "@out.h"}, "out.h", "one INPUT and one OUTPUT"},
         ErrorCase{"bad name", {"convert", "@ok.ima", "@out.h", "--name", "1x"}, "out.h", "--name"},
         ErrorCase{"unknown option", {"convert", "@ok.ima", "@out.h", "--bogus"}, "out.h", "unknown option: --bogus"},
-        ErrorCase{"PNG too large", {"convert", "@huge.png", "@out.h", "--fit"}, "out.h", "huge.png: too large to decode: 20000 x 20000 pixels take 1525 MB, more than the 128 MB limit"},
-        ErrorCase{"cut PNG", {"convert", "@cut.png", "@out.h"}, "out.h", "cut.png: not a picture: Unable to read image data (Read Error)"},
+        ErrorCase{"PPM too large", {"convert", "@huge.ppm", "@out.h", "--fit"}, "out.h", "huge.ppm: too large to decode: 20000 x 20000 pixels take 1525 MB, more than the 128 MB limit"},
+        ErrorCase{"cut PNG", {"convert", "@cut.png", "@out.h", "--fit"}, "out.h", "cut.png: not a picture: Unable to read image data (Read Error)"},
         ErrorCase{"no such folder", {"convert", "@ok.ima", "@none/out.h"}, "none/out.h", "none/out.h: no such folder"},
         ErrorCase{"output is a folder", {"convert", "@ok.ima", "@folder.png"}, "", "folder.png: is a folder"},
         ErrorCase{"device node", {"convert", "@ok.ima", "/dev/full", "--to", "c"}, "", "/dev/full: not a regular file"},
