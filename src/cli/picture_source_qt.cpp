@@ -87,7 +87,14 @@ PixelGrid gridOf(const QImage& image, const PictureInputOptions& options) {
 // picture here and there (its checks, its reading of cut files).
 PictureSource readBitmap(const std::string& path, const PictureInputOptions& options) {
     const PictureImport imported = importPictureFile(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!imported.ok()) return failed(path, imported.errorText.toStdString());
+    // The window's words are French; the command line says the same in English.
+    switch (imported.error) {
+    case ImportError::None: break;
+    case ImportError::CannotOpen: return failed(path, "cannot be opened");
+    case ImportError::UnknownExtension: return failed(path, "unknown extension");
+    case ImportError::BadBitmap: return failed(path, "not a valid bitmap (its headers, or data it cannot hold)");
+    case ImportError::StreamRead: return failed(path, "shorter than a bitmap file header");
+    }
     if (!usesImportRule(options)) return single(gridOf(imported.loaded, options));
     PixelGrid grid = imported.grid;
     if (options.tone.invert) invertGrid(grid);
@@ -232,11 +239,16 @@ PictureSource readNamedFile(const std::string& path, const PictureInputOptions& 
         PixelGrid grid{};
         const int error = loadPictureFile(path, grid);
         if (error == ioerr::kFileNotOpen && !readBytes(path, 0, bytes, why)) return failed(path, why);
-        if (error != 0)
-            return failed(path, ioErrorText(error) +
-                                    (error == ioerr::kReadPastEnd
-                                         ? " (shorter than a picture file, " + std::to_string(kPictureFileBytes) + " bytes)"
-                                         : ""));
+        if (error == ioerr::kReadPastEnd)
+            return failed(path, "shorter than a picture file (" + std::to_string(kPictureFileBytes) + " bytes)");
+        switch (error) {
+        case 0: break;
+        case ioerr::kFileNotFound: return failed(path, std::strerror(ENOENT));
+        case ioerr::kAccessDenied: return failed(path, std::strerror(EACCES));
+        case ioerr::kBadName: return failed(path, "not a usable file name");
+        case ioerr::kTooManyOpen: return failed(path, std::strerror(EMFILE));
+        default: return failed(path, "cannot be read (I/O error " + std::to_string(error) + ")");
+        }
         return single(inverted(grid, options));
     }
     case FileKind::Listing: {

@@ -198,6 +198,8 @@ TEST_P(ConvertError, OneLineExit2AndNoOutput) {
     ASSERT_TRUE(ramp.save(QString::fromStdString(path("whole.png"))));
     const std::string whole = fileBytes(path("whole.png"));
     writeFileBytes(path("cut.png"), whole.substr(0, whole.size() / 2));
+    writeFileBytes(path("short.ima"), std::string(100, '\0'));
+    writeFileBytes(path("bad.bmp"), "BM" + std::string(60, '\x7f'));
     writeFileBytes(path("huge.ppm"), "P6\n20000 20000\n255\nabc");  // says it is huge, holds nothing
     ASSERT_EQ(savePictureFiles(path("ok.ima"), pattern()), 0);
     QDir(dir_.path()).mkdir("folder.png");
@@ -230,6 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"bad name", {"convert", "@ok.ima", "@out.h", "--name", "1x"}, "out.h", "--name"},
         ErrorCase{"unknown option", {"convert", "@ok.ima", "@out.h", "--bogus"}, "out.h", "unknown option: --bogus"},
         ErrorCase{"PPM too large", {"convert", "@huge.ppm", "@out.h", "--fit"}, "out.h", "huge.ppm: too large to decode: 20000 x 20000 pixels take 1525 MB, more than the 128 MB limit"},
+        ErrorCase{"short picture file in English", {"convert", "@short.ima", "@out.h"}, "out.h", "short.ima: shorter than a picture file (16128 bytes)"},
+        ErrorCase{"bad bitmap in English", {"convert", "@bad.bmp", "@out.h"}, "out.h", "bad.bmp: not a valid bitmap"},
         ErrorCase{"cut PNG", {"convert", "@cut.png", "@out.h", "--fit"}, "out.h", "cut.png: not a picture: Unable to read image data (Read Error)"},
         ErrorCase{"no such folder", {"convert", "@ok.ima", "@none/out.h"}, "none/out.h", "none/out.h: no such folder"},
         ErrorCase{"output is a folder", {"convert", "@ok.ima", "@folder.png"}, "", "folder.png: is a folder"},
