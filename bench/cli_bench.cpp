@@ -11,10 +11,11 @@
 #include <QPainter>
 #include <memory>
 
-#include "app/command_line.h"
-#include "cli/picture_sink_qt.h"
-#include "cli/picture_source_qt.h"
-#include "cli/send_sequence.h"
+#include "main/command_table.h"
+#include "cli/command_line.h"
+#include "image/picture_sink.h"
+#include "image/picture_source.h"
+#include "lcdlink/send_sequence.h"
 #include "pcd8544/virtual_module.h"
 
 extern char** environ;
@@ -60,9 +61,9 @@ BENCHMARK(BM_ConvertLargePngFloydToCArray)->Unit(benchmark::kMillisecond);
 // The same through the command, with the output written whole (temporary
 // file, flush to disk, rename).
 void BM_ConvertCommandLargePngFloyd(benchmark::State& state) {
-    const CommandLine cl = parseCommandLine({"convert", largePng(), benchFile("vitrolux_bench_large.h"),
+    const CommandLine cl = parseProgramCommandLine({"convert", largePng(), benchFile("vitrolux_bench_large.h"),
                                              "--fit", "--dither", "floyd"});
-    for (auto _ : state) benchmark::DoNotOptimize(findCommand("convert")->run(cl));
+    for (auto _ : state) benchmark::DoNotOptimize(findProgramCommand("convert")->run(cl));
 }
 BENCHMARK(BM_ConvertCommandLargePngFloyd)->Unit(benchmark::kMillisecond);
 

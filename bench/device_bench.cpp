@@ -166,9 +166,9 @@ void BM_DeviceFrame(benchmark::State& state) {
     double wire = 0;  // seconds a frame takes on the wire
     switch (kind) {
     case kFtdi: wire = static_cast<double>(line) / kFtdiBitbangDefaultRate; break;
-    case kFtdiSpi: wire = counts.spiBytes / frames * 8.0 / mpsse::kSclkHz; break;
+    case kFtdiSpi: wire = static_cast<double>(counts.spiBytes) / frames * 8.0 / mpsse::kSclkHz; break;
     case kGpio: wire = 0; break;  // one system call per write: no rate of its own
-    case kSpi: wire = counts.spiBytes / frames * 8.0 / mpsse::kMaxSclkHz; break;
+    case kSpi: wire = static_cast<double>(counts.spiBytes) / frames * 8.0 / mpsse::kMaxSclkHz; break;
     }
     state.counters["line writes/frame"] = static_cast<double>(line);
     state.counters["wire ms/frame"] = wire * 1e3;

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "files/bitmap_corner.h"
-#include "files/bitmap_import_qt.h"
+#include "image/bitmap_import.h"
 #include "files/picture_file.h"
 
 namespace vitrolux {
@@ -112,7 +112,7 @@ double peakMbAbove(F&& call) {
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = statusKb("VmRSS");
     call();
-    return (statusKb("VmHWM") - before) / 1024.0;
+    return static_cast<double>(statusKb("VmHWM") - before) / 1024.0;
 }
 
 // Imports the file again and again, with the highest peak as a counter;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/form1.h"
+#include "window/form1.h"
 #include "bench_support.h"
 #include "lcdlink/power_sequence.h"
 #include "pcd8544/virtual_module.h"

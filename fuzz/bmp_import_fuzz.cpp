@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "files/bitmap_import_qt.h"
+#include "image/bitmap_import.h"
 
 #include "fuzz_check.h"
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "cli/exit_codes.h"
-#include "cli/file_kinds.h"
 #include "cli/picture_options.h"
-#include "cli/picture_sink_qt.h"
-#include "cli/picture_source_qt.h"
+#include "files/file_kind.h"
+#include "image/picture_sink.h"
+#include "image/picture_source.h"
 #include "convert/c_array.h"
 
 namespace vitrolux {
@@ -111,9 +111,7 @@ void addConvertOptions(CLI::App& app, CommandLine& cl) {
             },
             ""));
     app.add_flag("--progmem", c.progmem, "C array kept in an AVR's flash (PROGMEM)");
-    app.add_option("--scale", c.scale, "PNG: each module pixel as a square this wide (1-32)")
-        ->type_name("N")
-        ->check(inRange(1, 32, true));
+    addScaleOption(app, c.scale, "PNG");
     app.add_flag("--glass", c.glass,
                  "PNG: the glass of a module switched on as the window does,\n"
                  "as the virtual module draws it");

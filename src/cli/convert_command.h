@@ -1,7 +1,7 @@
 // vitrolux convert INPUT OUTPUT: a picture into what firmware needs.
 #pragma once
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 
 namespace vitrolux {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cli/file_kinds.h"
+#include "files/file_kind.h"
 #include "convert/frame_layout.h"
 
 namespace vitrolux {
@@ -134,6 +134,21 @@ void addPictureOptions(CLI::App& app, PictureInputOptions& p) {
            "(top-bottom)")
         ->type_name("h|v")
         ->check(oneOf({"h", "v"}));
+}
+
+void addScaleOption(CLI::App& command, int& scale, const std::string& what) {
+    command.add_option("--scale", scale, what + ": each module pixel as an N x N square (1 to " +
+                                             std::to_string(kMaxScale) + ")")
+        ->type_name("N")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                int n = 0;
+                const bool whole = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos &&
+                                   s.size() < 4 && (n = std::stoi(s)) >= 1 && n <= kMaxScale;
+                return whole ? std::string()
+                             : s + " is not a whole number from 1 to " + std::to_string(kMaxScale);
+            },
+            ""));
 }
 
 }  // namespace vitrolux

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 
 namespace vitrolux {
 
@@ -29,6 +29,10 @@ CLI::Validator inRange(double low, double high, bool whole = false);
 // to every input.)
 void checkInputOptions(const CLI::App& command, const std::vector<std::string>& inputs,
                        const PictureInputOptions& picture);
+// Pictures drawn larger: each module pixel as a square this many pixels
+// wide, the same rule for every command.
+constexpr int kMaxScale = 64;
+void addScaleOption(CLI::App& command, int& scale, const std::string& what);
 
 // A usage error found after the options were read: one line.
 [[noreturn]] void usageError(const std::string& what);

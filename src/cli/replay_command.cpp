@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "cli/exit_codes.h"
+#include "cli/picture_options.h"
 #include "files/replacing_file.h"
 #include "replay/capture_file.h"
 #include "replay/capture_replay.h"
@@ -28,7 +29,7 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
     app.add_flag("--glass", a.glass,
                  "draw pictures as the glass shows them at the capture's\n"
                  "Vop and bias instead of black on white");
-    app.add_option("--scale", a.scale, "each display pixel as an N x N block (1 to 64)")->type_name("N");
+    addScaleOption(app, a.scale, "pictures");
     app.add_option("--at", a.at, "the picture at TIME (2.5s, 300ms, ...) instead of the end")
         ->type_name("TIME");
     app.add_option("--frames", a.frames, "write one PNG per frame the display showed into DIR")
@@ -97,7 +98,6 @@ int fail(const std::string& why) {
 
 int runReplay(const CommandLine& options) {
     const ReplayOptions& a = options.replay;
-    if (a.scale < 1 || a.scale > 64) return fail("--scale " + std::to_string(a.scale) + ": 1 to 64");
     ReplaySettings settings;
     settings.log = a.log;
     if (!parseDuration(a.gap, settings.gapFs) || settings.gapFs == 0)
@@ -161,7 +161,7 @@ int runReplay(const CommandLine& options) {
     const std::string findings = replay.findings().report(capture.resolutionFs());
     std::fputs(findings.empty() ? "findings: none\n" : findings.c_str(), stdout);
     if (std::fflush(stdout) != 0) return kExitUsage;
-    return a.strict && replay.findings().total() != 0 ? 1 : 0;
+    return a.strict && replay.findings().total() != 0 ? kExitFailed : kExitOk;
 }
 
 }  // namespace vitrolux

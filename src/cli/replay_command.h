@@ -1,7 +1,7 @@
 // `vitrolux replay CAPTURE [options]`: a capture replayed without a window.
 #pragma once
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 
 namespace CLI {
 class App;

@@ -8,10 +8,10 @@
 
 #include "cli/exit_codes.h"
 #include "cli/picture_options.h"
-#include "cli/picture_sink_qt.h"
-#include "cli/picture_source_qt.h"
+#include "image/picture_sink.h"
+#include "image/picture_source.h"
 #include "cli/send_device.h"
-#include "cli/send_sequence.h"
+#include "lcdlink/send_sequence.h"
 #include "lcdlink/device_failure.h"
 #include "lcdlink/vcd_trace.h"
 #include "pcd8544/virtual_module.h"
@@ -144,9 +144,7 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
                    "with the virtual module: its glass as it showed the last\n"
                    "picture (before --off), as a PNG")
         ->type_name("FILE");
-    app.add_option("--scale", s.scale, "--png: each module pixel as a square this wide (1-32)")
-        ->type_name("N")
-        ->check(inRange(1, 32, true));
+    addScaleOption(app, s.scale, "--png");
     addPictureOptions(app, cl.picture);
     app.callback([&cl, &app] {
         if (app.count("--scale") > 0 && cl.send.png.empty()) usageError("--scale applies only to --png");
@@ -190,7 +188,7 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
         bench.VicLPT.setDataObserver(trace.get());
     }
     if (!Open_Port(bench, number)) {
-        return fail(kExitDeviceFailed, "port LPT" + std::to_string(number) + " (" + (name.empty() ? "default" : name) +
+        return fail(kExitFailed, "port LPT" + std::to_string(number) + " (" + (name.empty() ? "default" : name) +
                            "): " + bench.VicLPT.lastOpenError());
     }
 
@@ -218,8 +216,8 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     }
     if (s.off || stopRequested) Lines_Off(bench);
 
-    int code = 0;
-    if (!failure.message.empty()) code = fail(kExitDeviceFailed, failure.message);
+    int code = kExitOk;
+    if (!failure.message.empty()) code = fail(kExitFailed, failure.message);
     if (module != nullptr && !s.png.empty()) {
         if (const std::string e = writeWhole(s.png, pngBytes(glassColours(glass), s.scale)); !e.empty())
             code = fail(kExitUsage, e);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 #include "lcdlink/port_device.h"
 #include "lcdlink/tick_source.h"
 #include "lcdlink/vcd_trace.h"

@@ -3,6 +3,9 @@
 // or light, and the order of the bytes.
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace vitrolux {
 
 // Byte order of a 504-byte frame in C arrays and raw files.
@@ -37,6 +40,16 @@ struct ToneOptions {
     Dither dither = Dither::None;
     bool invert = false;
     bool operator==(const ToneOptions&) const = default;
+};
+
+// How an input picture becomes the 84 x 48 pixels (convert and send).
+struct PictureInputOptions {
+    std::string from;  // the input's kind when its extension does not say it
+    // The byte order of a C array or .bin read; without it a C array's
+    // recorded layout, else pcd8544.
+    std::optional<Layout> inLayout;
+    PlaceOptions place;
+    ToneOptions tone;
 };
 
 }  // namespace vitrolux

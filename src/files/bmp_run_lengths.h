@@ -4,7 +4,9 @@
 // Pixels that the stream skips or never reaches stay without colour.
 #pragma once
 
-#include "files/bitmap_corner.h"
+#include "files/bitmap_corner_pixels.h"
+#include "files/byte_source.h"
+#include "files/import_error_text.h"
 #include "files/bmp_header.h"
 
 namespace vitrolux {

@@ -52,7 +52,9 @@ std::string folderOf(const std::string& path) {
 // ".vitrolux-PID-RANDOM.tmp": hidden, short whatever the target's length,
 // and telling which process it belongs to.
 std::string tempNameIn(const std::string& folder) {
-    static std::mt19937_64 random{std::random_device{}()};
+    // One generator per thread: the simulator library writes files from
+    // any number of threads.
+    static thread_local std::mt19937_64 random{std::random_device{}()};
     char name[64];
     std::snprintf(name, sizeof name, "%.*s%ld-%012llx%.*s", int(kTempPrefix.size()), kTempPrefix.data(),
                   static_cast<long>(::getpid()),

@@ -27,4 +27,36 @@ constexpr std::uint8_t kModuleLines = SCLK | SDIN | RES | SCE | DC | VDD;
 constexpr std::uint8_t IRQ_ENABLE = 0x10;  // in the control register
 }  // namespace pin
 
+// The six lines with their names, in the order of the module's connector
+// and of our trace and line LEDs: supply first.
+struct ModuleLine {
+    std::uint8_t mask;
+    const char* label;   // as the data sheet writes it
+    const char* signal;  // as a trace or capture names it (no slash)
+    const char* use;
+};
+
+constexpr ModuleLine kModuleLineTable[] = {
+    {pin::VDD, "VDD", "VDD", "module supply"},
+    {pin::RES, "RES", "RES", "reset, active low"},
+    {pin::SCE, "SCE", "SCE", "chip enable, active low"},
+    {pin::DC, "D/C", "DC", "data/command"},
+    {pin::SCLK, "SCLK", "SCLK", "serial clock"},
+    {pin::SDIN, "SDIN", "SDIN", "serial data"},
+};
+
+// The data register's bit that drives the line.
+constexpr int dataBitOf(std::uint8_t mask) {
+    int bit = 0;
+    while ((mask >> bit) != 1) ++bit;
+    return bit;
+}
+
+// The line a mask names; the pin map holds each of the six.
+constexpr const ModuleLine& moduleLine(std::uint8_t mask) {
+    for (const ModuleLine& line : kModuleLineTable)
+        if (line.mask == mask) return line;
+    return kModuleLineTable[0];
+}
+
 }  // namespace vitrolux

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <iterator>
 
 #include "lcdlink/pin_map.h"
 
@@ -9,16 +10,9 @@ namespace vitrolux {
 
 namespace {
 
-struct Signal {
-    std::uint8_t mask;
-    char code;  // VCD identifier
-    const char* name;
-};
-
-constexpr Signal kSignals[] = {
-    {pin::VDD, 'V', "VDD"}, {pin::RES, 'R', "RES"},   {pin::SCE, 'E', "SCE"},
-    {pin::DC, 'D', "DC"},   {pin::SCLK, 'C', "SCLK"}, {pin::SDIN, 'S', "SDIN"},
-};
+// The VCD identifier of each line, in the pin map's table order.
+constexpr char kCodes[] = {'V', 'R', 'E', 'D', 'C', 'S'};
+static_assert(std::size(kCodes) == std::size(kModuleLineTable));
 
 constexpr std::size_t kBufferSize = 1 << 16;
 // Written out at least this often, so that little is lost if the program
@@ -61,12 +55,13 @@ void VcdTrace::start() {
     if (writer_ == nullptr) return;
     std::string header =
         "$version Vitrolux line trace $end\n"
-        "$comment parallel-port data register: SCLK bit 0, SDIN bit 1, RES bit 2, "
-        "SCE bit 3, DC bit 4, VDD bit 5 $end\n"
-        "$timescale 1 us $end\n"
-        "$scope module lcd $end\n";
-    for (const Signal& s : kSignals)
-        header += std::string("$var wire 1 ") + s.code + " " + s.name + " $end\n";
+        "$comment parallel-port data register:";
+    for (int bit = 0; bit < 6; ++bit)
+        header += std::string(bit == 0 ? " " : ", ") +
+                  moduleLine(static_cast<std::uint8_t>(1u << bit)).signal + " bit " + std::to_string(bit);
+    header += " $end\n$timescale 1 us $end\n$scope module lcd $end\n";
+    for (std::size_t i = 0; i < std::size(kModuleLineTable); ++i)
+        header += std::string("$var wire 1 ") + kCodes[i] + " " + kModuleLineTable[i].signal + " $end\n";
     header += "$upscope $end\n$enddefinitions $end\n";
     // A file that cannot take even its header is refused before anything runs.
     int err = 0;
@@ -93,9 +88,9 @@ void VcdTrace::dataWritten(std::uint8_t value) {
         p = putTime(p, 0);
         std::memcpy(p, "$dumpvars\n", 10);
         p += 10;
-        for (const Signal& s : kSignals) {
-            *p++ = (value & s.mask) ? '1' : '0';
-            *p++ = s.code;
+        for (std::size_t i = 0; i < std::size(kModuleLineTable); ++i) {
+            *p++ = (value & kModuleLineTable[i].mask) ? '1' : '0';
+            *p++ = kCodes[i];
             *p++ = '\n';
         }
         std::memcpy(p, "$end\n", 5);
@@ -107,10 +102,11 @@ void VcdTrace::dataWritten(std::uint8_t value) {
         last_ = t;
         p = putTime(p, t);
         const std::uint8_t changed = static_cast<std::uint8_t>(value ^ levels_);
-        for (const Signal& s : kSignals) {
-            if ((changed & s.mask) == 0) continue;
-            *p++ = (value & s.mask) ? '1' : '0';
-            *p++ = s.code;
+        for (std::size_t i = 0; i < std::size(kModuleLineTable); ++i) {
+            const std::uint8_t mask = kModuleLineTable[i].mask;
+            if ((changed & mask) == 0) continue;
+            *p++ = (value & mask) ? '1' : '0';
+            *p++ = kCodes[i];
             *p++ = '\n';
         }
     }

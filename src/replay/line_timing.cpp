@@ -12,7 +12,7 @@ bool enabled(std::uint8_t lines) {
 
 }  // namespace
 
-void LineTiming::judge(FindingKind kind, std::uint64_t d, std::uint64_t limit, std::uint64_t at) {
+void LineTiming::judgeClose(FindingKind kind, std::uint64_t d, std::uint64_t limit, std::uint64_t at) {
     const std::uint64_t r = resolution_;
     const bool broken = r == 0 ? d < limit : d + r <= limit;
     if (broken)
@@ -50,11 +50,14 @@ void LineTiming::check(std::uint64_t t, std::uint8_t before, std::uint8_t after,
     }
     // Changes count for set-up also while SCE is high; hold only matters
     // while the interface listens.
-    if ((changed & pin::SDIN) != 0) {
-        if (listening && rise_.valid && !sdinSinceRise_) judge(FindingKind::SdinHold, t - rise_.fs, timing::kSdinHold, t);
-        sdinSinceRise_ = true;
-        sdin_.set(t);
-    }
+    // SDIN moves with the data, so its checks are written without
+    // data-dependent branches: & in place of &&, selects in place of ifs.
+    const bool sdinMoved = (changed & pin::SDIN) != 0;
+    if (sdinMoved & listening & rise_.valid & !sdinSinceRise_ & (t - rise_.fs < timing::kSdinHold + resolution_))
+        [[unlikely]] judgeClose(FindingKind::SdinHold, t - rise_.fs, timing::kSdinHold, t);
+    sdinSinceRise_ = sdinSinceRise_ | sdinMoved;
+    sdin_.fs = sdinMoved ? t : sdin_.fs;
+    sdin_.valid = sdin_.valid | sdinMoved;
     if ((changed & pin::DC) != 0) {
         if (listening && eighth_.valid && !dcSinceEighth_) judge(FindingKind::DcHold, t - eighth_.fs, timing::kDcHold, t);
         dcSinceEighth_ = true;
@@ -66,7 +69,8 @@ void LineTiming::check(std::uint64_t t, std::uint8_t before, std::uint8_t after,
         firstRise_ = false;
         if (rise_.valid) judge(FindingKind::ClockFast, t - rise_.fs, timing::kClockCycle, t);
         if (fall_.valid) judge(FindingKind::ClockLow, t - fall_.fs, timing::kClockLow, t);
-        if (sdinSinceRise_ && sdin_.valid) judge(FindingKind::SdinSetup, t - sdin_.fs, timing::kSdinSetup, t);
+        if (sdinSinceRise_ & sdin_.valid & (t - sdin_.fs < timing::kSdinSetup + resolution_)) [[unlikely]]
+            judgeClose(FindingKind::SdinSetup, t - sdin_.fs, timing::kSdinSetup, t);
         if (pendingBits == 7) {
             if (dcSinceEighth_ && dc_.valid) judge(FindingKind::DcSetup, t - dc_.fs, timing::kDcSetup, t);
             eighth_.set(t);

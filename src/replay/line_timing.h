@@ -30,7 +30,13 @@ private:
             valid = true;
         }
     };
-    void judge(FindingKind kind, std::uint64_t measured, std::uint64_t limit, std::uint64_t at);
+    // Most intervals keep their limit by far: only those that come within
+    // the sampling step of it leave the per-edge path.
+    void judge(FindingKind kind, std::uint64_t measured, std::uint64_t limit, std::uint64_t at) {
+        if (measured < limit + resolution_) [[unlikely]]
+            judgeClose(kind, measured, limit, at);
+    }
+    void judgeClose(FindingKind kind, std::uint64_t measured, std::uint64_t limit, std::uint64_t at);
 
     ReplayFindings& findings_;
     std::uint64_t resolution_;

@@ -3,19 +3,12 @@
 #include <QPainter>
 
 #include "lcdlink/line_driver.h"
+#include "lcdlink/pin_map.h"
 
 namespace vitrolux {
 
 namespace {
 
-struct Led {
-    std::uint8_t mask;
-    const char* name;
-};
-
-// In the order of the module's connector, supply first.
-constexpr Led kLeds[] = {{pin::VDD, "VDD"}, {pin::RES, "RES"},   {pin::SCE, "SCE"},
-                         {pin::DC, "D/C"},  {pin::SCLK, "SCLK"}, {pin::SDIN, "SDIN"}};
 constexpr int kPitch = 52;
 constexpr int kDiameter = 12;
 
@@ -37,15 +30,17 @@ void LineLedsView::setLevels(std::uint8_t lines) {
 void LineLedsView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // In the order of the module's connector, supply first.
     for (int i = 0; i < 6; ++i) {
-        const bool high = (levels_ & kLeds[i].mask) != 0;
+        const ModuleLine& line = kModuleLineTable[i];
+        const bool high = (levels_ & line.mask) != 0;
         const int cx = i * kPitch + kPitch / 2;
         p.setPen(QColor(0x40, 0x40, 0x40));
         p.setBrush(high ? QColor(0xFF, 0x30, 0x20) : QColor(0x50, 0x18, 0x14));
         p.drawEllipse(QPoint(cx, kDiameter / 2 + 2), kDiameter / 2, kDiameter / 2);
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(QRect(i * kPitch, kDiameter + 4, kPitch, height() - kDiameter - 4),
-                   Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(kLeds[i].name));
+                   Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(line.label));
     }
 }
 

@@ -14,7 +14,6 @@
 #include "view/glass_settings_panel.h"
 #include "view/lcd_glass_view.h"
 #include "view/line_leds_view.h"
-#include "view/replay_window.h"
 
 namespace vitrolux {
 
@@ -59,7 +58,7 @@ VirtualModuleWindow::VirtualModuleWindow(VirtualModule& module, int portNumber, 
     root_->addLayout(upper_, 2);
     openReplay_ = new QPushButton(QStringLiteral("Rejouer une capture…"), this);
     openReplay_->setObjectName(QStringLiteral("OpenReplay"));
-    connect(openReplay_, &QPushButton::clicked, this, [this] { ReplayWindow::openFromDialog(this); });
+    connect(openReplay_, &QPushButton::clicked, this, &VirtualModuleWindow::replayRequested);
 
     if (module.log() == nullptr) module.enableLog();
     log_->setLog(module.log());

@@ -38,6 +38,12 @@ public:
     VirtualModuleWindow(VirtualModule& module, int portNumber, QWidget* parent = nullptr);
     ~VirtualModuleWindow() override;
 
+signals:
+    // "Rejouer une capture…" was clicked: whoever shows this window opens
+    // the capture player.
+    void replayRequested();
+
+public:
     // Redraws if the module changed since the last look; the timer calls it.
     void poll();
     // The module is going away: stop looking at it.

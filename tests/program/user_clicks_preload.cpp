@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "../gui/ui_input.h"
+#include "ui_input.h"
 
 namespace {
 

@@ -84,8 +84,8 @@ public:
         // The chip takes a transfer as fast as it writes: at a slow rate a
         // chunk needs longer than the usual timeout, so give it twice its time.
         if (rate > 0)
-            ctx_->usb_write_timeout = std::max<long long>(
-                kWriteTimeoutMs, 2000LL * ctx_->writebuffer_chunksize / rate);
+            ctx_->usb_write_timeout = static_cast<int>(std::max<long long>(
+                kWriteTimeoutMs, 2000LL * ctx_->writebuffer_chunksize / rate));
         return check(ftdi_set_baudrate(ctx_, rate), failure);
     }
 

@@ -1,0 +1,64 @@
+#include "image/picture_sink.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <cerrno>
+#include <cstdio>
+
+#include "convert/bitmap_text.h"
+#include "convert/c_array.h"
+#include "files/io_error_text.h"
+#include "files/picture_file.h"
+#include "files/replacing_file.h"
+
+namespace vitrolux {
+
+std::string pngBytes(const RgbPicture& colours, int scale) {
+    QImage image(kColumns * scale, kRows * scale, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) line[x] = colours[(y / scale) * kColumns + x / scale];
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return bytes.toStdString();
+}
+
+std::string outputBytes(const PixelGrid& grid, const OutputOptions& options) {
+    switch (options.kind) {
+    case FileKind::Picture: {
+        const std::vector<std::uint8_t> bytes = pictureFileBytes(grid);
+        return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+    }
+    case FileKind::Listing: return pictureListing(grid);
+    case FileKind::CArray:
+        return cArrayText(packFrame(grid, options.layout), {options.name, options.layout, options.progmem});
+    case FileKind::Raw: {
+        const FrameBytes bytes = packFrame(grid, options.layout);
+        return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+    }
+    case FileKind::Pbm: return pbmBytes(grid);
+    case FileKind::Xbm: return xbmText(grid, options.name, options.progmem);
+    case FileKind::Png:
+        return pngBytes(options.glass ? glassColours(glassShowing(grid)) : blackOnWhite(grid),
+                        options.scale);
+    case FileKind::Ascii:
+    case FileKind::Image: break;
+    }
+    return asciiArt(grid);
+}
+
+std::string writeWhole(const std::string& path, const std::string& bytes) {
+    if (path == "-") {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+            return "standard output: " + writeFailureText(ioerr::kNone, errno);
+        return {};
+    }
+    std::string error;
+    writeWholeFile(path, bytes, error);
+    return error;
+}
+
+}  // namespace vitrolux

@@ -1,0 +1,32 @@
+// Writes what convert makes: each kind of output as bytes, and a file
+// written whole under a temporary name before it replaces the target.
+#pragma once
+
+#include <string>
+
+#include "files/file_kind.h"
+#include "pcd8544/module_glass.h"
+#include "convert/frame_layout.h"
+
+namespace vitrolux {
+
+struct OutputOptions {
+    FileKind kind = FileKind::Picture;
+    Layout layout = Layout::Pcd8544;
+    std::string name;  // C array and XBM
+    bool progmem = false;
+    int scale = 1;  // PNG
+    bool glass = false;
+};
+
+// The bytes of the output for the picture.
+std::string outputBytes(const PixelGrid& grid, const OutputOptions& options);
+
+// A PNG of the colours, each cell a square of `scale` pixels.
+std::string pngBytes(const RgbPicture& colours, int scale);
+
+// Writes `bytes` to `path` whole or not at all ("-" is standard output).
+// Empty, or what went wrong.
+std::string writeWhole(const std::string& path, const std::string& bytes);
+
+}  // namespace vitrolux

@@ -1,0 +1,296 @@
+#include "image/picture_source.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <cstring>
+#include <optional>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "convert/c_array.h"
+#include "convert/decode_plan.h"
+#include "convert/dither.h"
+#include "convert/placement.h"
+#include "files/file_kind.h"
+#include "files/file_prefix_reader.h"
+#include "files/io_error_text.h"
+#include "files/picture_file.h"
+#include "image/bitmap_import.h"
+#include "image/library_messages.h"
+#include "image/png_part_reader.h"
+
+namespace vitrolux {
+
+namespace {
+
+// Qt's guard against huge allocations, as the window's import sets it.
+constexpr int kDecoderAllocationLimitMb = 128;
+
+// Frames of an animation kept at the most: 16 KiB each.
+constexpr std::size_t kMaxFrames = 4096;
+
+// Listings and C arrays are a few kilobytes; a text file this long is no
+// frame of ours.
+constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
+
+PictureSource failed(const std::string& path, const std::string& why) {
+    PictureSource source;
+    source.error = path + ": " + why;
+    return source;
+}
+
+// --invert holds for frames read as bytes too.
+PixelGrid inverted(PixelGrid grid, const PictureInputOptions& options) {
+    if (options.tone.invert) invertGrid(grid);
+    return grid;
+}
+
+PictureSource single(const PixelGrid& grid) {
+    PictureSource source;
+    source.frames.push_back({grid, 0});
+    return source;
+}
+
+// The file's bytes, or the reason they cannot be had.
+bool readBytes(const std::string& path, std::size_t cap, std::vector<std::uint8_t>& bytes,
+               std::string& why) {
+    FilePrefix file = readFilePrefix(path, cap);
+    if (file.outcome != FilePrefix::Outcome::Read) {
+        why = std::strerror(file.err != 0 ? file.err : EIO);
+        return false;
+    }
+    bytes = std::move(file.bytes);
+    return true;
+}
+
+PixelGrid gridOf(const QImage& image, const PictureInputOptions& options) {
+    PixelGrid grid;
+    if (usesImportRule(options)) {
+        grid = gridFromImage(twoLevelImage(image));
+        if (options.tone.invert) invertGrid(grid);
+        return grid;
+    }
+    // RGB32 is ARGB32 with every alpha 255: read as it is, no copy.
+    const QImage argb = image.isNull() || image.format() == QImage::Format_RGB32
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32);
+    ArgbView view;
+    if (!argb.isNull())
+        view = {argb.width(), argb.height(), reinterpret_cast<const std::uint32_t*>(argb.constBits()),
+                argb.bytesPerLine() / 4};
+    return toneToGrid(placePicture(view, options.place), options.tone);
+}
+
+// A bitmap goes through the window's own import, so that it gives the same
+// picture here and there (its checks, its reading of cut files).
+PictureSource readBitmap(const std::string& path, const PictureInputOptions& options) {
+    const PictureImport imported = importPictureFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    // The window's words are French; the command line says the same in English.
+    switch (imported.error) {
+    case ImportError::None: break;
+    case ImportError::CannotOpen: return failed(path, "cannot be opened");
+    case ImportError::UnknownExtension: return failed(path, "unknown extension");
+    case ImportError::BadBitmap: return failed(path, "not a valid bitmap (its headers, or data it cannot hold)");
+    case ImportError::StreamRead: return failed(path, "shorter than a bitmap file header");
+    }
+    if (!usesImportRule(options)) return single(gridOf(imported.loaded, options));
+    PixelGrid grid = imported.grid;
+    if (options.tone.invert) invertGrid(grid);
+    return single(grid);
+}
+
+// By the extension's own decoder, or by the content when --from image
+// says so. An extension that names no decoder is refused: a file is never
+// read as something other than it claims to be.
+PictureSource readImage(const std::string& path, const PictureInputOptions& options,
+                        bool allFrames) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!readBytes(path, static_cast<std::size_t>(kMaxPictureFileBytes), bytes, why))
+        return failed(path, why);
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader::setAllocationLimit(kDecoderAllocationLimitMb);
+    // --from pbm, xbm or png names the decoder, as an extension would.
+    const std::string extension = options.from.empty() || options.from == "image" ? fileExtension(path)
+                                                                                 : options.from;
+    const bool byContent = options.from == "image";
+    if (!byContent && !QImageReader::supportedImageFormats().contains(
+                          QByteArray::fromStdString(extension).toLower()))
+        return failed(path, extension.empty() ? "no extension says what it holds; name it with --from"
+                                              : "unknown extension ." + extension +
+                                                    "; name what it holds with --from");
+    // libpng's own lines while the reader lives are kept for our line.
+    std::optional<StderrKept> quiet(std::in_place);
+    QImageReader reader(&buffer, byContent ? QByteArray() : QByteArray::fromStdString(extension).toLower());
+    reader.setDecideFormatFromContent(byContent);
+    // A phone photo's EXIF orientation turns it upright first.
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        const QImageIOHandler::Transformations t = reader.transformation();
+        const FileOrientation orientation{
+            t.testFlag(QImageIOHandler::TransformationMirror), t.testFlag(QImageIOHandler::TransformationFlip),
+            t.testFlag(QImageIOHandler::TransformationRotate90), t == QImageIOHandler::TransformationRotate270};
+        const DecodePlan plan = planDecode(size.width(), size.height(), orientation,
+                                           usesImportRule(options) ? PlaceOptions{} : options.place);
+        const PixelRect whole{0, 0, size.width(), size.height()};
+        // Qt decodes a PNG whole: ours reads only the rows it needs.
+        if (reader.format() == "png" && t == QImageIOHandler::TransformationNone &&
+            (plan.clip != whole || plan.width != plan.clip.width || plan.height != plan.clip.height)) {
+            PngPart part = readPngPart(bytes.data(), bytes.size(), plan);
+            quiet.reset();
+            takeLibraryMessages();
+            if (part.outcome == PngPart::Outcome::Failed) return failed(path, "not a picture: " + part.error);
+            if (part.outcome == PngPart::Outcome::Read) {
+                const QImage image(reinterpret_cast<const uchar*>(part.pixels.data()), part.width, part.height,
+                                   part.width * 4, QImage::Format_ARGB32);
+                return single(gridOf(image, options));
+            }
+            quiet.emplace();
+        }
+        if (plan.clip != whole && plan.clip.width > 0 && plan.clip.height > 0)
+            reader.setClipRect(QRect(plan.clip.x, plan.clip.y, plan.clip.width, plan.clip.height));
+        if (plan.width != plan.clip.width || plan.height != plan.clip.height)
+            reader.setScaledSize(QSize(plan.width, plan.height));
+    }
+    PictureSource source;
+    while (true) {
+        const QImage image = reader.read();
+        if (image.isNull()) break;
+        if (source.frames.size() == kMaxFrames) {
+            quiet.reset();
+            takeLibraryMessages();
+            return failed(path, "more than " + std::to_string(kMaxFrames) + " frames");
+        }
+        source.frames.push_back({gridOf(image, options), reader.nextImageDelay()});
+        if (!allFrames || !reader.supportsAnimation()) break;
+    }
+    // Qt's and libpng's words on this file go into our line, or nowhere.
+    quiet.reset();
+    const std::string said = takeLibraryMessages();
+    if (!source.frames.empty()) return source;
+    const long long wholeMb = size.isValid() ? static_cast<long long>(size.width()) * size.height() * 4 >> 20 : 0;
+    if (wholeMb > kDecoderAllocationLimitMb)
+        return failed(path, "too large to decode: " + std::to_string(size.width()) + " x " +
+                                std::to_string(size.height()) + " pixels take " + std::to_string(wholeMb) +
+                                " MB, more than the " + std::to_string(kDecoderAllocationLimitMb) +
+                                " MB limit (this format is decoded whole)");
+    return failed(path, "not a picture: " + reader.errorString().toStdString() +
+                            (said.empty() ? "" : " (" + said + ")"));
+}
+
+}  // namespace
+
+namespace {
+PictureSource readNamedFile(const std::string& path, const PictureInputOptions& options, bool allFrames);
+}  // namespace
+
+bool usesImportRule(const PictureInputOptions& options) {
+    return options.place == PlaceOptions{} && options.tone.dither == Dither::None &&
+           options.tone.thresholdPercent == ToneOptions{}.thresholdPercent;
+}
+
+PictureSource readPictureFile(const std::string& path, const PictureInputOptions& options,
+                              bool allFrames) {
+    if (path != "-") return readNamedFile(path, options, allFrames);
+    // Standard input, a pipe as often as not, is copied into a file in
+    // memory that every reader can take as a regular file. It is an image
+    // known by its content unless --from says otherwise.
+    PictureInputOptions fromInput = options;
+    if (fromInput.from.empty()) fromInput.from = "image";
+    const int fd = ::memfd_create("vitrolux-stdin", MFD_CLOEXEC);
+    if (fd < 0) return failed("standard input", std::strerror(errno));
+    std::string why;
+    char buffer[65536];
+    long long total = 0;
+    for (ssize_t n; why.empty() && (n = ::read(STDIN_FILENO, buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno != EINTR) why = std::strerror(errno);
+        } else if ((total += n) > kMaxPictureFileBytes) {
+            why = "more than " + std::to_string(kMaxPictureFileBytes >> 20) + " MB";
+        } else if (::write(fd, buffer, static_cast<std::size_t>(n)) != n) {
+            why = std::strerror(errno);
+        }
+    }
+    const std::string copy = "/proc/self/fd/" + std::to_string(fd);
+    PictureSource source = why.empty() ? readNamedFile(copy, fromInput, allFrames) : failed(copy, why);
+    ::close(fd);
+    if (source.error.rfind(copy, 0) == 0) source.error.replace(0, copy.size(), "standard input");
+    return source;
+}
+
+namespace {
+
+PictureSource readNamedFile(const std::string& path, const PictureInputOptions& options, bool allFrames) {
+    const std::optional<FileKind> kind =
+        options.from.empty() ? fileKindOfExtension(path) : fileKindFromName(options.from);
+
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    switch (kind.value_or(FileKind::Image)) {
+    case FileKind::Picture: {
+        // As LOAD reads it, with LOAD's messages; the system says why a
+        // file cannot be opened.
+        PixelGrid grid{};
+        const int error = loadPictureFile(path, grid);
+        if (error == ioerr::kFileNotOpen && !readBytes(path, 0, bytes, why)) return failed(path, why);
+        if (error == ioerr::kReadPastEnd)
+            return failed(path, "shorter than a picture file (" + std::to_string(kPictureFileBytes) + " bytes)");
+        switch (error) {
+        case 0: break;
+        case ioerr::kFileNotFound: return failed(path, std::strerror(ENOENT));
+        case ioerr::kAccessDenied: return failed(path, std::strerror(EACCES));
+        case ioerr::kBadName: return failed(path, "not a usable file name");
+        case ioerr::kTooManyOpen: return failed(path, std::strerror(EMFILE));
+        default: return failed(path, "cannot be read (I/O error " + std::to_string(error) + ")");
+        }
+        return single(inverted(grid, options));
+    }
+    case FileKind::Listing: {
+        if (!readBytes(path, kMaxTextBytes, bytes, why)) return failed(path, why);
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        const ByteListRead read = readByteList(text, kRamBytes);
+        if (!read.error.empty()) return failed(path, read.error);
+        return single(inverted(unpackFrame(read.bytes, Layout::Pcd8544), options));
+    }
+    case FileKind::CArray: {
+        if (!readBytes(path, kMaxTextBytes, bytes, why)) return failed(path, why);
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        const std::optional<Layout> recorded = recordedLayout(text);
+        const Layout layout = options.inLayout.value_or(recorded.value_or(Layout::Pcd8544));
+        const ByteListRead read = readCArray(text, frameSize(layout));
+        if (!read.error.empty())
+            return failed(path, read.error + " (" + layoutName(layout) + " layout" +
+                                    (options.inLayout ? ")"
+                                     : recorded       ? ", as the file records)"
+                                                      : "; name the array's layout with --in-layout)"));
+        return single(inverted(unpackFrame(read.bytes, layout), options));
+    }
+    case FileKind::Raw: {
+        const Layout layout = options.inLayout.value_or(Layout::Pcd8544);
+        const std::size_t size = frameSize(layout);
+        if (!readBytes(path, size + 1, bytes, why)) return failed(path, why);
+        if (bytes.size() != size)
+            return failed(path, (bytes.size() > size ? "more than " : std::to_string(bytes.size()) + " ") +
+                                    std::string("bytes where ") + std::to_string(size) + " are needed (" +
+                                    layoutName(layout) + " layout" +
+                                    (options.inLayout ? ")" : "; name the file's layout with --in-layout)"));
+        return single(inverted(unpackFrame(bytes, layout), options));
+    }
+    default: break;
+    }
+    // The window's bitmap import decodes only the top left corner: enough
+    // unless the picture is turned or scaled, which needs all of it.
+    const PlaceOptions corner{0, Flip::None, Placement::Crop};
+    if (pictureKindOf(path) == PictureKind::Bitmap && options.from.empty() && options.place == corner)
+        return readBitmap(path, options);
+    return readImage(path, options, allFrames);
+}
+
+}  // namespace
+
+}  // namespace vitrolux

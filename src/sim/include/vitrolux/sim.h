@@ -1,0 +1,161 @@
+/* Vitrolux's emulated PCD8544 module (84 x 48 pixels, Nokia 5110 style) as
+ * a library for firmware tests on the PC.
+ *
+ * The six lines of the module go in with their times; the same line
+ * decoder, controller, glass and data-sheet checks as `vitrolux replay`
+ * come out: RAM, registers, the picture, the controller log, and the
+ * traffic's violations of the data sheet ("findings").
+ *
+ * C99, usable from C++. No global state: any number of simulators, each
+ * used by one thread at a time. Times are nanoseconds from the
+ * simulator's start, at most VX_SIM_MAX_NS (about 5 hours), and never go
+ * back; a time earlier than the last one given counts as the last one (and
+ * vx_sim_error says so).
+ *
+ * Texts (findings, notes, log) are lines ending in '\n'. A call fills
+ * `text` with as many whole lines as fit in `size` bytes, NUL included, and
+ * returns how many lines there are in all: call with NULL, 0 to count, and
+ * compare the count with the lines received to see whether all fitted.
+ */
+#ifndef VITROLUX_SIM_H
+#define VITROLUX_SIM_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(__GNUC__) || defined(__clang__)
+#define VX_SIM_API __attribute__((visibility("default")))
+#else
+#define VX_SIM_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define VX_SIM_VERSION_MAJOR 0
+#define VX_SIM_VERSION_MINOR 1
+
+typedef struct vx_sim vx_sim;
+
+/* The module's lines as bits of `lines`, in the order of the parallel-port
+ * wiring table (data bits 0 to 5). */
+enum {
+    VX_SCLK = 1,  /* serial clock; SDIN is sampled on its rising edge */
+    VX_SDIN = 2,  /* serial data, most significant bit first */
+    VX_RES = 4,   /* reset, active low */
+    VX_SCE = 8,   /* chip enable, active low */
+    VX_DC = 16,   /* high: display data, low: command */
+    VX_VDD = 32   /* supply */
+};
+
+enum {
+    VX_COLUMNS = 84,
+    VX_ROWS = 48,
+    VX_BANKS = 6,
+    VX_RAM_BYTES = 504,  /* bank by bank, 84 bytes each, bit 0 the top row of the bank */
+    VX_PIXELS = 4032     /* row after row: pixel (x, y) at y * 84 + x */
+};
+
+/* 2^64 femtoseconds, the engine's clock, in nanoseconds. */
+#define VX_SIM_MAX_NS UINT64_C(18446744073709)
+
+/* The controller's registers as the traffic set them. */
+typedef struct vx_registers {
+    int supplied;  /* VDD high */
+    int defined;   /* a reset came since the supply rose; until then the registers are undefined */
+    int pd;        /* power-down */
+    int v;         /* vertical addressing */
+    int h;         /* extended instruction set */
+    int d, e;      /* display control: blank 0 0, normal 1 0, all on 0 1, inverse 1 1 */
+    unsigned x;    /* 0..127 as received; 0..83 address the RAM */
+    unsigned y;    /* 0..7 as received; 0..5 address the RAM */
+    unsigned vop;  /* 0..127 */
+    unsigned tc;   /* temperature coefficient 0..3 */
+    unsigned bs;   /* bias system 0..7 */
+} vx_registers;
+
+/* What the module received since it was made. */
+typedef struct vx_counts {
+    uint64_t commands;
+    uint64_t data;          /* display data bytes */
+    uint64_t cut_bytes;     /* bytes cut short by SCE, RES or the supply */
+    uint64_t resets;
+    uint64_t supply_ons;
+    uint64_t frames;        /* distinct pictures the glass showed once the traffic paused for 2 ms */
+    uint64_t line_changes;  /* calls that changed a line */
+} vx_counts;
+
+/* A module with every line low at time 0. NULL when out of memory. */
+VX_SIM_API vx_sim *vx_sim_new(void);
+VX_SIM_API void vx_sim_free(vx_sim *sim);
+
+/* All six levels (VX_* bits; others are ignored) from time t_ns on. The
+ * same levels again only move the time on, which is how a test lets time
+ * pass (a reset due 30 ms after the supply, for example). */
+VX_SIM_API void vx_sim_lines(vx_sim *sim, uint64_t t_ns, unsigned lines);
+
+/* A bus transfer from t_ns: SCE low with D/C = dc, n bytes most
+ * significant bit first at sclk_hz (mode 0: data set while SCLK is low,
+ * sampled on its rising edge), then SCLK low and SCE high again. VDD and
+ * RES keep their levels. Returns the time from which the next transfer may
+ * start with SCE's high time kept, so transfers chain:
+ *     t = vx_sim_bytes(sim, t, 0, init, sizeof init, 4000000);
+ * sclk_hz 0 counts as 4 MHz, the data sheet's most. */
+VX_SIM_API uint64_t vx_sim_bytes(vx_sim *sim, uint64_t t_ns, int dc, const uint8_t *data, size_t n,
+                                 uint32_t sclk_hz);
+
+/* The time and levels last given. */
+VX_SIM_API uint64_t vx_sim_time(const vx_sim *sim);
+VX_SIM_API unsigned vx_sim_levels(const vx_sim *sim);
+
+/* The display RAM (noise until the first reset after supply-on). */
+VX_SIM_API void vx_sim_ram(const vx_sim *sim, uint8_t ram[504]);
+VX_SIM_API void vx_sim_registers(const vx_sim *sim, vx_registers *out);
+VX_SIM_API void vx_sim_counts(const vx_sim *sim, vx_counts *out);
+
+/* The picture as the controller drives it: 1 where a pixel is driven dark,
+ * else 0 (nothing without supply or in power-down, then by display mode).
+ * VX_PIXELS bytes, row after row. */
+VX_SIM_API void vx_sim_pixels(const vx_sim *sim, uint8_t pixels[4032]);
+/* The glass as it looks at the registers' Vop and bias: darkness from 0
+ * (clear) to 255 (dark), row after row. */
+VX_SIM_API void vx_sim_glass(const vx_sim *sim, uint8_t darkness[4032]);
+
+/* A grey PNG of the picture as vx_sim_pixels gives it (glass 0) or of the
+ * glass (glass 1), each pixel scale x scale (1..64). Written whole or not
+ * at all. 0 on success, -1 with vx_sim_error set. */
+VX_SIM_API int vx_sim_write_png(const vx_sim *sim, const char *path, int glass, int scale);
+
+/* Violations of the data sheet, once per kind, in the words of `vitrolux
+ * replay`: "finding: SCLK faster than 4 MHz (cycle under 250 ns): first
+ * at 0.000001250 s (measured 200 ns), 8 times". Returns how many kinds. */
+VX_SIM_API size_t vx_sim_findings(const vx_sim *sim, char *text, size_t size);
+/* What is worth knowing but breaks no rule of the data sheet: a Vop at
+ * which the glass shows no picture. Returns how many. */
+VX_SIM_API size_t vx_sim_notes(const vx_sim *sim, char *text, size_t size);
+/* The controller log, as the module window and `vitrolux replay --log`
+ * write it, each line after its time: "0.000030250 s  Vop 72 (VLCD
+ * 7.38 V)". The newest 2000 entries are kept. Returns how many lines. */
+VX_SIM_API size_t vx_sim_log(const vx_sim *sim, char *text, size_t size);
+
+/* From now on (on = 1) keep every change of the lines, so that
+ * vx_sim_write_vcd can write them; on = 0 stops and forgets them. */
+VX_SIM_API void vx_sim_record(vx_sim *sim, int on);
+/* What was kept, as a Value Change Dump (timescale 1 ns, signals SCLK,
+ * SDIN, RES, SCE, DC, VDD) that `vitrolux replay`, PulseView and
+ * sigrok-cli open. 0 on success, -1 with vx_sim_error set. */
+VX_SIM_API int vx_sim_write_vcd(const vx_sim *sim, const char *path);
+
+/* The last error in words ("" when none): a file that could not be
+ * written, a time that went back, a bad argument. */
+VX_SIM_API const char *vx_sim_error(const vx_sim *sim);
+
+/* The library's version, "0.1". */
+VX_SIM_API const char *vx_sim_version(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VITROLUX_SIM_H */

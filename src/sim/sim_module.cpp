@@ -1,0 +1,227 @@
+#include "sim/sim_module.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "files/replacing_file.h"
+#include "replay/png_writer.h"
+#include "replay/replay_pictures.h"
+#include "replay/time_text.h"
+
+namespace vitrolux {
+
+namespace {
+
+ReplaySettings simSettings() {
+    ReplaySettings s;
+    s.resolutionFs = 0;  // whole nanoseconds, exact
+    s.log = true;
+    return s;
+}
+
+// The glass judgement tells what a person would see, not a rule of the
+// data sheet, so it is a note.
+bool isNote(FindingKind kind) { return kind == FindingKind::VopGlass; }
+
+// The replay report's line for one kind.
+std::string findingLine(const char* prefix, FindingKind kind, const ReplayFindings::Entry& e) {
+    return std::string(prefix) + findingTitle(kind) + ": first at " + formatTime(e.firstFs) + " (" + e.detail +
+           "), " + std::to_string(e.count) + (e.count == 1 ? " time\n" : " times\n");
+}
+
+std::vector<std::string> findingLines(const ReplayFindings& f, bool notes) {
+    std::vector<std::string> out;
+    for (int k = 0; k < kFindingKinds; ++k) {
+        const auto kind = static_cast<FindingKind>(k);
+        const ReplayFindings::Entry& e = f.entry(kind);
+        if (e.count == 0 || isNote(kind) != notes) continue;
+        out.push_back(findingLine(notes ? "note: " : "finding: ", kind, e));
+    }
+    return out;
+}
+
+// The VCD identifier of each line in the pin map's table order, as in our
+// line trace.
+constexpr char kVcdCodes[] = {'V', 'R', 'E', 'D', 'C', 'S'};
+static_assert(std::size(kVcdCodes) == std::size(kModuleLineTable));
+
+}  // namespace
+
+SimModule::SimModule() : replay_(simSettings(), this) {
+    // A capture of the module from its start: every line low at 0.
+    replay_.linesAt(0, 0);
+}
+
+std::uint64_t SimModule::badTime(std::uint64_t ns) {
+    if (ns > kMaxNs) {
+        setError("time " + std::to_string(ns) + " ns is past the last the simulator keeps (" +
+                 std::to_string(kMaxNs) + " ns)");
+        ns = kMaxNs;
+    }
+    if (ns < now_) {
+        setError("time went back from " + std::to_string(now_) + " ns to " + std::to_string(ns) + " ns");
+        ns = now_;
+    }
+    return ns;
+}
+
+std::uint64_t SimModule::bytes(std::uint64_t ns, bool dc, const std::uint8_t* data, std::size_t n,
+                               std::uint32_t hz) {
+    if (hz == 0) hz = 4000000;
+    if (ns < now_ || ns > kMaxNs) ns = badTime(ns);
+    // Edge j at ns + j half periods, rounded down to whole nanoseconds, so
+    // that the clock keeps its rate over a long transfer.
+    const std::uint64_t start = ns;
+    const std::uint64_t halfPeriods = 2 * std::uint64_t{hz};  // a second's
+    const auto edge = [start, halfPeriods](std::uint64_t j) {
+        return start + static_cast<std::uint64_t>(static_cast<unsigned __int128>(j) * 1000000000u / halfPeriods);
+    };
+    // The data sheet's SCE hold and high times (100 ns) with a margin that
+    // a capture's 1 ns step cannot eat.
+    const std::uint64_t idle = std::max<std::uint64_t>(edge(1) - start, 150);
+    const auto base = static_cast<std::uint8_t>((levels_ & (pin::VDD | pin::RES)) | (dc ? pin::DC : 0));
+    std::uint8_t sdin = 0;
+    std::uint64_t j = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (int bit = 7; bit >= 0; --bit) {
+            sdin = ((data[i] >> bit) & 1) != 0 ? pin::SDIN : 0;
+            lines(edge(j), base | sdin);
+            lines(edge(j + 1), base | sdin | pin::SCLK);
+            j += 2;
+        }
+    }
+    if (n == 0) {
+        lines(ns, levels_);  // nothing sent, but the time moves on
+        return now_;
+    }
+    lines(edge(j), base | sdin);
+    const std::uint64_t high = std::min(now_ + idle, kMaxNs);
+    lines(high, base | sdin | pin::SCE);
+    return std::min(high + idle, kMaxNs);
+}
+
+void SimModule::settle() const { replay_.finish(now_ * kFsPerNs); }
+
+ModuleSnapshot SimModule::snapshot() const {
+    settle();
+    return replay_.snapshot(now_ * kFsPerNs);
+}
+
+const ReplayCounts& SimModule::counts() const {
+    settle();
+    return replay_.counts();
+}
+
+void SimModule::drivenPixels(std::uint8_t out[kCells]) const {
+    const GreyImage picture = drivenPicture(snapshot());
+    for (int i = 0; i < kCells; ++i) out[i] = picture.pixels[static_cast<std::size_t>(i)] == 0 ? 1 : 0;
+}
+
+void SimModule::glass(GlassImage& out) const {
+    const ModuleSnapshot s = snapshot();
+    renderGlass({s.supplied, s.defined, &s.registers, &s.ram}, out);
+}
+
+bool SimModule::writePng(const std::string& path, bool glass, int scale) const {
+    if (scale < 1 || scale > 64) {
+        setError("scale " + std::to_string(scale) + " is not 1 to 64");
+        return false;
+    }
+    const ModuleSnapshot s = snapshot();
+    std::string error;
+    if (!vitrolux::writePng(path, scaled(glass ? glassPicture(s) : drivenPicture(s), scale), error)) {
+        setError(error);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> SimModule::findings() const {
+    settle();
+    return findingLines(replay_.findings(), false);
+}
+
+std::vector<std::string> SimModule::notes() const {
+    settle();
+    return findingLines(replay_.findings(), true);
+}
+
+void SimModule::logged(std::uint64_t fs, const std::string& text) {
+    if (log_.size() == kLogLines) {
+        log_.pop_front();
+        ++logDropped_;
+    }
+    log_.push_back(formatTime(fs) + "  " + text + "\n");
+}
+
+std::vector<std::string> SimModule::log() const {
+    settle();
+    std::vector<std::string> out;
+    out.reserve(log_.size() + 1);
+    if (logDropped_ != 0) out.push_back("(" + std::to_string(logDropped_) + " older lines dropped)\n");
+    out.insert(out.end(), log_.begin(), log_.end());
+    return out;
+}
+
+void SimModule::recordChange(std::uint64_t ns, std::uint8_t levels) {
+    trace_.add(ns - traceNs_, levels);
+    traceNs_ = ns;
+}
+
+void SimModule::record(bool on) {
+    trace_.clear();
+    recording_ = on;
+    recordStart_ = levels_;
+    recordStartNs_ = traceNs_ = now_;
+}
+
+bool SimModule::writeVcd(const std::string& path) const {
+    if (!recording_) {
+        setError(path + ": nothing recorded (vx_sim_record(sim, 1) starts recording)");
+        return false;
+    }
+    std::string text =
+        "$version Vitrolux simulator $end\n"
+        "$comment lines as the module received them in a firmware test $end\n"
+        "$timescale 1 ns $end\n"
+        "$scope module lcd $end\n";
+    for (std::size_t i = 0; i < std::size(kModuleLineTable); ++i)
+        text += std::string("$var wire 1 ") + kVcdCodes[i] + " " + kModuleLineTable[i].signal + " $end\n";
+    text += "$upscope $end\n$enddefinitions $end\n";
+    // One time stamp per nanosecond with the levels it ends with: changes
+    // within one nanosecond merge, as a capture would show them.
+    std::uint64_t pendingNs = recordStartNs_;
+    std::uint8_t pending = recordStart_;
+    std::uint8_t written = 0;
+    bool first = true;
+    const auto stamp = [&] {
+        if (!first && pending == written) return;
+        text += '#' + std::to_string(pendingNs) + '\n';
+        if (first) text += "$dumpvars\n";
+        for (std::size_t i = 0; i < std::size(kModuleLineTable); ++i) {
+            const std::uint8_t mask = kModuleLineTable[i].mask;
+            if (!first && ((written ^ pending) & mask) == 0) continue;
+            text += (pending & mask) != 0 ? '1' : '0';
+            text += kVcdCodes[i];
+            text += '\n';
+        }
+        if (first) text += "$end\n";
+        first = false;
+        written = pending;
+    };
+    trace_.forEach([&](std::uint64_t delta, std::uint8_t levels) {
+        if (delta != 0) stamp();
+        pendingNs += delta;
+        pending = levels;
+    });
+    stamp();
+    std::string error;
+    if (!writeWholeFile(path, text, error)) {
+        setError(error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vitrolux

@@ -1,0 +1,96 @@
+// The emulated module behind the C library: line levels with their times
+// go through the capture replay's engine (the one line decoder, the
+// controller, the controller log and the data-sheet checks), so that a
+// firmware test and a capture of the same traffic say the same.
+//
+// Queries settle the engine first, as the end of a capture would: the
+// last frame is judged, a data run still counting is closed and the log's
+// pending entries are handed on. A query between two bytes of a run thus
+// splits the run in the log.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "lcdlink/pin_map.h"
+#include "model/picture.h"
+#include "pcd8544/lcd_glass.h"
+#include "replay/capture_replay.h"
+#include "sim/line_recording.h"
+
+namespace vitrolux {
+
+class SimModule : private ReplayListener {
+public:
+    static constexpr std::uint64_t kFsPerNs = 1000000;
+    static constexpr std::uint64_t kMaxNs = UINT64_MAX / kFsPerNs;
+    static constexpr std::size_t kLogLines = ControllerLog::kDefaultCapacity;
+
+    SimModule();
+
+    // The levels from `ns` on. The hot path: a call that changes nothing
+    // only moves the time.
+    void lines(std::uint64_t ns, unsigned levels) {
+        if (ns < now_ || ns > kMaxNs) [[unlikely]]
+            ns = badTime(ns);
+        now_ = ns;
+        const auto v = static_cast<std::uint8_t>(levels & pin::kModuleLines);
+        if (v == levels_) return;
+        levels_ = v;
+        ++changes_;
+        if (recording_) [[unlikely]]
+            recordChange(ns, v);
+        replay_.linesAt(ns * kFsPerNs, v);
+    }
+    // A mode-0 bus transfer; returns when the next one may start.
+    std::uint64_t bytes(std::uint64_t ns, bool dc, const std::uint8_t* data, std::size_t n, std::uint32_t hz);
+
+    std::uint64_t time() const { return now_; }
+    std::uint8_t levels() const { return levels_; }
+    std::uint64_t lineChanges() const { return changes_; }
+
+    // Settled state.
+    ModuleSnapshot snapshot() const;
+    const ReplayCounts& counts() const;
+    // Row after row; 1 driven dark, 0 not.
+    void drivenPixels(std::uint8_t out[kCells]) const;
+    void glass(GlassImage& out) const;
+    bool writePng(const std::string& path, bool glass, int scale) const;
+
+    // Lines of text, each ending in '\n'.
+    std::vector<std::string> findings() const;
+    std::vector<std::string> notes() const;
+    std::vector<std::string> log() const;
+
+    void record(bool on);
+    bool writeVcd(const std::string& path) const;
+
+    const std::string& error() const { return error_; }
+    void setError(std::string text) const { error_ = std::move(text); }
+
+private:
+    void logged(std::uint64_t fs, const std::string& text) override;
+    std::uint64_t badTime(std::uint64_t ns);
+    void recordChange(std::uint64_t ns, std::uint8_t levels);
+    void settle() const;
+
+    // The engine is settled by queries, which C callers make on a const
+    // simulator.
+    mutable CaptureReplay replay_;
+    mutable std::deque<std::string> log_;
+    mutable std::uint64_t logDropped_ = 0;
+    mutable std::string error_;
+    std::uint64_t now_ = 0;
+    std::uint64_t changes_ = 0;
+    std::uint8_t levels_ = 0;
+    bool recording_ = false;
+    std::uint8_t recordStart_ = 0;  // levels when recording began
+    std::uint64_t recordStartNs_ = 0;
+    std::uint64_t traceNs_ = 0;     // time of the last change recorded
+    LineRecording trace_;
+};
+
+}  // namespace vitrolux

@@ -1,0 +1,143 @@
+// The one main window. Every control is a direct child at a fixed place;
+// nothing is laid out or anchored, so resizing moves nothing. The handlers
+// carry the names of their control and event, spread over files by aspect:
+// form1_link.cpp, form1_power.cpp, form1_text.cpp, form1_drawing.cpp,
+// form1_scroll.cpp, form1_files.cpp and form1_view.cpp.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "window/file_dialogs.h"
+#include "window/form_services.h"
+#include "lcdlink/workbench.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QTimer;
+
+namespace vitrolux {
+
+class PaintBox;
+class TJoyStick;
+class TLedButton;
+class TMemo;
+class TSlider;
+
+class TForm1 : public QWidget, private PortFailureListener {
+    Q_OBJECT
+public:
+    // `services` defaults to the desktop's message boxes; tests pass a double.
+    explicit TForm1(Workbench& bench, FormServices* services = nullptr,
+                    QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    Workbench& bench() { return bench_; }
+    FormServices& services() { return *services_; }
+
+    // Controls, by their names.
+    QGroupBox* GroupBox1 = nullptr;
+    QCheckBox* Sel_LPT1 = nullptr;
+    QCheckBox* Sel_LPT2 = nullptr;
+    TLedButton* Control_Power = nullptr;
+    TLedButton* LCD_on_off = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    TSlider* Contraste = nullptr;
+    TMemo* Memo1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    TLedButton* Fill_LCD = nullptr;
+    TLedButton* Transfert_LCD = nullptr;
+    TLedButton* Bouton_SAVE = nullptr;
+    TLedButton* LedButton3 = nullptr;
+    TLedButton* LedButton1 = nullptr;
+    TLedButton* LedButton2 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    TLedButton* On_Off_Scroll = nullptr;
+    TSlider* Vitesse_Scroll = nullptr;
+    TJoyStick* JoyStick1 = nullptr;
+    PaintBox* PaintBox1 = nullptr;
+    TLedButton* Load_Image = nullptr;
+    QLabel* Image1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    FileDialog OpenDialog1{FileDialog::Kind::Open};
+    FileDialog SaveDialog1{FileDialog::Kind::Save};
+
+    // Window events.
+    void FormActivate();
+    void FormPaint();
+    void FormClose();
+
+    // Port lines and link (form1_link.cpp).
+    void Sel_LPT1Click();
+    void Sel_LPT2Click();
+    void ContrasteChanged();
+    void Control_PowerDown();
+    void Control_PowerUp();
+    void Transfert_LCDClick();
+    // The open port's device failed and was released: the error box, the
+    // box unchecked, the module off. Runs once the handler that met the
+    // failure has ended.
+    void showPortFailure(int number, const DeviceFailure& failure);
+
+    // Module power (form1_power.cpp).
+    void LCD_on_offDown();
+    void LCD_on_offUp();
+
+    // Text entry (form1_text.cpp).
+    void Memo1KeyDown(int key);
+    void Memo1KeyPress(unsigned char key);
+
+    // Grid (form1_view.cpp) and drawing (form1_drawing.cpp).
+    void PaintBox1Paint();
+    void PaintBox1DragOver(int x, int y);
+    void LedButton1Click();
+    void LedButton2Click();
+    void Fill_LCDClick();
+
+    // Scroll (form1_scroll.cpp).
+    void Timer1Timer();
+    void JoyStick1Down();
+    void On_Off_ScrollDown();
+    void On_Off_ScrollUp();
+    void Vitesse_ScrollChanged();
+
+    // Files (form1_files.cpp).
+    void Bouton_SAVEClick();
+    void LedButton3Click();
+    void Load_ImageClick();
+    // Qt's file dialogs unless set; tests pass a double, kept by the caller.
+    void setFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
+    FileDialogs& fileDialogs();
+
+    // Repaints the grid from the model: Paint_Cells.
+    void Paint_Cells();
+    // Repaints the whole window, grid lines included.
+    void repaintWindow();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void wireEvents();
+    void Sel_LPTClick(QCheckBox* box, int number);
+    void portFailed(std::uint8_t number, const DeviceFailure& failure) override;
+
+    Workbench& bench_;
+    std::unique_ptr<FormServices> ownServices_;
+    FormServices* services_;
+    std::unique_ptr<FileDialogs> ownDialogs_;
+    FileDialogs* dialogs_ = nullptr;
+    bool closed_ = false;
+    QPointer<QObject> watchedWindow_;
+};
+
+// The single main-window instance while it exists.
+extern TForm1* Form1;
+
+}  // namespace vitrolux

@@ -1,0 +1,115 @@
+// The window's side of the program: the bench, or a capture played in a
+// module window. Only this creates a QApplication, so the commands run
+// with no display.
+#include "window/run_window.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "window/close_on_signals.h"
+#include "cli/command_line.h"
+#include "window/form1.h"
+#include "window/port_setup.h"
+#include "window/trace_report.h"
+#include "cli/exit_codes.h"
+#include "devices/device_registry.h"
+#include "lcdlink/vcd_trace.h"
+#include "lcdlink/workbench.h"
+#include "view/replay_window.h"
+
+namespace {
+
+// Qt sees the program's name and its own options only; they live as long
+// as the application.
+char** qtArguments(const vitrolux::CommandLine& options, int*& argc) {
+    static std::vector<std::string> qtArgs;
+    static std::vector<char*> qtArgv;
+    static int count = 0;
+    qtArgs.assign({"vitrolux"});
+    qtArgs.insert(qtArgs.end(), options.passThrough.begin(), options.passThrough.end());
+    for (std::string& a : qtArgs) qtArgv.push_back(a.data());
+    qtArgv.push_back(nullptr);
+    count = static_cast<int>(qtArgs.size());
+    argc = &count;
+    return qtArgv.data();
+}
+
+// A capture played in a module window; the bench is not needed.
+int runReplayWindow(const vitrolux::CommandLine& options) {
+    using namespace vitrolux;
+    int* argc = nullptr;
+    char** argv = qtArguments(options, argc);
+    QApplication app(*argc, argv);
+    QApplication::setApplicationName("Vitrolux");
+    ReplayWindow window;
+    QString error;
+    if (!window.load(QString::fromStdString(options.replayWindow), error)) {
+        std::fprintf(stderr, "vitrolux: --replay %s\n", error.toStdString().c_str());
+        return kExitUsage;
+    }
+    window.show();
+    window.play();
+    return QApplication::exec();
+}
+
+}  // namespace
+
+namespace vitrolux {
+
+int runWindow(const CommandLine& options) {
+    if (!options.replayWindow.empty()) return runReplayWindow(options);
+
+    static Workbench bench;  // lives for the whole run, zeroed at start
+    std::string error;
+    if (!setUpPorts(bench, options, error)) {
+        std::fprintf(stderr, "vitrolux: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    // Static, so that it is flushed and closed also when the program ends
+    // through exit().
+    static SteadyMicrosecondClock traceClock;
+    static std::unique_ptr<VcdTrace> trace;
+    if (!options.trace.empty()) {
+        trace = std::make_unique<VcdTrace>(options.trace, traceClock);
+        if (!trace->isOpen()) {
+            std::fprintf(stderr, "vitrolux: --trace %s\n", trace->error().c_str());
+            return kExitUsage;
+        }
+        bench.VicLPT.setDataObserver(trace.get());
+    }
+
+    int* argc = nullptr;
+    char** argv = qtArguments(options, argc);
+
+    // Whole scale factors only, so that the grid's one-pixel lines stay sharp
+    // on screens of other densities.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    QApplication app(*argc, argv);
+    QApplication::setApplicationName("Vitrolux");
+    // The file dialogs and message boxes speak the desktop's language, where
+    // Qt's translations are installed.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+    TForm1 form(bench);
+    if (trace != nullptr) reportTraceFailures(*trace, options.trace, form);
+    CloseOnSignals closeOnSignals(form);
+    form.show();
+    int code = QApplication::exec();
+    if (trace != nullptr && !trace->close()) {
+        std::fprintf(stderr, "vitrolux: --trace %s: incomplete, %s\n", options.trace.c_str(),
+                     trace->error().c_str());
+        if (code == 0) code = kExitTraceIncomplete;
+    }
+    return code;
+}
+
+}  // namespace vitrolux

@@ -1,0 +1,159 @@
+// The commands' options as the parser reads them, and their help.
+#include <gtest/gtest.h>
+
+#include "main/command_table.h"
+#include "cli/command_line.h"
+#include "cli_run.h"
+
+#include <sstream>
+
+namespace vitrolux::testing {
+namespace {
+
+TEST(CommandOptions, ConvertReadsEveryPictureOption) {
+    const CommandLine cl = parseProgramCommandLine(
+        {"convert", "in.png", "out.h", "--layout", "rows-lsb", "--dither", "atkinson", "--threshold",
+         "40", "--invert", "--fit", "--rotate", "270", "--flip", "v", "--name", "logo", "--progmem",
+         "--from", "image"});
+    ASSERT_EQ(cl.error, "");
+    EXPECT_EQ(cl.command, "convert");
+    EXPECT_EQ(cl.convert.files, (std::vector<std::string>{"in.png", "out.h"}));
+    EXPECT_EQ(cl.convert.layout, Layout::RowsLsb);
+    EXPECT_EQ(cl.picture.inLayout, std::nullopt);
+    EXPECT_EQ(parseProgramCommandLine({"convert", "in.bin", "out.h", "--in-layout", "vertical"}).picture.inLayout,
+              Layout::Vertical);
+    EXPECT_EQ(cl.picture.tone, (ToneOptions{40, Dither::Atkinson, true}));
+    EXPECT_EQ(cl.picture.place, (PlaceOptions{270, Flip::Vertical, Placement::Fit}));
+    EXPECT_EQ(cl.picture.from, "image");
+    EXPECT_EQ(cl.convert.name, "logo");
+    EXPECT_TRUE(cl.convert.progmem);
+}
+
+TEST(CommandOptions, SendReadsItsOptionsAndQtsPassThrough) {
+    const CommandLine cl = parseProgramCommandLine({"--platform", "offscreen", "send", "a.ima", "b.gif",
+                                             "--lpt2", "virtual", "--cmd", "0x21,20,0x20",
+                                             "--contrast", "0", "--interval", "40", "--loop", "--off"});
+    ASSERT_EQ(cl.error, "");
+    EXPECT_EQ(cl.command, "send");
+    EXPECT_EQ(cl.passThrough, (std::vector<std::string>{"--platform", "offscreen"}));
+    EXPECT_EQ(cl.send.inputs, (std::vector<std::string>{"a.ima", "b.gif"}));
+    EXPECT_EQ(cl.lpt2, "virtual");
+    EXPECT_EQ(cl.send.commands, (std::vector<std::uint8_t>{0x21, 20, 0x20}));
+    EXPECT_EQ(cl.send.contrast, 0);
+    EXPECT_EQ(cl.send.intervalMs, 40);
+    EXPECT_TRUE(cl.send.loop);
+    EXPECT_TRUE(cl.send.off);
+}
+
+struct WrongCase {
+    std::vector<std::string> args;
+    const char* command;
+    const char* errorPart;
+};
+
+void PrintTo(const WrongCase& c, std::ostream* os) {
+    for (const std::string& a : c.args) *os << a << " ";
+}
+
+class WrongOptions : public ::testing::TestWithParam<WrongCase> {};
+
+TEST_P(WrongOptions, SayWhatIsWrongOnOneLine) {
+    const WrongCase& c = GetParam();
+    const CommandLine cl = parseProgramCommandLine(c.args);
+    EXPECT_EQ(cl.command, c.command);
+    EXPECT_NE(cl.error.find(c.errorPart), std::string::npos) << cl.error;
+    EXPECT_EQ(cl.error.find('\n'), std::string::npos) << cl.error;
+    const std::string line = usageErrorLine(cl);
+    EXPECT_NE(line.find("see " + (*c.command ? "vitrolux " + std::string(c.command) + " --help" : "--help")),
+              std::string::npos)
+        << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, WrongOptions,
+    ::testing::Values(WrongCase{{"convert", "a.png", "b.h", "--fit", "--stretch"}, "convert", "excludes"},
+                      WrongCase{{"convert", "a.png", "b.h", "--dither", "floydd"}, "convert", "'floydd' is not one of"},
+                      WrongCase{{"convert", "a.png", "b.h", "--threshold", "101"}, "convert", "--threshold"},
+                      WrongCase{{"convert", "a.png", "b.h", "--layout"}, "convert", "--layout needs a value"},
+                      WrongCase{{"convert", "a.png"}, "convert", "1 file given"},
+                      WrongCase{{"convert"}, "convert", "files"},
+                      WrongCase{{"send", "a.ima", "--scale", "2"}, "send", "--scale applies only to --png"},
+                      WrongCase{{"send", "a.ima", "--fit"}, "send", "--fit does not apply to INPUT a.ima; only to images"},
+                      WrongCase{{"bogus"}, "", "unexpected argument: bogus"}));
+
+// Every command of the table has its own help, and the window's names them.
+TEST(CommandHelp, EachCommandHasItsOwnHelp) {
+    const std::string window = programUsageText();
+    for (const CommandEntry& entry : programCommands()) {
+        const CommandLine cl = parseProgramCommandLine({entry.name, "--help"});
+        EXPECT_TRUE(cl.help);
+        EXPECT_EQ(cl.command, entry.name);
+        EXPECT_EQ(cl.helpText.rfind(std::string(entry.summary), 0), 0u) << cl.helpText;
+        EXPECT_NE(cl.helpText.find(std::string("Usage: vitrolux ") + entry.name), std::string::npos);
+        EXPECT_NE(cl.helpText.find("Exit codes"), std::string::npos);
+        EXPECT_NE(window.find(entry.name), std::string::npos);
+    }
+    const CommandLine convert = parseProgramCommandLine({"convert", "-h"});
+    for (const char* part : {"--layout", "rows-msb", "--dither", "--fit", "--rotate", "--progmem", "--glass"})
+        EXPECT_NE(convert.helpText.find(part), std::string::npos) << part;
+    const CommandLine send = parseProgramCommandLine({"send", "--help"});
+    for (const char* part : {"--lpt1", "--contrast", "--cmd", "--interval", "--loop", "--off", "--png"})
+        EXPECT_NE(send.helpText.find(part), std::string::npos) << part;
+}
+
+// Each help fits an 80-column terminal, and names each value once.
+TEST(CommandHelp, LinesFitEightyColumns) {
+    std::vector<std::string> texts{programUsageText()};
+    for (const CommandEntry& entry : programCommands()) texts.push_back(parseProgramCommandLine({entry.name, "-h"}).helpText);
+    for (const std::string& text : texts) {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) EXPECT_LE(line.size(), 80u) << line;
+        EXPECT_EQ(text.find(" TEXT "), std::string::npos) << text;
+        EXPECT_EQ(text.back(), '\n');
+    }
+}
+
+// --version: the version CMake gives and the device kinds built in.
+TEST(CommandHelp, VersionSaysTheProjectsVersionAndTheKindsBuiltIn) {
+    const ProgramRun run = runProgram({"--version"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.rfind(std::string("vitrolux ") + VITROLUX_VERSION + "\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("device kinds built in: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("virtual"), std::string::npos) << run.out;
+}
+
+TEST(CommandHelp, ProgramPrintsACommandsHelpWithNoDisplay) {
+    const ProgramRun run = runProgram({"convert", "--help"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Usage: vitrolux convert"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace vitrolux::testing
+
+namespace vitrolux {
+namespace {
+
+// --scale follows one rule, with one message, in every command that draws
+// pictures.
+TEST(ScaleOption, OneRuleAndMessageForEveryCommand) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"convert", "a.ima", "a.png"}, {"send", "a.ima", "--png", "g.png"}, {"replay", "a.vcd"}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.front());
+        for (const char* bad : {"0", "65", "2.5", "x"}) {
+            std::vector<std::string> args = command;
+            args.insert(args.end(), {"--scale", bad});
+            EXPECT_EQ(parseProgramCommandLine(args).error,
+                      std::string("--scale: ") + bad + " is not a whole number from 1 to 64");
+        }
+        for (const char* good : {"1", "64"}) {
+            std::vector<std::string> args = command;
+            args.insert(args.end(), {"--scale", good});
+            EXPECT_EQ(parseProgramCommandLine(args).error, "") << good;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vitrolux

@@ -1,0 +1,323 @@
+// vitrolux send through the virtual module, on a fake clock: what the
+// module holds and shows, what the trace records, and how send ends.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <csignal>
+#include <map>
+
+#include "image/library_messages.h"
+#include "main/command_table.h"
+#include "link_timeline.h"
+#include "cli/send_command.h"
+#include "cli_run.h"
+#include "gif_builder.h"
+#include "convert/frame_layout.h"
+#include "files/picture_file.h"
+#include "lcdlink/leaping_ticks.h"
+#include "lcdlink/recording_device.h"
+#include "pcd8544/glass_colour.h"
+#include "pcd8544/virtual_module.h"
+
+namespace vitrolux::testing {
+namespace {
+
+// Lets the test keep the device that send closes and drops at its end.
+class ForwardingDevice : public PortDevice {
+public:
+    explicit ForwardingDevice(PortDevice& target) : target_(target) {}
+    bool open(std::string& reason) override { return target_.open(reason); }
+    void close() override { target_.close(); }
+    void writeData(std::uint8_t v) override { target_.writeData(v); }
+    void writeControl(std::uint8_t v) override { target_.writeControl(v); }
+    void setMode(std::uint8_t m) override { target_.setMode(m); }
+
+private:
+    PortDevice& target_;
+};
+
+class RefusingDevice : public PortDevice {
+public:
+    bool open(std::string& reason) override {
+        reason = "Permission denied";
+        return false;
+    }
+    void close() override {}
+    void writeData(std::uint8_t) override {}
+    void writeControl(std::uint8_t) override {}
+    void setMode(std::uint8_t) override {}
+};
+
+class CountingClock : public MicrosecondClock {
+public:
+    std::uint64_t nowUs() override { return now_ += 3; }
+
+private:
+    std::uint64_t now_ = 0;
+};
+
+// The data-register values of a trace, one per time stamp, from the
+// values of its six signals.
+std::vector<std::uint8_t> traceWrites(const std::string& vcd) {
+    const std::map<char, std::uint8_t> bit = {{'C', 0x01}, {'S', 0x02}, {'R', 0x04},
+                                              {'E', 0x08}, {'D', 0x10}, {'V', 0x20}};
+    std::vector<std::uint8_t> writes;
+    std::uint8_t lines = 0;
+    bool stamped = false;
+    std::istringstream in(vcd.substr(vcd.find("$enddefinitions")));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (line[0] == '#') {
+            if (stamped) writes.push_back(lines);
+            stamped = true;
+        } else if ((line[0] == '0' || line[0] == '1') && line.size() == 2 && bit.count(line[1])) {
+            lines = line[0] == '1' ? lines | bit.at(line[1]) : lines & ~bit.at(line[1]);
+        }
+    }
+    if (stamped) writes.push_back(lines);
+    return writes;
+}
+
+class Send : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const {
+        return dir_.filePath(QString::fromStdString(name)).toStdString();
+    }
+    std::string picture(const std::string& name, int seed) {
+        PixelGrid grid{};
+        for (int i = 0; i < kCells; ++i) grid[i] = (i * seed / 7 + i / 48) % 3 == 0;
+        pictures_[name] = grid;
+        EXPECT_EQ(savePictureFiles(path(name), grid), 0);
+        return path(name);
+    }
+    LcdRam ramOf(const std::string& name) {
+        const FrameBytes bytes = packFrame(pictures_.at(name), Layout::Pcd8544);
+        LcdRam ram{};
+        std::copy(bytes.begin(), bytes.end(), ram.begin());
+        return ram;
+    }
+    int send(std::vector<std::string> args) {
+        args.insert(args.begin(), "send");
+        const CommandLine cl = parseProgramCommandLine(args);
+        EXPECT_EQ(cl.error, "");
+        if (!cl.error.empty()) return 2;
+        return runSendWith(cl, {ticks_,
+                                [this](int ms) {
+                                    pauses_.push_back(ms);
+                                    shown_.push_back(module_.ram());
+                                    if (onPause_) onPause_();
+                                },
+                                [this](int number, const std::string&, std::string&) {
+                                    numbers_.push_back(number);
+                                    return std::unique_ptr<PortDevice>(device_());
+                                },
+                                clock_});
+    }
+
+    QTemporaryDir dir_;
+    std::map<std::string, PixelGrid> pictures_;
+    VirtualModule module_;
+    std::function<PortDevice*()> device_ = [this] { return new ForwardingDevice(module_); };
+    LeapingTicks ticks_;
+    CountingClock clock_;
+    std::vector<int> pauses_;
+    std::vector<LcdRam> shown_;
+    std::vector<int> numbers_;
+    std::function<void()> onPause_;
+};
+
+constexpr std::uint8_t kInit[] = {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C};
+
+// The module is on as the window leaves it, holds the picture in its RAM,
+// and the trace decodes to the six commands and the one frame.
+TEST_F(Send, ModuleHoldsThePictureAndTheTraceHasInitAndFrame) {
+    const std::string a = picture("a.ima", 5);
+    ASSERT_EQ(send({a, "--lpt1", "virtual", "--trace", path("t.vcd")}), 0);
+    EXPECT_EQ(module_.ram(), ramOf("a.ima"));
+    EXPECT_TRUE(module_.supplied()) << "without --off the module stays on";
+    EXPECT_FALSE(module_.registers().PD);
+    EXPECT_EQ(module_.registers().Vop, 72);
+    EXPECT_EQ(numbers_, std::vector<int>{1});
+
+    const std::vector<std::uint8_t> writes = traceWrites(fileBytes(path("t.vcd")));
+    ASSERT_GT(writes.size(), 6u);
+    std::vector<SerialByte> expected;
+    for (std::uint8_t c : kInit) expected.push_back(cmdByte(c));
+    for (const SerialByte& b : frameBytes(ramOf("a.ima"))) expected.push_back(b);
+    const SerialDecode decoded = decodeSerial(writes);
+    EXPECT_EQ(decoded.bytes, expected);
+    EXPECT_EQ(decoded.supplyOrResetDrops, 1) << "only the reset pulse";
+    EXPECT_NE(writes.back(), 0x00);
+}
+
+TEST_F(Send, ContrastAndRawCommandsFollowTheInitialisation) {
+    const std::string a = picture("a.ima", 3);
+    ASSERT_EQ(send({a, "--lpt2", "virtual", "--contrast", "60", "--cmd", "0x21,0x14,32", "--trace",
+                    path("t.vcd")}),
+              0);
+    EXPECT_EQ(numbers_, std::vector<int>{2});
+    EXPECT_EQ(module_.registers().Vop, 60);
+    EXPECT_EQ(module_.registers().BS, 4);
+    const SerialDecode decoded = decodeSerial(traceWrites(fileBytes(path("t.vcd"))));
+    std::vector<SerialByte> head(decoded.bytes.begin(), decoded.bytes.begin() + 12);
+    std::vector<SerialByte> expected;
+    for (std::uint8_t c : std::initializer_list<std::uint8_t>{0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C, 0x21, 0xBC, 0x20, 0x21, 0x14, 0x20})
+        expected.push_back(cmdByte(c));
+    EXPECT_EQ(head, expected);
+    EXPECT_EQ(module_.ram(), ramOf("a.ima"));
+}
+
+TEST_F(Send, OffEndsWithEveryLineLow) {
+    const std::string a = picture("a.ima", 5);
+    ASSERT_EQ(send({a, "--lpt1", "virtual", "--off", "--trace", path("t.vcd")}), 0);
+    EXPECT_EQ(module_.lines(), 0);
+    EXPECT_FALSE(module_.supplied());
+    EXPECT_EQ(traceWrites(fileBytes(path("t.vcd"))).back(), 0x00);
+}
+
+// Several inputs in turn, with the interval between them and none after
+// the last.
+TEST_F(Send, SeveralInputsInTurn) {
+    const std::string a = picture("a.ima", 5), b = picture("b.ima", 9), c = picture("c.ima", 2);
+    ASSERT_EQ(send({a, b, c, "--lpt1", "virtual", "--interval", "250"}), 0);
+    EXPECT_EQ(pauses_, (std::vector<int>{250, 250}));
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[0], ramOf("a.ima"));
+    EXPECT_EQ(shown_[1], ramOf("b.ima"));
+    EXPECT_EQ(module_.ram(), ramOf("c.ima"));
+
+    pauses_.clear();
+    ASSERT_EQ(send({a, b, "--lpt1", "virtual"}), 0);
+    EXPECT_EQ(pauses_, std::vector<int>{1000}) << "the default interval";
+}
+
+// A device that stops answering after some writes: the pictures stop, the
+// port is released, and send ends with its message and exit code 1.
+TEST_F(Send, DeviceThatFailsMidwayIsExit1) {
+    class FailingDevice : public ForwardingDevice {
+    public:
+        using ForwardingDevice::ForwardingDevice;
+        void writeData(std::uint8_t v) override {
+            if (++writes_ < 2000) ForwardingDevice::writeData(v);
+        }
+        bool flush(DeviceFailure& failure) override {
+            if (writes_ < 2000) return true;
+            failure = {FailureKind::Unplugged, "gone"};
+            return false;
+        }
+
+    private:
+        int writes_ = 0;
+    };
+    const std::string a = picture("a.ima", 5), b = picture("b.ima", 9);
+    device_ = [this] { return new FailingDevice(module_); };
+    EXPECT_EQ(send({a, b, "--lpt1", "virtual", "--loop"}), 1);
+    EXPECT_TRUE(pauses_.empty()) << "the first frame already failed";
+}
+
+// Each frame of an animated GIF in turn, after its own delay unless
+// --interval says otherwise.
+TEST_F(Send, AnimatedGifFramesWithTheirOwnDelays) {
+    PixelGrid first{}, second{};
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y) {
+            first[cellIndex(x, y)] = x < 20;
+            second[cellIndex(x, y)] = y >= 30;
+        }
+    pictures_["first"] = first;
+    pictures_["second"] = second;
+    writeFileBytes(path("anim.gif"), animatedGif({{first, 30}, {second, 70}}));
+    ASSERT_EQ(send({path("anim.gif"), "--lpt1", "virtual"}), 0);
+    EXPECT_EQ(pauses_, std::vector<int>{300});
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0], ramOf("first"));
+    EXPECT_EQ(module_.ram(), ramOf("second"));
+
+    pauses_.clear();
+    ASSERT_EQ(send({path("anim.gif"), path("anim.gif"), "--lpt1", "virtual", "--interval", "5"}), 0);
+    EXPECT_EQ(pauses_, (std::vector<int>{5, 5, 5}));
+}
+
+// A loop runs until a signal stops it; the lines then go low.
+TEST_F(Send, LoopRunsUntilASignalThenSwitchesOff) {
+    const std::string a = picture("a.ima", 5), b = picture("b.ima", 9);
+    onPause_ = [this] {
+        if (pauses_.size() == 5) std::raise(SIGTERM);
+    };
+    ASSERT_EQ(send({a, b, "--lpt1", "virtual", "--loop", "--interval", "10"}), 0);
+    EXPECT_EQ(pauses_.size(), 5u);
+    EXPECT_EQ(shown_[2], ramOf("a.ima")) << "the loop started again";
+    EXPECT_EQ(module_.lines(), 0);
+    EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the handler is taken away again";
+}
+
+// The glass as it showed the last picture, --off or not.
+TEST_F(Send, PngOfTheVirtualGlass) {
+    const std::string a = picture("a.ima", 5);
+    // Send draws the glass of the module it drove: a module of its own here.
+    device_ = [] { return new VirtualModule; };
+    for (const bool off : {false, true}) {
+        SCOPED_TRACE(off ? "--off" : "left on");
+        std::vector<std::string> args{a, "--lpt1", "virtual", "--png", path("glass.png"), "--scale", "2"};
+        if (off) args.push_back("--off");
+        ASSERT_EQ(send(args), 0);
+        const QImage glass(QString::fromStdString(path("glass.png")));
+        ASSERT_EQ(glass.size(), QSize(168, 96));
+        const PixelGrid& grid = pictures_.at("a.ima");
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < kColumns; ++x)
+                ASSERT_EQ(qGray(glass.pixel(2 * x + 1, 2 * y)) < qGray(kGlassClearRgb) / 2,
+                          grid[cellIndex(x, y)] != 0)
+                    << x << "," << y;
+    }
+}
+
+// A Vop at which the virtual glass shows nothing is said in one note on
+// standard error; the window's Vop says nothing.
+TEST_F(Send, NoteWhenTheGlassShowsNoPicture) {
+    const std::string a = picture("a.ima", 5);
+    device_ = [] { return new VirtualModule; };
+    struct Case {
+        const char* contrast;
+        const char* note;
+    };
+    for (const Case& c : {Case{"40", "pixels stay clear"}, Case{"127", "background is dark"}, Case{"72", nullptr}}) {
+        SCOPED_TRACE(c.contrast);
+        takeLibraryMessages();
+        {
+            const StderrKept said;
+            ASSERT_EQ(send({a, "--lpt1", "virtual", "--contrast", c.contrast, "--png", path("g.png")}), 0);
+        }
+        const std::string err = takeLibraryMessages();
+        if (c.note == nullptr) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_EQ(err.rfind(std::string("vitrolux send: note: at Vop ") + c.contrast +
+                                    " the glass shows no picture",
+                                0),
+                      0u)
+                << err;
+            EXPECT_NE(err.find(c.note), std::string::npos) << err;
+        }
+    }
+}
+
+// As the program: usage errors and unreadable inputs end before any device
+// is touched.
+TEST(SendProgram, UsageErrorsAndUnreadableInputsAreExit2) {
+    for (const QStringList& args :
+         {QStringList{"send"}, QStringList{"send", "/nonexistent/a.png", "--lpt1", "virtual"},
+          QStringList{"send", "x.ima", "--lpt1", "virtual", "--lpt2", "virtual"},
+          QStringList{"send", "x.ima", "--contrast", "128"},
+          QStringList{"send", "x.ima", "--cmd", "0x21,0x1ff"}}) {
+        const ProgramRun run = runProgram(args);
+        EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString() << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.err.rfind("vitrolux send: ", 0), 0u) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace vitrolux::testing

@@ -1,0 +1,319 @@
+#include "pcd8544/controller_log.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "lcdlink/byte_link.h"
+#include "lcdlink/frame_upload.h"
+#include "lcdlink/power_sequence.h"
+#include "lcdlink/recording_device.h"
+#include "lcdlink/workbench.h"
+#include "link_timeline.h"
+#include "module_fixture.h"
+#include "pcd8544/controller_events.h"
+#include "pcd8544/virtual_module.h"
+
+namespace vitrolux {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Texts textsOf(const ControllerLog& log) {
+    Texts out;
+    for (const ControllerEvent& e : log.entries()) out.push_back(describe(e));
+    return out;
+}
+
+// The module fixture with the module's log on.
+class LogTest : public ModuleTest {
+protected:
+    LogTest() { module->enableLog(); }
+    Texts texts() {
+        module->flushLog();
+        return textsOf(*module->log());
+    }
+    // The texts from the first one that is not in `skip` on.
+    Texts textsAfter(std::size_t skip) {
+        const Texts all = texts();
+        return Texts(all.begin() + static_cast<long>(std::min(skip, all.size())), all.end());
+    }
+    void clockBits(int count) { ModuleTest::clockBits(0, count); }
+};
+
+const char kSupplyOn[] = "Supply on (registers and RAM undefined until a reset)";
+const char kFrame[] = "Frame: 504 data bytes, each bank after Set X 0, Set Y";
+
+TEST_F(LogTest, OurPowerOnIsSixCommandsAndThreeFramesAndOffIsSupplyOff) {
+    Power_On_Module(bench);
+    // The supply rises with RES low (a reset), then the 200 ms pulse.
+    EXPECT_EQ(texts(), (Texts{kSupplyOn, "Reset", "Reset", "Function set: PD 0, V 0, H 1",
+                              "Vop 72 (VLCD 7.38 V)", "Temperature coefficient 2",
+                              "Bias system 3 (1/8)", "Function set: PD 0, V 0, H 0",
+                              "Display normal", kFrame, kFrame, kFrame}));
+    Lines_Off(bench);
+    EXPECT_EQ(texts().back(), "Supply off");
+}
+
+// The words for each command byte, in the set it arrives in.
+struct CommandCase {
+    const char* name;
+    bool extended;  // H when the byte arrives
+    std::uint8_t byte;
+    const char* text;
+};
+
+// By name, not by bytes (the padding is uninitialised).
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandTexts : public LogTest, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CommandTexts, NameEachCommandWithItsFields) {
+    const CommandCase c = GetParam();
+    powerAndReset();
+    command(c.extended ? 0x21 : 0x20);
+    const std::size_t before = texts().size();
+    command(c.byte);
+    EXPECT_EQ(textsAfter(before), Texts{c.text});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandTexts,
+    ::testing::Values(
+        CommandCase{"Nop", false, 0x00, "NOP"},
+        CommandCase{"FunctionSet", true, 0x26, "Function set: PD 1, V 1, H 0"},
+        CommandCase{"Blank", false, 0x08, "Display blank"},
+        CommandCase{"Normal", false, 0x0C, "Display normal"},
+        CommandCase{"AllOn", false, 0x09, "Display all on"},
+        CommandCase{"Inverse", false, 0x0D, "Display inverse"},
+        CommandCase{"SetX", false, 0x80 | 83, "Set X 83"},
+        CommandCase{"SetY", false, 0x45, "Set Y 5"},
+        CommandCase{"Temperature", true, 0x07, "Temperature coefficient 3"},
+        CommandCase{"Bias", true, 0x14, "Bias system 4 (1/7)"},
+        CommandCase{"VopOff", true, 0x80, "Vop 0 (VLCD generator off)"},
+        CommandCase{"VopTop", true, 0x80 | 90, "Vop 90 (VLCD 8.46 V)"},
+        CommandCase{"VopClamped", true, 0x80 | 91, "Vop 91 (VLCD 8.50 V, clamped from 8.52 V)"},
+        CommandCase{"XPastRam", false, 0x80 | 84, "Set X 84 — warning: X > 83 addresses no RAM"},
+        CommandCase{"YPastRam", false, 0x46, "Set Y 6 — warning: Y > 5 addresses no RAM"},
+        CommandCase{"Db1", false, 0x0E, "Display control 0x0E — warning: DB1 must be 0: ignored"},
+        CommandCase{"BiasInBasicSet", false, 0x13,
+                    "Bias system 3 (1/8) — warning: an extended-set command sent with H = 0: "
+                    "ignored"},
+        CommandCase{"SetYInExtendedSet", true, 0x42,
+                    "Set Y 2 — warning: a basic-set command sent with H = 1: ignored"},
+        CommandCase{"DisplayInExtendedSet", true, 0x0C,
+                    "Display normal — warning: a basic-set command sent with H = 1: ignored"},
+        CommandCase{"Reserved", false, 0x3C,
+                    "Command 0x3C — warning: no instruction has this code: ignored"},
+        CommandCase{"ReservedExtended", true, 0x18,
+                    "Command 0x18 — warning: no instruction has this code: ignored"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Data bytes to consecutive addresses make one run with its RAM range.
+struct RunCase {
+    const char* name;
+    std::vector<std::uint8_t> setup;  // commands before the data (basic set)
+    int bytes;
+    const char* text;
+};
+
+// By name, not by bytes (the padding is uninitialised).
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class DataRuns : public LogTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(DataRuns, SummariseWithTheirRange) {
+    const RunCase& c = GetParam();
+    powerAndReset();
+    for (std::uint8_t b : c.setup) command(b);
+    const std::size_t before = texts().size();
+    for (int i = 0; i < c.bytes; ++i) data(static_cast<std::uint8_t>(i));
+    EXPECT_EQ(textsAfter(before), Texts{c.text});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DataRuns,
+    ::testing::Values(
+        RunCase{"OneByte", {0x20, 0x85, 0x42}, 1, "1 data byte, bank 2, X 5"},
+        RunCase{"OneBank", {0x20, 0x42}, 84, "84 data bytes, bank 2, X 0–83"},
+        RunCase{"AcrossBanks", {0x20, 0x80 | 80, 0x41}, 10,
+                "10 data bytes, bank 1 X 80 to bank 2 X 5"},
+        RunCase{"Vertical", {0x22, 0x87, 0x40}, 6,
+                "6 data bytes, X 7, banks 0–5 (vertical addressing)"},
+        RunCase{"PowerDown", {0x24, 0x40}, 3,
+                "3 data bytes, bank 0, X 0–2 (power-down: stored, not shown)"},
+        RunCase{"OutsideRam", {0x20, 0x46}, 2,
+                "2 data bytes, bank 6, X 0–1 — warning: no RAM at this address: lost"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(LogTest, TrafficBeforeTheFirstResetIsUndefined) {
+    lines().Set_RES(1);
+    lines().Set_VDD(1);
+    command(0x21);
+    data(0xAA);
+    data(0x55);
+    EXPECT_EQ(texts(),
+              (Texts{kSupplyOn,
+                     "Function set: PD 0, V 0, H 1 — warning: before the first reset since "
+                     "power-on: result undefined",
+                     "2 data bytes, bank 0, X 0–1 — warning: before the first reset since "
+                     "power-on: result undefined"}));
+    lines().Set_RES(0);
+    lines().Set_RES(1);
+    command(0x20);
+    EXPECT_EQ(textsAfter(3), (Texts{"Reset", "Function set: PD 0, V 0, H 0"}));
+}
+
+TEST_F(LogTest, BytesCutShortAreLost) {
+    powerAndReset();
+    const std::size_t before = texts().size();
+    lines().Set_SCE(0);
+    clockBits(3);
+    lines().Set_SCE(1);  // chip enable ends the byte
+    lines().Set_SCE(0);
+    clockBits(5);
+    lines().Set_RES(0);  // so does a reset
+    lines().Set_RES(1);
+    clockBits(1);
+    lines().Set_VDD(0);  // and the supply
+    EXPECT_EQ(textsAfter(before),
+              (Texts{"Byte cut short by SCE after 3 bits — warning: lost",
+                     "Byte cut short by RES after 5 bits — warning: lost", "Reset",
+                     "Byte cut short by the supply after 1 bit — warning: lost", "Supply off"}));
+}
+
+TEST_F(LogTest, TrafficWithTheSupplyOffIsCountedAsLost) {
+    // An upload while the module is off, as SAVE or the scroll timer may do.
+    data(0x12);
+    data(0x34);
+    EXPECT_EQ(texts(), Texts{"16 clock edges with the supply off — warning: lost"});
+    data(0x56);  // counted on into the same entry
+    EXPECT_EQ(texts(), Texts{"24 clock edges with the supply off — warning: lost"});
+    lines().Set_VDD(1);  // RES is low: the supply comes up in reset
+    EXPECT_EQ(textsAfter(1), (Texts{kSupplyOn, "Reset"}));
+}
+
+// One write that cuts the supply and raises the clock: the edge comes after
+// the cut, as the line decoder orders them.
+TEST(ControllerEventDecoderTest, AClockEdgeWithTheSupplyCutComesAfterIt) {
+    ControllerLog log;
+    ControllerEventDecoder decoder(log);
+    decoder.write(pin::VDD | pin::RES);
+    decoder.write(pin::SCLK);
+    decoder.flush();
+    log.flush();
+    EXPECT_EQ(textsOf(log), (Texts{kSupplyOn, "Supply off",  // RES high: no reset
+                                   "1 clock edge with the supply off — warning: lost"}));
+}
+
+TEST_F(LogTest, AFrameCutShortShowsItsParts) {
+    powerAndReset();
+    command(0x20);
+    const std::size_t before = texts().size();
+    command(0x80);
+    command(0x40);
+    for (int i = 0; i < 84; ++i) data(0);
+    command(0x80);
+    command(0x41);
+    for (int i = 0; i < 10; ++i) data(0);
+    command(0x0C);
+    EXPECT_EQ(textsAfter(before),
+              (Texts{"Set X 0", "Set Y 0", "84 data bytes, bank 0, X 0–83", "Set X 0", "Set Y 1",
+                     "10 data bytes, bank 1, X 0–9", "Display normal"}));
+}
+
+TEST_F(LogTest, AByteAfterAFrameStartsANewRun) {
+    powerAndReset();
+    command(0x20);
+    Upload_Frame(lines(), LcdRam{});
+    data(1);
+    EXPECT_EQ(textsAfter(4), (Texts{kFrame, "1 data byte, bank 0, X 0"}));
+}
+
+TEST(ControllerLogCap, KeepsTheNewestEntriesAndCountsSerials) {
+    ControllerLog log(3);
+    for (std::uint8_t y = 0; y < 5; ++y) {
+        ControllerEvent e;
+        e.instruction = Instruction::SetY;
+        e.byte = static_cast<std::uint8_t>(0x40 | y);
+        log.controllerEvent(e);
+    }
+    EXPECT_EQ(textsOf(log), (Texts{"Set Y 2", "Set Y 3", "Set Y 4"}));
+    EXPECT_EQ(log.firstSerial(), 2u);
+    EXPECT_EQ(log.endSerial(), 5u);
+    const std::uint64_t changes = log.changeCount();
+    log.clear();
+    EXPECT_TRUE(log.entries().empty());
+    EXPECT_EQ(log.firstSerial(), 5u);
+    EXPECT_NE(log.changeCount(), changes);
+}
+
+TEST(ControllerLogCap, AMinuteOfFramesStaysWithinTheCap) {
+    Workbench bench;
+    auto device = std::make_unique<RecordingDevice>();
+    RecordingDevice& rec = *device;
+    bench.VicLPT.setDevice(1, std::move(device));
+    ASSERT_TRUE(Open_Port(bench, 1));
+    bench.lines.Set_VDD(1);
+    bench.lines.Set_RES(1);
+    Send_Byte(bench.lines, 0x20, kCommand);
+    const std::vector<std::uint8_t> setup = rec.dataWrites();
+    rec.writes.clear();
+    Upload_Frame(bench.lines, LcdRam{});
+    const std::vector<std::uint8_t> frame = rec.dataWrites();
+
+    ControllerLog log(50);
+    ControllerEventDecoder decoder(log);
+    for (std::uint8_t v : setup) decoder.write(v);
+    for (int n = 0; n < 1200; ++n)
+        for (std::uint8_t v : frame) decoder.write(v);
+    decoder.flush();
+    log.flush();
+    EXPECT_EQ(log.entries().size(), 50u);
+    EXPECT_EQ(log.endSerial(), 3u + 1200u);  // supply, reset (RES was low), function set
+    EXPECT_EQ(describe(log.entries().back()), kFrame);
+}
+
+// A replay has only line levels and its own times: the same words, stamped
+// with the time of the write that completed each event.
+TEST(ControllerEventDecoderTest, SameWordsAsTheModuleWithTheCallersTimes) {
+    testing::Timeline timeline;
+    testing::TimelineTicks ticks(timeline);
+    Workbench bench(ticks);
+    bench.VicLPT.setDevice(1, std::make_unique<testing::TimelineDevice>(timeline));
+    ASSERT_TRUE(Open_Port(bench, 1));
+    Power_On_Module(bench);
+    Lines_Off(bench);
+
+    ControllerLog fromLines;
+    ControllerEventDecoder decoder(fromLines);
+    VirtualModule module;
+    module.enableLog();
+    std::int64_t t = 0;
+    std::int64_t supplyWriteTime = -1, resetWriteTime = -1;
+    for (const testing::Event& e : timeline.events) {
+        if (e.kind == testing::Event::Kind::Wait) t += e.value * 1000;
+        if (e.kind != testing::Event::Kind::Data) continue;
+        t += 1;
+        const auto v = static_cast<std::uint8_t>(e.value);
+        if ((v & pin::VDD) != 0 && supplyWriteTime < 0) supplyWriteTime = t;
+        if ((decoder.lines() & pin::RES) != 0 && (v & pin::RES) == 0 && resetWriteTime < 0)
+            resetWriteTime = t;
+        decoder.write(v, t);
+        module.writeData(v);
+    }
+    decoder.flush();
+    fromLines.flush();
+    module.flushLog();
+    EXPECT_EQ(textsOf(fromLines), textsOf(*module.log()));
+    ASSERT_GE(fromLines.entries().size(), 3u);
+    EXPECT_EQ(fromLines.entries()[0].time, supplyWriteTime);
+    EXPECT_EQ(fromLines.entries()[2].time, resetWriteTime);  // the reset pulse
+    EXPECT_EQ(module.log()->entries()[0].time, -1);          // the module has no clock
+}
+
+}  // namespace
+}  // namespace vitrolux

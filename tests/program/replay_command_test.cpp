@@ -1,0 +1,180 @@
+// `vitrolux replay` as a user runs it: pictures, frames, log, summary and
+// exit codes, without a display and without the widget library.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "firmware_capture.h"
+#include "test_folder.h"
+
+namespace vitrolux::testing {
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Files of their own for each test: ctest runs them side by side.
+std::string testDir() {
+    return testFolder();
+}
+
+Outcome replay(const std::string& args, const std::string& env = "") {
+    const std::string dir = testDir();
+    const std::string cmd = env + " timeout 20 '" + VITROLUX_PROGRAM + "' replay " + args + " > '" + dir +
+                            "replay.out' 2> '" + dir + "replay.err'";
+    Outcome r;
+    const int status = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY " + cmd).c_str());
+    if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
+    r.out = slurp(dir + "replay.out");
+    r.err = slurp(dir + "replay.err");
+    return r;
+}
+
+class ReplayCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fw.powerUp();
+        fw.commands({0x21, 0x80 | 72, 0x06, 0x13, 0x20, 0x0C, 0x80, 0x40});
+        for (int i = 0; i < 84; ++i) fw.data(i < 42 ? 0xFF : 0x00);  // bank 0: left half dark
+        fw.end(10000000);
+        fw.command(0x0D);  // then inverse video
+        fw.end(10000000);
+        fw.save(capture);
+    }
+    const std::string dir = testDir();
+    const std::string capture = dir + "replay_command.vcd";
+    FirmwareCapture fw;
+};
+
+TEST_F(ReplayCommand, PictureAtTheEndAndAtAnEarlierMoment) {
+    const std::string end = dir + "end.png", early = dir + "early.png";
+    std::filesystem::remove(end);
+    Outcome r = replay("'" + capture + "' --png '" + end + "' --scale 3");
+    ASSERT_EQ(r.code, 0) << r.err;
+    QImage image(QString::fromStdString(end));
+    ASSERT_EQ(image.size(), QSize(84 * 3, 48 * 3));
+    // Inverse video at the end: the written half of bank 0 is light, the
+    // other dark (the banks below hold the noise of power-up).
+    EXPECT_EQ(qGray(image.pixel(10 * 3, 3 * 3)), 255);
+    EXPECT_EQ(qGray(image.pixel(60 * 3, 3 * 3)), 0);
+    r = replay("'" + capture + "' --png '" + early + "' --at 5ms");
+    ASSERT_EQ(r.code, 0) << r.err;
+    QImage before(QString::fromStdString(early));
+    ASSERT_EQ(before.size(), QSize(84, 48));
+    EXPECT_EQ(qGray(before.pixel(10, 3)), 0);  // normal video then
+    EXPECT_EQ(qGray(before.pixel(60, 3)), 255);
+}
+
+TEST_F(ReplayCommand, GlassPictureIsGreyAtTheCapturesContrast) {
+    const std::string png = dir + "glass.png";
+    const Outcome r = replay("'" + capture + "' --glass --png '" + png + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    QImage image(QString::fromStdString(png));
+    ASSERT_FALSE(image.isNull());
+    const int dark = qGray(image.pixel(60, 3)), light = qGray(image.pixel(10, 3));
+    EXPECT_LT(dark, 128);
+    EXPECT_GT(light, 128);
+    EXPECT_GT(dark, 0);  // the glass at Vop 72 is not pure black
+}
+
+TEST_F(ReplayCommand, FramesLogAndSummary) {
+    const std::string frames = dir + "frames";
+    std::filesystem::remove_all(frames);
+    const Outcome r = replay("'" + capture + "' --frames '" + frames + "' --log");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(frames + "/frame-00001.png"));
+    EXPECT_TRUE(std::filesystem::exists(frames + "/frame-00002.png"));
+    EXPECT_FALSE(std::filesystem::exists(frames + "/frame-00004.png"));
+    EXPECT_NE(slurp(frames + "/frames.txt").find("frame-00002.png"), std::string::npos);
+    EXPECT_NE(r.out.find("Vop 72 (VLCD 7.38 V)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("84 data bytes, bank 0, X 0–83"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("bytes: 93 (9 commands, 84 data)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("resets: 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("display inverse"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("findings: none"), std::string::npos) << r.out;
+}
+
+TEST_F(ReplayCommand, StrictExitsWithOneOnFindings) {
+    FirmwareCapture bad;
+    bad.powerUp();
+    bad.commands({0x20, 0x14});  // an extended-set command with H = 0
+    bad.end();
+    const std::string path = dir + "bad.vcd";
+    bad.save(path);
+    Outcome r = replay("'" + path + "'");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("finding: command of the other instruction set"), std::string::npos) << r.out;
+    r = replay("'" + path + "' --strict");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(replay("'" + capture + "' --strict").code, 0);
+}
+
+TEST_F(ReplayCommand, BadInputEndsWithCodeTwoAndOneLine) {
+    const std::string junk = dir + "junk.vcd", session = dir + "capture.sr";
+    std::ofstream(junk) << "this is no dump\n";
+    std::ofstream(session, std::ios::binary) << std::string("PK\x03\x04 zip", 8);
+    struct Case {
+        std::string args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"/nonexistent.vcd", "/nonexistent.vcd"},
+        {"'" + junk + "'", "unexpected 'this'"},
+        {"'" + session + "'", "capture.sr"},
+        {"'" + capture + "' --gap fast", "--gap"},
+        {"'" + capture + "' --at 1ms", "--at needs --png"},
+        {"'" + capture + "' --map SCLK", "--map"},
+        {"'" + capture + "' --map SCLK=nothere", "nothere"},
+        {"'" + capture + "' --scale 0", "--scale"},
+        {"'" + capture + "' --bogus", "--bogus"},
+        {"'" + capture + "' --png /nonexistent-dir/end.png", "/nonexistent-dir/end.png"},
+        {"'" + capture + "' --frames /proc/version", "not a folder"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = replay(c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.args << ": " << r.err;
+    }
+}
+
+TEST_F(ReplayCommand, PulseViewSessionReplaysAsItsDump) {
+    if (std::system("command -v sigrok-cli > /dev/null 2>&1") != 0) GTEST_SKIP() << "sigrok-cli is not installed";
+    const std::string session = dir + "capture.sr";
+    std::filesystem::remove(session);
+    // 20 MHz sampling, as an analyser would have taken it.
+    ASSERT_EQ(std::system(("sigrok-cli -i '" + capture + "' -I vcd:downsample=50 -o '" + session + "'").c_str()), 0);
+    const Outcome fromDump = replay("'" + capture + "'");
+    const Outcome fromSession = replay("'" + session + "'");
+#ifdef VITROLUX_HAVE_LIBSIGROK
+    ASSERT_EQ(fromSession.code, 0) << fromSession.err;
+    for (const char* line : {"bytes: 93 (9 commands, 84 data)", "frames: 2", "display inverse, X=0 Y=1"}) {
+        EXPECT_NE(fromDump.out.find(line), std::string::npos) << fromDump.out;
+        EXPECT_NE(fromSession.out.find(line), std::string::npos) << fromSession.out;
+    }
+    EXPECT_NE(fromSession.out.find("steps of 50 ns"), std::string::npos) << fromSession.out;
+#else
+    EXPECT_EQ(fromSession.code, 2);
+    EXPECT_NE(fromSession.err.find("sigrok-cli -i"), std::string::npos) << fromSession.err;
+#endif
+}
+
+}  // namespace
+}  // namespace vitrolux::testing

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include "test_folder.h"
+
+namespace vitrolux::testing {
+namespace {
+
+// A trace file that cannot be created stops the program at start, with a
+// message naming it and exit code 2, before any window opens (a program
+// that went on to its window would be stopped by the timeout, code 124).
+TEST(TraceOption, FileThatCannotBeCreatedEndsWithCode2) {
+    const std::string err = testPath("trace_option.err");
+    const std::string cmd = std::string("QT_QPA_PLATFORM=offscreen timeout 10 '") + VITROLUX_PROGRAM +
+                            "' --trace /nonexistent-dir/out.vcd 2> '" + err + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("/nonexistent-dir/out.vcd"), std::string::npos) << text.str();
+}
+
+struct RefusedTrace {
+    const char* why;
+    const char* path;  // "FIFO" for a fresh named pipe with no reader
+    const char* errPart;
+};
+
+void PrintTo(const RefusedTrace& c, std::ostream* os) { *os << c.why; }
+
+class RefusedTraceFile : public ::testing::TestWithParam<RefusedTrace> {};
+
+// Refused at start, with code 2 and before any window: a file that cannot
+// take the header, and a pipe that nobody reads (which once blocked forever).
+TEST_P(RefusedTraceFile, EndsWithCode2AtOnce) {
+    const RefusedTrace& c = GetParam();
+    std::string path = c.path;
+    if (path == "FIFO") {
+        path = testPath("trace-option-fifo");
+        ::unlink(path.c_str());
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+    const std::string err =
+        testPath("trace_refused.err");
+    const std::string cmd = std::string("QT_QPA_PLATFORM=offscreen timeout 10 '") +
+                            VITROLUX_PROGRAM + "' --lpt1 virtual --trace '" + path + "' 2> '" +
+                            err + "'";
+    const int status = std::system(cmd.c_str());
+    if (path != c.path) ::unlink(path.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find(c.errPart), std::string::npos) << text.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedTraceFile,
+    ::testing::Values(RefusedTrace{"a full device", "/dev/full", "No space left on device"},
+                      RefusedTrace{"a pipe with no reader", "FIFO", "no program reads"}),
+    [](const auto& row) { return row.index == 0 ? std::string("DevFull") : std::string("Fifo"); });
+
+}  // namespace
+}  // namespace vitrolux::testing
