@@ -3,9 +3,13 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <fcntl.h>
+#include <span>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "convert/c_array.h"
@@ -103,12 +107,46 @@ PictureSource readBitmap(const std::string& path, const PictureInputOptions& opt
 // By the extension's own decoder, or by the content when --from image
 // says so. An extension that names no decoder is refused: a file is never
 // read as something other than it claims to be.
+// A regular file mapped into memory: its pages are read only when a
+// decoder touches them, so the crop of a big PNG reads the file's start
+// alone. Empty where the file cannot be mapped.
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) return;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            size_ = std::min(static_cast<std::size_t>(st.st_size), static_cast<std::size_t>(kMaxPictureFileBytes));
+            void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (at != MAP_FAILED) data_ = static_cast<const std::uint8_t*>(at);
+        }
+        ::close(fd);
+    }
+    ~MappedFile() {
+        if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    const std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return data_ != nullptr ? size_ : 0; }
+
+private:
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 PictureSource readImage(const std::string& path, const PictureInputOptions& options,
                         bool allFrames) {
-    std::vector<std::uint8_t> bytes;
+    const MappedFile mapped(path);
+    std::vector<std::uint8_t> read;
     std::string why;
-    if (!readBytes(path, static_cast<std::size_t>(kMaxPictureFileBytes), bytes, why))
+    if (mapped.data() == nullptr &&
+        !readBytes(path, static_cast<std::size_t>(kMaxPictureFileBytes), read, why))
         return failed(path, why);
+    const std::span<const std::uint8_t> bytes =
+        mapped.data() != nullptr ? std::span<const std::uint8_t>(mapped.data(), mapped.size())
+                                 : std::span<const std::uint8_t>(read);
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
