@@ -31,7 +31,7 @@ void BM_ReplayScrollCapture(benchmark::State& state) {
         std::string error;
         if (!capture.open(path, {}, error)) state.SkipWithError(error.c_str());
         ReplaySettings settings;
-        settings.resolutionFs = capture.resolutionFs();
+        settings.resolutionFs = capture.samplingFs();
         settings.log = state.range(0) != 0;
         ReplayListener quiet;
         CaptureReplay replay(settings, &quiet);

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Replay speed side by side, on one capture of the fastest scroll (our own
-# line trace): `vitrolux replay`, sigrok-cli's SPI decoder and our pcd8544
-# decoder for sigrok, each with every annotation row. Prints wall time and
-# peak memory of each. Run by hand after building (build/ by default):
+# line trace): `vitrolux replay` from the file, from a pipe on standard
+# input and with its log, sigrok-cli's SPI decoder and our pcd8544 decoder
+# for sigrok, each with every annotation row. Prints wall time and peak
+# memory of each, and the replay's peak memory on a capture a tenth as long
+# (streaming keeps it flat). Run by hand after building (build/ by default):
 #   bash bench/replay_compare.sh [SECONDS] [BUILD_DIR]
-# Goals: replay of 60 s (about 200 MB) under 10 s and 100 MB; replay at
-# least 10 times faster than the SPI decoder; pcd8544 no slower than SPI.
+# Goals: replay of 60 s (about 200 MB) under 10 s and 100 MB, the same peak
+# memory whatever the length and whether from a file or a pipe; replay at
+# least 50 times faster than the SPI decoder; pcd8544 no slower than SPI.
 set -euo pipefail
 
 seconds=${1:-60}
@@ -28,6 +31,12 @@ measure() {
 }
 
 measure replay "$build/vitrolux" replay "$capture"
+measure replay-pipe bash -c '"$0" replay - < <(cat "$1")' "$build/vitrolux" "$capture"
+measure replay-log "$build/vitrolux" replay "$capture" --log
+short="$work/short.vcd"
+"$build/bench/make_scroll_capture" "$short" "$(awk -v s="$seconds" 'BEGIN { print (s >= 10 ? int(s / 10) : 1) }')"
+measure replay-tenth "$build/vitrolux" replay "$short"
+rm -f "$short"
 if command -v sigrok-cli > /dev/null; then
     measure sigrok-spi sigrok-cli -i "$capture" -I vcd \
         -P spi:clk=SCLK:mosi=SDIN:cs=SCE:cs_polarity=active-low:cpol=0:cpha=0:bitorder=msb-first

@@ -10,7 +10,7 @@
 
 #include "replay/capture_file.h"
 #include "replay/capture_replay.h"
-#include "replay/replay_pictures.h"
+#include "pcd8544/glass_picture.h"
 
 #include "fuzz_check.h"
 
@@ -24,7 +24,7 @@ class Words : public ReplayListener {
 public:
     void frameShown(const ModuleSnapshot& s, const GlassImage&) override { picture = drivenPicture(s); }
     void logged(std::uint64_t, const std::string& text) override { check(!text.empty(), "empty log line"); }
-    GreyImage picture;
+    RgbImage picture;
 };
 
 void replay(const std::string& text, const std::vector<ChannelMapEntry>& map) {
@@ -35,7 +35,7 @@ void replay(const std::string& text, const std::vector<ChannelMapEntry>& map) {
         return;
     }
     ReplaySettings settings;
-    settings.resolutionFs = capture.resolutionFs();
+    settings.resolutionFs = capture.samplingFs();
     settings.log = true;
     settings.gapFs = 1000;
     settings.atFs = 5000000;

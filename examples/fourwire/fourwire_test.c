@@ -85,7 +85,7 @@ int main(int argc, char **argv) {
     /* 50 ns half periods: twice too fast for the controller. */
     run("fourwire-fast", 10, 50, 72, "finding: SCLK faster than 4 MHz", "", folder);
     /* Vop 20: correct traffic, but this glass stays clear. */
-    run("fourwire-low-vop", 10, 125, 20, "", "note: Vop at which the glass shows no picture", folder);
+    run("fourwire-low-vop", 10, 125, 20, "", "note: glass: Vop 20 at bias ", folder);
     if (failures != 0) return 1;
     printf("four-wire example: all runs as expected\n");
     return 0;

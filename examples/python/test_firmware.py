@@ -51,7 +51,7 @@ def test_picture_and_no_findings(sim, tmp_path):
     "spi_hz, vop, finding, note",
     [
         (8_000_000, 72, "finding: SCLK faster than 4 MHz", None),
-        (4_000_000, 30, None, "note: Vop at which the glass shows no picture"),
+        (4_000_000, 30, None, "note: glass: Vop 30 at bias "),
     ],
 )
 def test_what_the_data_sheet_says(sim, spi_hz, vop, finding, note):

@@ -108,6 +108,8 @@ std::string messageOf(const CLI::ParseError& e) {
 std::string missingValueIn(const CLI::App& app) {
     for (const CLI::Option* opt : app.get_options()) {
         if (opt->get_type_size() == 0 || opt->get_positional()) continue;
+        // An option whose value may be left out (--glass [PRESET]).
+        if (opt->get_expected_min() == 0) continue;
         for (const std::string& r : opt->results())
             if (r.empty() || r.rfind("--", 0) == 0 || r == "-h")
                 return "option " + opt->get_name() + " needs a value";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "convert/picture_steps.h"
+#include "pcd8544/lcd_glass.h"
 #include "replay/replay_options.h"
 
 namespace CLI {
@@ -26,6 +27,7 @@ struct ConvertOptions {
     bool progmem = false;
     int scale = 1;  // PNG: screen pixels a module pixel
     bool glass = false;
+    double vth = glass::kVth;  // --glass PRESET: the liquid's threshold
 };
 
 struct SendOptions {
@@ -37,6 +39,8 @@ struct SendOptions {
     bool off = false;
     std::string png;  // the virtual glass at the end
     int scale = 1;
+    bool glass = false;        // --glass PRESET given
+    double vth = glass::kVth;  // its liquid's threshold
 };
 
 struct CommandLine {

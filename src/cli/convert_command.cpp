@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/exit_codes.h"
+#include "cli/glass_option.h"
 #include "cli/picture_options.h"
 #include "files/file_kind.h"
 #include "image/picture_sink.h"
@@ -112,9 +113,10 @@ void addConvertOptions(CLI::App& app, CommandLine& cl) {
             ""));
     app.add_flag("--progmem", c.progmem, "C array kept in an AVR's flash (PROGMEM)");
     addScaleOption(app, c.scale, "PNG");
-    app.add_flag("--glass", c.glass,
-                 "PNG: the glass of a module switched on as the window does,\n"
-                 "as the virtual module draws it");
+    addGlassOption(app, c.glass, c.vth,
+                   "PNG: the glass of a module switched on as the window does,\n"
+                   "as the virtual module draws it, on the preset's liquid",
+                   false);
     app.callback([&cl, &app] {
         const std::size_t n = cl.convert.files.size();
         if (n == 1 && cl.convert.to == "ascii") cl.convert.files.push_back("-");
@@ -144,6 +146,7 @@ int runConvert(const CommandLine& cl) {
     out.progmem = cl.convert.progmem;
     out.scale = cl.convert.scale;
     out.glass = cl.convert.glass;
+    out.vth = cl.convert.vth;
     const std::string error = writeWhole(output, outputBytes(source.frames.front().grid, out));
     if (!error.empty()) {
         std::fprintf(stderr, "vitrolux convert: %s\n", error.c_str());

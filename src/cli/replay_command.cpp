@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 
 #include "cli/exit_codes.h"
+#include "cli/glass_option.h"
 #include "cli/picture_options.h"
+#include "files/png_file.h"
 #include "files/replacing_file.h"
+#include "pcd8544/glass_picture.h"
 #include "replay/capture_file.h"
 #include "replay/capture_replay.h"
-#include "replay/replay_pictures.h"
 #ifdef VITROLUX_HAVE_LIBSIGROK
 #include "replay/sigrok/sigrok_sessions.h"
 #endif
@@ -22,17 +24,23 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
     ReplayOptions& a = into.replay;
     app.add_option("CAPTURE", a.capture,
                    "the capture: our own --trace, a sigrok-cli or PulseView\n"
-                   "export, or an HDL simulator's dump")
+                   "export, or an HDL simulator's dump; a file, a named\n"
+                   "pipe, or - for standard input, decoded as it arrives")
         ->type_name("")
         ->required();
     app.add_option("--png", a.png, "write the picture at the end (or at --at) to FILE")->type_name("FILE");
-    app.add_flag("--glass", a.glass,
-                 "draw pictures as the glass shows them at the capture's\n"
-                 "Vop and bias instead of black on white");
+    addGlassOption(app, a.glass, a.vth,
+                   "draw pictures as the glass shows them at the capture's\n"
+                   "Vop and bias instead of black on white, on the preset's\n"
+                   "liquid (frames and notes are judged on it too)",
+                   false);
     addScaleOption(app, a.scale, "pictures");
     app.add_option("--at", a.at, "the picture at TIME (2.5s, 300ms, ...) instead of the end")
         ->type_name("TIME");
-    app.add_option("--frames", a.frames, "write one PNG per frame the display showed into DIR")
+    app.add_option("--frames", a.frames,
+                   "write the frames the display showed into DIR: a PNG\n"
+                   "where the picture changed, and frames.txt with every\n"
+                   "frame's time and file")
         ->type_name("DIR");
     app.add_option("--gap", a.gap, "the pause in the traffic that ends a frame (default 2ms)")
         ->type_name("TIME");
@@ -42,13 +50,20 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
                    "say, e.g. SCLK=D0,SDIN=D1,SCE=D2,DC=D3")
         ->type_name("LINE=name,...");
     app.add_flag("--strict", a.strict, "exit with 1 when the capture breaks any rule of the\ndata sheet");
-    app.footer(
-        "Signals are found by name without regard to case: SCLK/SCK/CLK,\n"
-        "SDIN/DIN/DN/MOSI, SCE/CE/CS/NSS, DC/D_C/A0, RES/RST/RESET, VDD/VCC.\n"
-        "SCLK, SDIN, SCE and DC are needed; without RES a reset is assumed at\n"
-        "supply-on, without VDD the module is supplied from the start.\n"
-        "Exit codes: 0 decoded, 1 findings with --strict, 2 unreadable capture\n"
-        "or bad options.\n");
+    app.footer("Signals are found by name without regard to case, punctuation, the\n"
+               "prefixes LCD, DISP, NOKIA, PCD8544 and SPI, the suffixes PIN and LINE,\n"
+               "and active-low marks (nCS, RST_N, CS#):\n"
+               "  SCLK: SCLK SCK CLK CLOCK SCL SPCK\n"
+               "  SDIN: SDIN DIN DN MOSI SDA DATA SDI SI SDATA\n"
+               "  SCE: SCE CE CS SS NSS CHIPSELECT  DC: DC D/C D_C A0 DCX CD\n"
+               "  RES: RES RST RESET RESX           VDD: VDD VCC POWER PWR SUPPLY\n"
+               "Where several signals could be one line the message lists them; --map\n"
+               "chooses. SCLK, SDIN, SCE and DC are needed; without RES a reset is\n"
+               "assumed at supply-on, without VDD the module is supplied from the start.\n"
+               "--strict fails on findings only: the data sheet's rules. Limits that a\n"
+               "sampled capture cannot decide are 'not judged', and the glass is a note.\n"
+               "Exit codes: 0 decoded, 1 findings with --strict, 2 unreadable capture or\n"
+               "bad options.\n");
 }
 
 namespace {
@@ -60,22 +75,48 @@ public:
     void logged(std::uint64_t fs, const std::string& text) override {
         std::printf("%s  %s\n", formatTime(fs).c_str(), text.c_str());
     }
+    // Every frame is listed with its time; a picture the same as the one
+    // before is not written again, its line names the file that shows it.
     void frameShown(const ModuleSnapshot& s, const GlassImage& glass) override {
-        ++index_;
         if (args_.frames.empty() || !error.empty()) return;
-        char name[32];
-        std::snprintf(name, sizeof name, "frame-%05llu.png", static_cast<unsigned long long>(index_));
-        const GreyImage image = args_.glass ? glassPicture(glass) : drivenPicture(s);
-        if (!writePng(args_.frames + "/" + name, scaled(image, args_.scale), error)) return;
-        list += std::string(name) + "  " + formatTime(s.fs) + "\n";
+        const RgbImage image = args_.glass ? glassColours(glass) : drivenPicture(s);
+        if (written_ == 0 || image != last_) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame-%05llu.png", static_cast<unsigned long long>(++written_));
+            if (!writePng(args_.frames + "/" + name, scaled(image, args_.scale), error)) return;
+            last_ = image;
+            lastName_ = name;
+        }
+        std::fprintf(list_, "%s  %s\n", lastName_.c_str(), formatTime(s.fs).c_str());
+    }
+    ~CommandListener() override {
+        if (list_ != nullptr) std::fclose(list_);
+    }
+    // frames.txt, written as the frames come so that it costs no memory;
+    // false with `error`.
+    bool openList() {
+        const std::string path = args_.frames + "/frames.txt";
+        list_ = std::fopen(path.c_str(), "w");
+        if (list_ == nullptr) error = path + ": " + std::strerror(errno);
+        return list_ != nullptr;
+    }
+    // frames.txt complete on the disk; false with `error`.
+    bool closeList() {
+        if (list_ == nullptr) return true;
+        const bool ok = std::ferror(list_) == 0 && std::fclose(list_) == 0;
+        list_ = nullptr;
+        if (!ok && error.empty()) error = args_.frames + "/frames.txt: cannot be written";
+        return ok;
     }
 
     std::string error;
-    std::string list;  // frames.txt: file and time of each frame
 
 private:
     const ReplayOptions& args_;
-    std::uint64_t index_ = 0;
+    std::uint64_t written_ = 0;
+    std::FILE* list_ = nullptr;  // frames.txt: file and time of each frame
+    RgbImage last_;
+    std::string lastName_;
 };
 
 std::string stateText(const ModuleSnapshot& s) {
@@ -100,6 +141,7 @@ int runReplay(const CommandLine& options) {
     const ReplayOptions& a = options.replay;
     ReplaySettings settings;
     settings.log = a.log;
+    settings.vth = a.vth;
     if (!parseDuration(a.gap, settings.gapFs) || settings.gapFs == 0)
         return fail("--gap " + a.gap + ": not a duration such as 2ms");
     if (!a.at.empty()) {
@@ -123,9 +165,13 @@ int runReplay(const CommandLine& options) {
     useSigrokSessions();
 #endif
     CaptureFile capture;
+    // A pipe's log keeps up with the pipe: what is decoded is shown before
+    // the reading waits for more.
+    capture.setBeforeWait([] { std::fflush(stdout); });
     if (!capture.open(a.capture, map, error)) return fail(error);
-    settings.resolutionFs = capture.resolutionFs();
+    settings.resolutionFs = capture.samplingFs();
     CommandListener listener(a);
+    if (!a.frames.empty() && !listener.openList()) return fail(listener.error);
     CaptureReplay replay(settings, &listener);
     if (!capture.has(CaptureLine::VDD)) std::printf("note: no VDD signal: the module is supplied from the start\n");
     if (!capture.has(CaptureLine::RES))
@@ -133,12 +179,14 @@ int runReplay(const CommandLine& options) {
     if (!capture.play(replay, error)) return fail(error);
     replay.finish(capture.endFs());
     if (!listener.error.empty()) return fail(listener.error);
-    if (!a.frames.empty() && !writeWholeFile(a.frames + "/frames.txt", listener.list, error)) return fail(error);
+    if (settings.atFs && *settings.atFs > capture.endFs())
+        return fail("--at " + a.at + ": after the end of the capture (" + formatTime(capture.endFs()) + ")");
+    if (!listener.closeList()) return fail(listener.error);
 
     const ModuleSnapshot end = replay.snapshot(capture.endFs());
     if (!a.png.empty()) {
         const ModuleSnapshot& shot = replay.atSnapshot() ? *replay.atSnapshot() : end;
-        const GreyImage image = a.glass ? glassPicture(shot) : drivenPicture(shot);
+        const RgbImage image = a.glass ? glassPicture(shot, a.vth) : drivenPicture(shot);
         if (!writePng(a.png, scaled(image, a.scale), error)) return fail(error);
     }
 
@@ -158,8 +206,8 @@ int runReplay(const CommandLine& options) {
         std::printf("changes of undeclared signals skipped: %llu\n",
                     static_cast<unsigned long long>(capture.undeclaredChanges()));
     std::printf("final state: %s\n", stateText(end).c_str());
-    const std::string findings = replay.findings().report(capture.resolutionFs());
-    std::fputs(findings.empty() ? "findings: none\n" : findings.c_str(), stdout);
+    if (replay.findings().total() == 0) std::fputs("findings: none\n", stdout);
+    std::fputs(replay.findings().report(capture.samplingFs()).c_str(), stdout);
     if (std::fflush(stdout) != 0) return kExitUsage;
     return a.strict && replay.findings().total() != 0 ? kExitFailed : kExitOk;
 }

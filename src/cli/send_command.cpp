@@ -8,6 +8,7 @@
 
 #include "cli/exit_codes.h"
 #include "cli/picture_options.h"
+#include "cli/glass_option.h"
 #include "image/picture_sink.h"
 #include "image/picture_source.h"
 #include "cli/send_device.h"
@@ -87,16 +88,16 @@ public:
 constexpr double kVisible = 0.5;
 
 // Why the virtual glass shows no picture at the module's Vop, or empty.
-std::string glassNote(const VirtualModule& module) {
+std::string glassNote(const VirtualModule& module, double vth) {
     if (!module.supplied()) return {};
     const Pcd8544Registers& r = module.registers();
-    const GlassLevels levels = glassLevels(r);
+    const GlassLevels levels = glassLevels(r, vth);
     const char* what = levels.on < kVisible    ? "its pixels stay clear"
                        : levels.off > kVisible ? "its background is dark"
                                                : nullptr;
     if (what == nullptr) return {};
     return "at Vop " + std::to_string(r.Vop) + " the glass shows no picture (" + what + "); Vop " +
-           std::to_string(bestVop(r.BS, glass::kVth)) + " suits it";
+           std::to_string(bestVop(r.BS, vth)) + " suits it";
 }
 
 int fail(int code, const std::string& what) {
@@ -145,6 +146,7 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
                    "picture (before --off), as a PNG")
         ->type_name("FILE");
     addScaleOption(app, s.scale, "--png");
+    addGlassOption(app, s.glass, s.vth, "--png: the glass on this preset's liquid", true);
     addPictureOptions(app, cl.picture);
     app.callback([&cl, &app] {
         if (app.count("--scale") > 0 && cl.send.png.empty()) usageError("--scale applies only to --png");
@@ -159,6 +161,7 @@ int runSend(const CommandLine& cl) {
 
 int runSendWith(const CommandLine& cl, const SendRig& rig) {
     const SendOptions& s = cl.send;
+    if (s.glass && s.png.empty()) return fail(2, "--glass needs --png");
     std::vector<PictureFrame> frames;
     for (const std::string& input : s.inputs) {
         PictureSource source = readPictureFile(input, cl.picture, true);
@@ -210,8 +213,8 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     // The glass as it showed the last picture, before any switching off.
     GlassImage glass{};
     if (module != nullptr) {
-        module->renderGlass(glass);
-        if (const std::string note = glassNote(*module); !note.empty())
+        module->renderGlass(glass, s.vth);
+        if (const std::string note = glassNote(*module, s.vth); !note.empty())
             std::fprintf(stderr, "vitrolux send: note: %s\n", note.c_str());
     }
     if (s.off || stopRequested) Lines_Off(bench);

@@ -1,7 +1,5 @@
 #include "image/picture_sink.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <cerrno>
 #include <cstdio>
 
@@ -9,21 +7,14 @@
 #include "convert/c_array.h"
 #include "files/io_error_text.h"
 #include "files/picture_file.h"
+#include "files/png_file.h"
 #include "files/replacing_file.h"
 
 namespace vitrolux {
 
-std::string pngBytes(const RgbPicture& colours, int scale) {
-    QImage image(kColumns * scale, kRows * scale, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) line[x] = colours[(y / scale) * kColumns + x / scale];
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return bytes.toStdString();
+std::string pngBytes(const RgbImage& image, int scale) {
+    const std::vector<std::uint8_t> bytes = encodePng(scaled(image, scale));
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 std::string outputBytes(const PixelGrid& grid, const OutputOptions& options) {
@@ -42,7 +33,7 @@ std::string outputBytes(const PixelGrid& grid, const OutputOptions& options) {
     case FileKind::Pbm: return pbmBytes(grid);
     case FileKind::Xbm: return xbmText(grid, options.name, options.progmem);
     case FileKind::Png:
-        return pngBytes(options.glass ? glassColours(glassShowing(grid)) : blackOnWhite(grid),
+        return pngBytes(options.glass ? glassPicture(moduleShowing(grid), options.vth) : blackOnWhite(grid),
                         options.scale);
     case FileKind::Ascii:
     case FileKind::Image: break;

@@ -17,13 +17,14 @@ struct OutputOptions {
     bool progmem = false;
     int scale = 1;  // PNG
     bool glass = false;
+    double vth = glass::kVth;  // the glass's liquid
 };
 
 // The bytes of the output for the picture.
 std::string outputBytes(const PixelGrid& grid, const OutputOptions& options);
 
-// A PNG of the colours, each cell a square of `scale` pixels.
-std::string pngBytes(const RgbPicture& colours, int scale);
+// The PNG of the picture, each pixel a square of `scale` pixels.
+std::string pngBytes(const RgbImage& image, int scale);
 
 // Writes `bytes` to `path` whole or not at all ("-" is standard output).
 // Empty, or what went wrong.

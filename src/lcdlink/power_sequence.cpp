@@ -69,6 +69,8 @@ void Init_Controller(LineDriver& lines) {
     for (std::uint8_t c : kInitCommands) Send_Byte(lines, c, kCommand);
 }
 
+std::span<const std::uint8_t> initCommands() { return kInitCommands; }
+
 void Show_Greeting(Workbench& bench) {
     LptPort::Burst burst(bench.VicLPT);
     Picture& picture = bench.picture;

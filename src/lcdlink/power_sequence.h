@@ -4,6 +4,9 @@
 // other lines and no command is sent first.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "lcdlink/line_driver.h"
 #include "lcdlink/workbench.h"
 
@@ -16,6 +19,8 @@ void Supply_And_Reset(Workbench& bench);
 // Extended set, Vop 72, temperature coefficient 2, bias 3, then the basic
 // set (horizontal addressing, chip active) and normal display mode.
 void Init_Controller(LineDriver& lines);
+// Those six command bytes, for pictures of the glass they leave.
+std::span<const std::uint8_t> initCommands();
 
 // A blank frame, "Pixado" at normal size at Cursor_Pos, then "GLOWBAR" at
 // double size over banks 1 and 2, each step uploaded; then Pixel_Grid is

@@ -3,8 +3,11 @@
 // command-line tools all describe the controller's input with describe().
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "pcd8544/instruction.h"
 #include "pcd8544/line_decoder.h"
@@ -52,6 +55,10 @@ struct ControllerEvent {
     // event: for a run its first byte, for clock edges with the supply off
     // the first edge. -1 when the source has no clock.
     std::int64_t time = -1;
+    // How many times in a row the same event came (see ControllerLog's
+    // folding) and the time stamp of the last one.
+    std::uint32_t repeats = 1;
+    std::int64_t lastTime = -1;
 };
 
 // Receives events as they are decoded.
@@ -60,6 +67,28 @@ public:
     virtual ~ControllerEventSink() = default;
     virtual void controllerEvent(const ControllerEvent& event) = 0;
 };
+
+// One piece of an event's words: an English pattern with %1, %2, … and the
+// values that fill them. The patterns are the one source of the words; the
+// windows translate each pattern and format the values their own way.
+struct WordValue {
+    enum class Kind : std::uint8_t { Number, Volts, Hex };
+    Kind kind = Kind::Number;
+    double value = 0;
+};
+struct Words {
+    const char* pattern = "";
+    std::array<WordValue, 5> values{};
+    std::uint8_t valueCount = 0;
+};
+
+// The event in pieces, to be read one after the other.
+std::vector<Words> eventWords(const ControllerEvent& event);
+// Every pattern eventWords() can give, each once.
+std::span<const char* const> allWordPatterns();
+// The pieces in English: numbers plain, volts with a point and " V",
+// bytes as 0xNN.
+std::string english(std::span<const Words> words);
 
 // The event in words, with its warning if it has one: "Set X 0",
 // "Vop 72 (VLCD 7.38 V)", "84 data bytes, bank 2, X 0–83".

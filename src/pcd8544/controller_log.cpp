@@ -17,7 +17,16 @@ bool isCommand(const ControllerEvent& e, std::uint8_t byte) {
 
 ControllerLog::ControllerLog(std::size_t capacity) : capacity_(capacity < 1 ? 1 : capacity) {}
 
+bool ControllerLog::sameEvent(const ControllerEvent& a, const ControllerEvent& b) {
+    return a.kind == b.kind && a.warning == b.warning && a.instruction == b.instruction &&
+           a.byte == b.byte && a.extendedSet == b.extendedSet && a.poweredDown == b.poweredDown &&
+           a.vertical == b.vertical && a.x == b.x && a.y == b.y && a.lastX == b.lastX &&
+           a.lastY == b.lastY && a.cause == b.cause && a.count == b.count;
+}
+
 bool ControllerLog::extendsRun(const ControllerEvent& run, const ControllerEvent& e) {
+    // A folded line stands for several whole events: it takes no more bytes.
+    if (run.repeats > 1) return false;
     if (run.kind != e.kind || run.warning != e.warning) return false;
     if (e.kind == ControllerEventKind::Unpowered) return true;
     if (e.kind != ControllerEventKind::Data || run.vertical != e.vertical ||
@@ -70,6 +79,12 @@ void ControllerLog::addToFrame(const ControllerEvent& e) {
 }
 
 void ControllerLog::commit(const ControllerEvent& e) {
+    if (fold_ && !entries_.empty() && sameEvent(entries_.back(), e)) {
+        ControllerEvent& last = entries_.back();
+        last.repeats += e.repeats;
+        last.lastTime = e.repeats > 1 ? e.lastTime : e.time;
+        return;
+    }
     entries_.push_back(e);
     if (entries_.size() > capacity_) {
         entries_.pop_front();

@@ -2,7 +2,9 @@
 // bytes written to consecutive addresses become one run ("84 data bytes,
 // bank 2, X 0–83"), a whole RAM image sent bank by bank as Upload_Frame
 // sends it (Set X 0, Set Y n, 84 bytes, for banks 0 to 5) one Frame, and
-// clock edges with the supply off one count. Only the newest `capacity`
+// clock edges with the supply off one count. With folding on, an entry
+// that repeats the one before (a frame sent 25 times a second) counts on
+// that line instead of adding one. Only the newest `capacity`
 // entries are kept, so that the log costs the same after an hour of
 // scrolling as after a second.
 //
@@ -35,6 +37,9 @@ public:
     // Moves whenever an entry is added or the last one changes.
     std::uint64_t changeCount() const { return changes_; }
     std::size_t capacity() const { return capacity_; }
+    // Folds repeats into the last entry (its `repeats` and `lastTime`).
+    void setFoldRepeats(bool fold) { fold_ = fold; }
+    bool foldsRepeats() const { return fold_; }
     // Events that may still become part of a Frame, not yet in entries().
     std::size_t pendingCount() const { return pending_.size(); }
 
@@ -45,6 +50,7 @@ public:
     void clear();
 
 private:
+    static bool sameEvent(const ControllerEvent& a, const ControllerEvent& b);
     static bool extendsRun(const ControllerEvent& run, const ControllerEvent& e);
     static void extend(ControllerEvent& run, const ControllerEvent& e);
     bool framePatternContinues(const ControllerEvent& e) const;
@@ -57,6 +63,7 @@ private:
     std::size_t capacity_;
     std::uint64_t first_ = 0;
     std::uint64_t changes_ = 0;
+    bool fold_ = false;
 };
 
 }  // namespace vitrolux

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace vitrolux {
 
@@ -22,6 +24,14 @@ inline constexpr std::size_t kDefaultGlassPreset = 3;
 
 // The preset with this threshold, or glassPresets().size() for a free value.
 std::size_t glassPresetFor(double vth);
+
+// The preset by its name as the window shows it, without regard to case or
+// accents, spaces written as - or _ ("tres-sensible"); glassPresets().size()
+// for none.
+std::size_t glassPresetNamed(std::string_view name);
+
+// "Très sensible, Sensible, ...": the names, for messages and help.
+std::string glassPresetNames();
 
 // Thresholds a free value may take.
 inline constexpr double kMinVth = 0.50;

@@ -1,26 +1,19 @@
-// What a module's glass shows: the virtual module's glass as colours, and
-// the glass of a module switched on as the window does and showing a
-// given picture.
+// What convert and send draw as PNG: the picture black on white, or the
+// glass of a module switched on as the window does and showing it, both
+// through the core's one renderer and palette.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
 #include "model/picture.h"
-#include "pcd8544/lcd_glass.h"
+#include "model/rgb_image.h"
+#include "pcd8544/glass_picture.h"
 
 namespace vitrolux {
 
-// 0xAARRGGBB, row after row.
-using RgbPicture = std::array<std::uint32_t, kCells>;
-
-RgbPicture glassColours(const GlassImage& glass);
-
 // Black on white, one colour per cell.
-RgbPicture blackOnWhite(const PixelGrid& grid);
+RgbImage blackOnWhite(const PixelGrid& grid);
 
-// The virtual module, switched on as the window does (its waits skipped)
-// and sent `grid` as one frame: its glass afterwards.
-GlassImage glassShowing(const PixelGrid& grid);
+// A module after the window's power-up (supply, reset, the six
+// initialisation commands) with `grid` in its RAM.
+ModuleState moduleShowing(const PixelGrid& grid);
 
 }  // namespace vitrolux

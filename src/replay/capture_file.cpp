@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vitrolux {
 
@@ -27,33 +30,55 @@ std::string sessionFileHint(const std::string& path) {
 }
 
 CaptureFile::~CaptureFile() {
-    if (file_ != nullptr) std::fclose(file_);
+    if (fd_ > 0) ::close(fd_);
 }
 
 bool CaptureFile::open(const std::string& path, const std::vector<ChannelMapEntry>& map, std::string& error) {
-    path_ = path;
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) {
-        error = path + ": " + std::strerror(errno);
+    // "-" is standard input; a FIFO waits here for its writer.
+    const bool standardInput = path == "-";
+    path_ = standardInput ? "standard input" : path;
+    fd_ = standardInput ? 0 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+        error = path_ + ": " + std::strerror(errno);
         return false;
     }
-    // A session file is a zip archive.
-    char magic[4] = {};
-    const std::size_t got = std::fread(magic, 1, 4, file_);
-    if (got == 4 && std::memcmp(magic, "PK\x03\x04", 4) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+        error = path_ + ": a folder, not a capture";
+        return false;
+    }
+    // A session file is a zip archive. The first bytes are kept, not read
+    // again: a pipe cannot go back.
+    std::string head(4, '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::read(fd_, head.data() + got, head.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = path_ + ": " + std::strerror(errno);
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    head.resize(got);
+    if (head == "PK\x03\x04") {
         const SessionOpener opener = sessionOpener();
+        if (!S_ISREG(st.st_mode)) {
+            error = path_ + ": a PulseView session is read from a file, not from a pipe";
+            return false;
+        }
         if (opener == nullptr) {
             error = sessionFileHint(path);
             return false;
         }
-        std::fclose(file_);
-        file_ = nullptr;
         session_ = opener(path, error);
         if (session_ == nullptr) return false;
         return choose(map, error);
     }
-    std::rewind(file_);
-    source_ = std::make_unique<FileSource>(file_);
+    std::function<void()> beforeWait;
+    if (!S_ISREG(st.st_mode)) beforeWait = beforeWait_;
+    source_ = std::make_unique<FdSource>(fd_, std::move(head), std::move(beforeWait));
     return start(map, error);
 }
 
@@ -93,6 +118,11 @@ const std::vector<VcdVariable>& CaptureFile::variables() const {
 std::uint64_t CaptureFile::resolutionFs() const {
     if (session_) return session_->periodFs();
     return std::max(reader_->timescaleFs(), reader_->samplePeriodFs());
+}
+
+std::uint64_t CaptureFile::samplingFs() const {
+    if (session_) return session_->periodFs();
+    return reader_->samplePeriodFs() == 0 ? 0 : resolutionFs();
 }
 
 std::uint64_t CaptureFile::endFs() const { return session_ ? session_->endFs() : reader_->lastTimeFs(); }

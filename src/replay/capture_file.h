@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ public:
     CaptureFile(const CaptureFile&) = delete;
     CaptureFile& operator=(const CaptureFile&) = delete;
 
+    // Runs whenever a pipe or standard input makes the reading wait (the
+    // command flushes its log there, so that it keeps up with the pipe).
+    void setBeforeWait(std::function<void()> f) { beforeWait_ = std::move(f); }
+
+    // A file, a FIFO or "-" for standard input, read as the bytes arrive.
     // False with `error` (one line: which file and why).
     bool open(const std::string& path, const std::vector<ChannelMapEntry>& map, std::string& error);
     // A capture held in memory, named `name` in messages.
@@ -36,6 +42,10 @@ public:
     // The time step of the capture: its timescale, or the sampling period
     // where the capture states a coarser one.
     std::uint64_t resolutionFs() const;
+    // How far a time stamp may lie from the change it records: the sampling
+    // period of a logic analyser's capture, 0 for a capture whose time
+    // stamps are exact (a simulator's, a tracer's).
+    std::uint64_t samplingFs() const;
 
     // Reads the body to the end into `out`. False with `error`.
     bool play(LineSink& out, std::string& error);
@@ -49,7 +59,8 @@ private:
 
     std::string path_;
     std::string text_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;  // 0 for standard input, which stays open
+    std::function<void()> beforeWait_;
     std::unique_ptr<ByteSource> source_;
     std::unique_ptr<VcdReader> reader_;
     std::unique_ptr<CaptureSession> session_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "lcdlink/pin_map.h"
+#include "pcd8544/glass_presets.h"
 
 namespace vitrolux {
 
@@ -18,6 +19,19 @@ bool showsPicture(const Pcd8544Registers& r) {
     return !r.PD && (mode == DisplayMode::Normal || mode == DisplayMode::Inverse);
 }
 
+std::string glassName(double vth) {
+    const std::size_t preset = glassPresetFor(vth);
+    if (preset < glassPresets().size()) return std::string("the ") + glassPresets()[preset].name + " glass";
+    char text[48];
+    std::snprintf(text, sizeof text, "a glass of threshold %.2f V", vth);
+    return text;
+}
+
+// The bytes an event stands for: a run of data counts each.
+std::uint64_t bytesOf(const ControllerEvent& e) {
+    return e.kind == ControllerEventKind::Data || e.kind == ControllerEventKind::Frame ? e.count : 1;
+}
+
 }  // namespace
 
 CaptureReplay::CaptureReplay(const ReplaySettings& settings, ReplayListener* listener)
@@ -25,7 +39,13 @@ CaptureReplay::CaptureReplay(const ReplaySettings& settings, ReplayListener* lis
       seed_(settings.noiseSeed) {}
 
 ModuleSnapshot CaptureReplay::snapshot(std::uint64_t fs) const {
-    return {fs, supplied_, defined_, chip_.registers(), chip_.ram()};
+    ModuleSnapshot s;
+    s.fs = fs;
+    s.supplied = supplied_;
+    s.defined = defined_;
+    s.registers = chip_.registers();
+    s.ram = chip_.ram();
+    return s;
 }
 
 void CaptureReplay::linesAt(std::uint64_t fs, std::uint8_t lines) {
@@ -109,23 +129,24 @@ void CaptureReplay::byteReceived(std::uint8_t byte, bool dc) {
 void CaptureReplay::controllerEvent(const ControllerEvent& e) {
     const std::uint64_t fs = e.time >= 0 ? static_cast<std::uint64_t>(e.time) : now_;
     const bool data = e.kind == ControllerEventKind::Data;
+    const std::uint64_t bytes = bytesOf(e);
     switch (e.warning) {
     case ControllerWarning::BeforeReset:
-        findings_.add(FindingKind::BeforeReset, fs, describe(e));
+        findings_.add(FindingKind::BeforeReset, fs, describe(e), bytes);
         break;
     case ControllerWarning::OtherInstructionSet:
-        findings_.add(FindingKind::WrongSet, fs, describe(e));
+        findings_.add(FindingKind::WrongSet, fs, describe(e), bytes);
         break;
     case ControllerWarning::Reserved:
-        findings_.add(FindingKind::Undefined, fs, describe(e));
+        findings_.add(FindingKind::Undefined, fs, describe(e), bytes);
         break;
     case ControllerWarning::DisplayDb1:
-        findings_.add(FindingKind::DisplayDb1, fs, describe(e));
+        findings_.add(FindingKind::DisplayDb1, fs, describe(e), bytes);
         break;
     case ControllerWarning::XOutOfRange:
     case ControllerWarning::YOutOfRange:
     case ControllerWarning::OutsideRam:
-        findings_.add(FindingKind::AddressRange, fs, describe(e));
+        findings_.add(FindingKind::AddressRange, fs, describe(e), bytes);
         break;
     case ControllerWarning::Lost:
         if (e.kind == ControllerEventKind::ByteCut && e.cause != ByteCutCause::Supply)
@@ -135,7 +156,7 @@ void CaptureReplay::controllerEvent(const ControllerEvent& e) {
         break;
     }
     if (data && e.poweredDown && e.warning != ControllerWarning::BeforeReset)
-        findings_.add(FindingKind::DataPowerDown, fs, describe(e));
+        findings_.add(FindingKind::DataPowerDown, fs, describe(e), bytes);
     if (settings_.log) {
         log_.controllerEvent(e);
         passLogEntries(false);
@@ -143,36 +164,70 @@ void CaptureReplay::controllerEvent(const ControllerEvent& e) {
 }
 
 void CaptureReplay::passLogEntries(bool all) {
-    const std::uint64_t end = log_.endSerial() - (all || log_.endSerial() == 0 ? 0 : 1);
+    // Only a run (data bytes, clock edges without supply) may still grow,
+    // since this log does not fold repeats; any other last entry is final
+    // and goes out at once.
+    std::uint64_t end = log_.endSerial();
+    if (!all && !log_.entries().empty()) {
+        const ControllerEventKind last = log_.entries().back().kind;
+        if (last == ControllerEventKind::Data || last == ControllerEventKind::Unpowered) --end;
+    }
     for (; logPassed_ < end; ++logPassed_) {
         if (logPassed_ < log_.firstSerial()) continue;  // cannot happen with one event at a time
         const ControllerEvent& e = log_.entries()[logPassed_ - log_.firstSerial()];
-        if (listener_ != nullptr)
-            listener_->logged(e.time >= 0 ? static_cast<std::uint64_t>(e.time) : now_, describe(e));
+        const std::uint64_t fs = e.time >= 0 ? static_cast<std::uint64_t>(e.time) : now_;
+        passNotes(fs);
+        if (listener_ != nullptr) listener_->logged(fs, describe(e));
+    }
+    if (all) passNotes(~std::uint64_t{0});
+}
+
+void CaptureReplay::passNotes(std::uint64_t beforeFs) {
+    // Notes wait for the log entries before them, so the log keeps its order.
+    while (!notes_.empty() && notes_.front().first <= beforeFs) {
+        if (listener_ != nullptr) listener_->logged(notes_.front().first, notes_.front().second);
+        notes_.pop_front();
     }
 }
 
-void CaptureReplay::checkGlass(std::uint64_t fs) {
-    if (!supplied_ || !defined_ || !showsPicture(chip_.registers())) return;
+void CaptureReplay::judgeGlass(std::uint64_t fs) {
     const Pcd8544Registers& r = chip_.registers();
-    const GlassLevels levels = glassLevels(r);
-    if (levels.on < kVisible)
-        findings_.add(FindingKind::VopGlass, fs,
-                      "Vop " + std::to_string(r.Vop) + " bias " + std::to_string(r.BS) + ": pixels stay clear");
-    else if (levels.off > kVisible)
-        findings_.add(FindingKind::VopGlass, fs,
-                      "Vop " + std::to_string(r.Vop) + " bias " + std::to_string(r.BS) + ": background dark");
+    const bool shows = supplied_ && defined_ && showsPicture(r);
+    const GlassState state{shows, shows ? r.Vop : std::uint8_t{0}, shows ? r.BS : std::uint8_t{0},
+                           shows && r.E};
+    if (state == judged_) return;
+    judged_ = state;
+    if (!shows) return;
+    const GlassLevels levels = glassLevels(r, settings_.vth);
+    const char* why = levels.on < kVisible ? "pixels stay clear" : levels.off > kVisible ? "background dark" : nullptr;
+    if (why == nullptr) return;
+    std::string clean;
+    for (const GlassPreset& p : glassPresets()) {
+        if (!cleanPicture(glassLevels(r, p.vth))) continue;
+        clean += clean.empty() ? "" : ", ";
+        clean += p.name;
+    }
+    std::string text = "Vop " + std::to_string(r.Vop) + " at bias " + std::to_string(r.BS) + " (1/" +
+                       std::to_string(biasDivisor(r.BS)) + ") shows no picture on " + glassName(settings_.vth) +
+                       " (" + why + "); " +
+                       (clean.empty() ? "clean on none of the glass presets" : "clean on the presets " + clean) +
+                       "; real modules vary";
+    findings_.note(NoteKind::GlassNoPicture, fs, text);
+    if (settings_.log) {
+        notes_.emplace_back(fs, std::string("note: ") + noteTitle(NoteKind::GlassNoPicture) + ": " + text);
+        passLogEntries(false);
+    }
 }
 
 void CaptureReplay::showFrame(std::uint64_t fs) {
     dirty_ = false;
+    judgeGlass(fs);
     GlassImage glass;
-    renderGlass({supplied_, defined_, &chip_.registers(), &chip_.ram()}, glass);
+    renderGlass({supplied_, defined_, &chip_.registers(), &chip_.ram(), settings_.vth}, glass);
     if (anyFrame_ && glass == lastFrame_) return;
     anyFrame_ = true;
     lastFrame_ = glass;
     ++counts_.frames;
-    checkGlass(fs);
     if (listener_ != nullptr) listener_->frameShown(snapshot(fs), glass);
 }
 

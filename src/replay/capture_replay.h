@@ -8,11 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
 #include "pcd8544/controller_events.h"
 #include "pcd8544/controller_log.h"
+#include "pcd8544/glass_picture.h"
 #include "pcd8544/lcd_glass.h"
 #include "pcd8544/line_decoder.h"
 #include "pcd8544/pcd8544_controller.h"
@@ -22,26 +24,25 @@
 
 namespace vitrolux {
 
-struct ModuleSnapshot {
+// The module's state at a moment of the capture.
+struct ModuleSnapshot : ModuleState {
     std::uint64_t fs = 0;
-    bool supplied = false;
-    bool defined = false;  // registers known: reset since supply-on
-    Pcd8544Registers registers;
-    LcdRam ram{};
 };
 
 class ReplayListener {
 public:
     virtual ~ReplayListener() = default;
     virtual void frameShown(const ModuleSnapshot&, const GlassImage&) {}
+    // A line of the log (--log): a decoded event, or a note ("note: ...").
     virtual void logged(std::uint64_t, const std::string&) {}
 };
 
 struct ReplaySettings {
     std::uint64_t gapFs = 2 * timing::kMs;
-    std::uint64_t resolutionFs = 0;  // the capture's time step
+    std::uint64_t resolutionFs = 0;  // the capture's sampling period, 0 for exact time stamps
     std::optional<std::uint64_t> atFs;
     bool log = false;
+    double vth = glass::kVth;  // the glass whose picture makes the frames
     std::uint32_t noiseSeed = 0x6B43A9B5u;  // the virtual module's
 };
 
@@ -82,8 +83,11 @@ private:
     // Hands the log's entries on once they can no longer change: all but
     // the last, or all of them at the end.
     void passLogEntries(bool all);
+    void passNotes(std::uint64_t beforeFs);
     void showFrame(std::uint64_t fs);
-    void checkGlass(std::uint64_t fs);
+    // Notes a display state that the chosen glass shows no picture in, once
+    // per state the capture enters.
+    void judgeGlass(std::uint64_t fs);
 
     ReplaySettings settings_;
     ReplayListener* listener_;
@@ -99,6 +103,14 @@ private:
     ReplayCounts counts_;
     std::optional<ModuleSnapshot> at_;
     GlassImage lastFrame_{};
+    struct GlassState {
+        bool shows = false;
+        std::uint8_t vop = 0, bs = 0;
+        bool inverse = false;
+        bool operator==(const GlassState&) const = default;
+    };
+    GlassState judged_;
+    std::deque<std::pair<std::uint64_t, std::string>> notes_;  // for the log, in time order
     std::uint32_t seed_;
     std::uint64_t now_ = 0;
     std::uint64_t lastTraffic_ = 0;

@@ -14,8 +14,10 @@ bool enabled(std::uint8_t lines) {
 
 void LineTiming::judgeClose(FindingKind kind, std::uint64_t d, std::uint64_t limit, std::uint64_t at) {
     const std::uint64_t r = resolution_;
-    const bool broken = r == 0 ? d < limit : d + r <= limit;
-    if (broken)
+    // Every limit is a minimum ("at least"): a value on it keeps it. Exact
+    // time stamps (r = 0) decide alone; sampled ones only where the whole
+    // range d - r .. d + r falls on one side.
+    if (r == 0 ? d < limit : d + r <= limit)
         findings_.add(kind, at, "measured " + formatDuration(d));
     else if (d < limit + r)
         findings_.undecided(kind);

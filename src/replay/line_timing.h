@@ -1,9 +1,11 @@
 // The data sheet's serial-interface timing, judged from a capture's time
 // stamps: SCLK cycle and phases, SCE, SDIN and D/C set-up and hold, and the
-// reset pulse. A capture's time stamps are only as exact as its sampling
-// step r: an interval measured as d lies between d - r and d + r, so a
-// limit is broken only when d + r stays under it, and left undecided when
-// the limit falls inside that range.
+// reset pulse. Every limit is a minimum, and a value on it keeps it. Time
+// stamps written by a simulator or a tracer are exact (r = 0). Those of a
+// logic analyser are only as exact as its sampling period r: an interval
+// measured as d lies between d - r and d + r, so a limit is broken only
+// when d + r stays under it, and left undecided when the limit falls
+// inside that range.
 #pragma once
 
 #include <cstdint>

@@ -26,12 +26,34 @@ constexpr const char* kTitles[kFindingKinds] = {
     "address out of the RAM (X > 83 or Y > 5)",
     "display control with DB1 = 1",
     "display data while powered down",
-    "Vop at which the glass shows no picture",
 };
+
+constexpr const char* kNoteTitles[kNoteKinds] = {
+    "glass",
+};
+
+std::string counted(std::uint64_t n, bool bytes) {
+    return std::to_string(n) + (bytes ? (n == 1 ? " byte" : " bytes") : (n == 1 ? " time" : " times"));
+}
 
 }  // namespace
 
 const char* findingTitle(FindingKind kind) { return kTitles[static_cast<int>(kind)]; }
+const char* noteTitle(NoteKind kind) { return kNoteTitles[static_cast<int>(kind)]; }
+
+bool countsBytes(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::BeforeReset:
+    case FindingKind::WrongSet:
+    case FindingKind::Undefined:
+    case FindingKind::AddressRange:
+    case FindingKind::DisplayDb1:
+    case FindingKind::DataPowerDown:
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::uint64_t ReplayFindings::total() const {
     std::uint64_t n = 0;
@@ -39,19 +61,41 @@ std::uint64_t ReplayFindings::total() const {
     return n;
 }
 
-std::string ReplayFindings::report(std::uint64_t resolutionFs) const {
-    std::string out;
+std::uint64_t ReplayFindings::noteTotal() const {
+    std::uint64_t n = 0;
+    for (const Entry& e : notes_) n += e.count;
+    return n;
+}
+
+std::vector<ReplayFindings::Item> ReplayFindings::items(std::uint64_t resolutionFs) const {
+    std::vector<Item> out;
     for (int k = 0; k < kFindingKinds; ++k) {
         const Entry& e = entries_[k];
         if (e.count == 0) continue;
-        out += "finding: " + std::string(kTitles[k]) + ": first at " + formatTime(e.firstFs) + " (" + e.detail +
-               "), " + std::to_string(e.count) + (e.count == 1 ? " time\n" : " times\n");
+        out.push_back({Class::Finding, k, e.count, e.firstFs,
+                       "finding: " + std::string(kTitles[k]) + ": first at " + formatTime(e.firstFs) + " (" +
+                           e.detail + "), " + counted(e.count, countsBytes(static_cast<FindingKind>(k)))});
     }
     for (int k = 0; k < kFindingKinds; ++k) {
         if (undecided_[k] == 0) continue;
-        out += "not judged: " + std::string(kTitles[k]) + ": the capture's " + formatDuration(resolutionFs) +
-               " steps are too coarse (" + std::to_string(undecided_[k]) + " cases)\n";
+        out.push_back({Class::NotJudged, k, undecided_[k], 0,
+                       "not judged: " + std::string(kTitles[k]) + ": the capture's " + formatDuration(resolutionFs) +
+                           " steps are too coarse (" + std::to_string(undecided_[k]) + " cases)"});
     }
+    for (int k = 0; k < kNoteKinds; ++k) {
+        const Entry& e = notes_[k];
+        if (e.count == 0) continue;
+        std::string text = "note: " + std::string(kNoteTitles[k]) + ": " + e.detail + ", first at " +
+                           formatTime(e.firstFs);
+        if (e.count > 1) text += ", " + std::to_string(e.count) + " display states";
+        out.push_back({Class::Note, k, e.count, e.firstFs, std::move(text)});
+    }
+    return out;
+}
+
+std::string ReplayFindings::report(std::uint64_t resolutionFs) const {
+    std::string out;
+    for (const Item& item : items(resolutionFs)) out += item.text + "\n";
     return out;
 }
 

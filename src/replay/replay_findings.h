@@ -1,11 +1,14 @@
 // What a capture does against the data sheet, kept once per kind: the first
-// time, how often, and the first case in words. Timing limits that the
-// capture's sampling cannot decide are kept apart as notes.
+// time, how often, and the first case in words. Only data-sheet rules are
+// findings (what --strict fails on). Timing limits that the capture's
+// sampling cannot decide are kept apart as "not judged", and judgements of
+// our own model (the glass) as notes: neither is a finding.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "replay/time_text.h"
 
@@ -31,10 +34,19 @@ enum class FindingKind : int {
     AddressRange,    // X > 83 or Y > 5
     DisplayDb1,      // display control with DB1 = 1
     DataPowerDown,   // display data while powered down
-    VopGlass,        // Vop at which the glass shows no picture
     Count
 };
 constexpr int kFindingKinds = static_cast<int>(FindingKind::Count);
+
+enum class NoteKind : int {
+    GlassNoPicture,  // a display state that the chosen glass shows no picture in
+    Count
+};
+constexpr int kNoteKinds = static_cast<int>(NoteKind::Count);
+
+// Findings about bytes count bytes (a run of data counts each byte); the
+// others count cases.
+bool countsBytes(FindingKind kind);
 
 // The data sheet's serial-interface and reset timing, in femtoseconds.
 namespace timing {
@@ -62,29 +74,54 @@ public:
         std::string detail;  // the first case
     };
 
-    void add(FindingKind kind, std::uint64_t fs, const std::string& detail) {
-        Entry& e = entries_[static_cast<int>(kind)];
-        if (e.count++ == 0) {
-            e.firstFs = fs;
-            e.detail = detail;
-        }
+    // `count` cases (bytes, for the kinds that count bytes) at `fs`.
+    void add(FindingKind kind, std::uint64_t fs, const std::string& detail, std::uint64_t count = 1) {
+        keep(entries_[static_cast<int>(kind)], fs, detail, count);
     }
     // The sampling step leaves it open whether this limit was kept.
     void undecided(FindingKind kind) { ++undecided_[static_cast<int>(kind)]; }
+    void note(NoteKind kind, std::uint64_t fs, const std::string& detail) {
+        keep(notes_[static_cast<int>(kind)], fs, detail, 1);
+    }
 
     const Entry& entry(FindingKind kind) const { return entries_[static_cast<int>(kind)]; }
     std::uint64_t undecidedCount(FindingKind kind) const { return undecided_[static_cast<int>(kind)]; }
+    const Entry& noteEntry(NoteKind kind) const { return notes_[static_cast<int>(kind)]; }
+    // Findings only: what --strict fails on.
     std::uint64_t total() const;
+    std::uint64_t noteTotal() const;
 
-    // One line per kind that occurred, then one per kind left undecided.
+    // Everything said about the capture, in the replay's words: findings,
+    // then limits not judged, then notes.
+    enum class Class { Finding, NotJudged, Note };
+    struct Item {
+        Class what = Class::Finding;
+        int kind = 0;  // a FindingKind, or a NoteKind for notes
+        std::uint64_t count = 0;
+        std::uint64_t firstFs = 0;  // 0 for limits not judged
+        std::string text;           // the whole line, without its newline
+    };
+    std::vector<Item> items(std::uint64_t resolutionFs) const;
+
+    // items() as lines.
     std::string report(std::uint64_t resolutionFs) const;
 
 private:
+    static void keep(Entry& e, std::uint64_t fs, const std::string& detail, std::uint64_t count) {
+        if (e.count == 0) {
+            e.firstFs = fs;
+            e.detail = detail;
+        }
+        e.count += count;
+    }
+
     std::array<Entry, kFindingKinds> entries_{};
     std::array<std::uint64_t, kFindingKinds> undecided_{};
+    std::array<Entry, kNoteKinds> notes_{};
 };
 
 // The kind's words, for reports and tests.
 const char* findingTitle(FindingKind kind);
+const char* noteTitle(NoteKind kind);
 
 }  // namespace vitrolux

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "pcd8544/lcd_glass.h"
+
 namespace vitrolux {
 
 struct ReplayOptions {
@@ -14,6 +16,7 @@ struct ReplayOptions {
     std::string map;     // "SCLK=D0,SDIN=D1,..."
     int scale = 1;
     bool glass = false;
+    double vth = glass::kVth;  // --glass PRESET: the liquid's threshold
     bool log = false;
     bool strict = false;
 };

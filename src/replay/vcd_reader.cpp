@@ -1,9 +1,14 @@
 #include "replay/vcd_reader.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#include "replay/printable.h"
 
 namespace vitrolux {
 
@@ -42,9 +47,25 @@ char levelOf(char c) {
 
 }  // namespace
 
-bool FileSource::read(char* into, std::size_t n, std::size_t& got) {
-    got = std::fread(into, 1, n, file_);
-    return got != 0 || !std::ferror(file_);
+bool FdSource::read(char* into, std::size_t n, std::size_t& got) {
+    if (heldPos_ < held_.size()) {
+        got = std::min(n, held_.size() - heldPos_);
+        std::memcpy(into, held_.data() + heldPos_, got);
+        heldPos_ += got;
+        return true;
+    }
+    if (beforeWait_) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 0) == 0) beforeWait_();
+    }
+    for (;;) {
+        const ssize_t r = ::read(fd_, into, n);
+        if (r >= 0) {
+            got = static_cast<std::size_t>(r);
+            return true;
+        }
+        if (errno != EINTR) return false;
+    }
 }
 
 bool MemorySource::read(char* into, std::size_t n, std::size_t& got) {
@@ -59,13 +80,23 @@ VcdReader::VcdReader(ByteSource& source) : source_(source), buf_(new char[kBuffe
 }
 
 bool VcdReader::fail(const std::string& what) {
-    if (error_.empty()) error_ = "line " + std::to_string(line_) + ": " + what;
+    if (!error_.empty()) return false;
+    // A record that the input ends in, cut short or waiting for its $end,
+    // is a file cut short whatever it would have said.
+    if (cut_ || (eof_ && pos_ >= end_))
+        error_ = "line " + std::to_string(recordLine_) + ", byte " + std::to_string(recordByte_) +
+                 ": the file ends inside a record";
+    else
+        error_ = "line " + std::to_string(line_) + ": " + what;
     return false;
 }
+
+std::string VcdReader::quoted(std::string_view t) { return printable(t.substr(0, 40)); }
 
 bool VcdReader::refill() {
     if (eof_) return false;
     std::memmove(buf_.get(), buf_.get() + pos_, end_ - pos_);
+    dropped_ += pos_;
     end_ -= pos_;
     pos_ = 0;
     std::size_t got = 0;
@@ -101,6 +132,7 @@ bool VcdReader::token(std::string_view& out) {
         i = pos_ + done;
     }
     if (i - pos_ > kMaxToken) return fail("token longer than " + std::to_string(kMaxToken) + " bytes");
+    cut_ = i == end_ && eof_;
     out = std::string_view(buf_.get() + pos_, i - pos_);
     pos_ = i;
     return true;
@@ -128,7 +160,7 @@ bool VcdReader::parseTimescale() {
     std::uint64_t number = 0;
     if (!parseUnsigned(std::string_view(text).substr(0, digits), number) ||
         (number != 1 && number != 10 && number != 100))
-        return fail("bad $timescale: " + text);
+        return fail("bad $timescale: " + quoted(text));
     static const struct {
         const char* unit;
         std::uint64_t fs;
@@ -141,7 +173,7 @@ bool VcdReader::parseTimescale() {
             return true;
         }
     }
-    return fail("bad $timescale unit: " + unit);
+    return fail("bad $timescale unit: " + quoted(unit));
 }
 
 bool VcdReader::parseVar() {
@@ -157,7 +189,7 @@ bool VcdReader::parseVar() {
     if (words.size() < 4) return fail("$var with too few fields");
     std::uint64_t width = 0;
     if (!parseUnsigned(words[1], width) || width == 0 || width > 1u << 20)
-        return fail("$var with bad width " + words[1]);
+        return fail("$var with bad width " + quoted(words[1]));
     VcdVariable v;
     v.scope.reserve(64);
     for (std::size_t i = 0; i < scopes_.size(); ++i) {
@@ -182,6 +214,7 @@ bool VcdReader::parseVar() {
 bool VcdReader::readHeader() {
     std::string_view t;
     while (token(t)) {
+        markRecord(t);
         if (t == "$enddefinitions") return skipToEnd();
         if (t == "$timescale") {
             if (!parseTimescale()) return false;
@@ -198,15 +231,34 @@ bool VcdReader::readHeader() {
             if (!parseVar()) return false;
         } else if (t == "$comment") {
             if (!parseComment()) return false;
+        } else if (t == "META" && vars_.empty() && scopes_.empty()) {
+            // sigrok-cli writing to standard output puts its meta data
+            // first ("META samplerate: 100000"): the sampling rate.
+            if (!parseMeta()) return false;
         } else if (t.size() > 1 && t[0] == '$') {
             // $date, $version, $comment and any other section we do not use.
             if (!skipToEnd()) return false;
         } else {
-            return fail("unexpected '" + std::string(t.substr(0, 40)) + "' in the header");
+            return fail("unexpected '" + quoted(t) + "' in the header");
         }
     }
     if (!error_.empty()) return false;
-    return fail(vars_.empty() && line_ == 1 ? "not a Value Change Dump (empty)" : "$enddefinitions missing");
+    error_ = "line " + std::to_string(line_) + ": " +
+             (vars_.empty() && line_ == 1 ? "not a Value Change Dump (empty)" : "$enddefinitions missing");
+    return false;
+}
+
+bool VcdReader::parseMeta() {
+    std::string_view key, value;
+    if (!token(key) || !token(value)) return fail("META cut short");
+    std::uint64_t hz = 0;
+    if (key == "samplerate:" && parseUnsigned(value, hz) && hz != 0) samplePeriodFs_ = (1000000000000000ull + hz / 2) / hz;
+    // The rest of the line, whatever it holds.
+    while (pos_ < end_ || refill()) {
+        if (buf_[pos_] == '\n') return true;
+        ++pos_;
+    }
+    return error_.empty();
 }
 
 bool VcdReader::parseComment() {
@@ -237,6 +289,11 @@ bool VcdReader::parseComment() {
     }
 }
 
+void VcdReader::markRecord(std::string_view t) {
+    recordLine_ = line_;
+    recordByte_ = dropped_ + static_cast<std::uint64_t>(t.data() - buf_.get());
+}
+
 void VcdReader::watch(std::size_t index, int slot) {
     if (index >= vars_.size()) return;
     const std::string& id = vars_[index].id;
@@ -257,14 +314,15 @@ bool VcdReader::readBody(VcdSink& sink) {
     std::string_view t;
     bool anyTime = false;
     while (token(t)) {
+        markRecord(t);
         const char c = t[0];
         if (c == '#') {
             std::uint64_t units = 0;
-            if (!parseUnsigned(t.substr(1), units)) return fail("bad time '" + std::string(t.substr(0, 40)) + "'");
+            if (!parseUnsigned(t.substr(1), units)) return fail("bad time '" + quoted(t) + "'");
             if (units > std::numeric_limits<std::uint64_t>::max() / timescaleFs_)
-                return fail("time " + std::string(t.substr(0, 40)) + " too large");
+                return fail("time " + quoted(t) + " too large");
             const std::uint64_t fs = units * timescaleFs_;
-            if (anyTime && fs < lastFs_) return fail("time goes backwards at " + std::string(t.substr(0, 40)));
+            if (anyTime && fs < lastFs_) return fail("time goes backwards at " + quoted(t));
             anyTime = true;
             lastFs_ = fs;
             sink.timeReached(fs);
@@ -297,12 +355,12 @@ bool VcdReader::readBody(VcdSink& sink) {
                 ++undeclared_;
             } else if (slot >= 0 && (c == 'b' || c == 'B')) {
                 const char bit = t.size() > 1 ? levelOf(last) : 0;
-                if (bit == 0) return fail("bad vector value '" + std::string(t.substr(0, 40)) + "'");
+                if (bit == 0) return fail("bad vector value '" + quoted(t) + "'");
                 sink.valueChanged(slot, bit);
             }
             continue;
         }
-        return fail("unexpected '" + std::string(t.substr(0, 40)) + "'");
+        return fail("unexpected '" + quoted(t) + "'");
     }
     return error_.empty();
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,13 +34,21 @@ public:
     virtual bool read(char* into, std::size_t n, std::size_t& got) = 0;
 };
 
-class FileSource : public ByteSource {
+// A file descriptor: a file, a pipe or standard input. Each read returns
+// what has arrived, so a pipe's records are decoded as they come. `held`
+// bytes (already read to look at the start) come first; `beforeWait` runs
+// when a pipe has nothing to give yet, before the read waits for it.
+class FdSource : public ByteSource {
 public:
-    explicit FileSource(std::FILE* file) : file_(file) {}
+    FdSource(int fd, std::string held, std::function<void()> beforeWait = {})
+        : fd_(fd), held_(std::move(held)), beforeWait_(std::move(beforeWait)) {}
     bool read(char* into, std::size_t n, std::size_t& got) override;
 
 private:
-    std::FILE* file_;
+    int fd_;
+    std::string held_;
+    std::size_t heldPos_ = 0;
+    std::function<void()> beforeWait_;
 };
 
 class MemorySource : public ByteSource {
@@ -91,10 +100,14 @@ private:
     bool token(std::string_view& out);
     bool refill();
     bool skipToEnd();
+    void markRecord(std::string_view t);
     bool fail(const std::string& what);
+    // The token `t` as a message quotes it: its start, control bytes escaped.
+    static std::string quoted(std::string_view t);
     bool parseTimescale();
     bool parseVar();
     bool parseComment();
+    bool parseMeta();
     int slotOf(std::string_view id);
 
     ByteSource& source_;
@@ -103,6 +116,11 @@ private:
     std::size_t end_ = 0;
     bool eof_ = false;
     std::uint64_t line_ = 1;
+    std::uint64_t dropped_ = 0;  // bytes of the input before buf_[0]
+    // The last token ended with the input, with no space after it: a record
+    // that may be cut short.
+    bool cut_ = false;
+    std::uint64_t recordLine_ = 1, recordByte_ = 0;  // where the record being read starts
 
     std::vector<VcdVariable> vars_;
     std::vector<std::string> scopes_;

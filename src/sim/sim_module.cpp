@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "files/replacing_file.h"
-#include "replay/png_writer.h"
-#include "replay/replay_pictures.h"
+#include "files/png_file.h"
+#include "pcd8544/glass_picture.h"
 #include "replay/time_text.h"
 
 namespace vitrolux {
@@ -20,23 +20,14 @@ ReplaySettings simSettings() {
     return s;
 }
 
-// The glass judgement tells what a person would see, not a rule of the
-// data sheet, so it is a note.
-bool isNote(FindingKind kind) { return kind == FindingKind::VopGlass; }
-
-// The replay report's line for one kind.
-std::string findingLine(const char* prefix, FindingKind kind, const ReplayFindings::Entry& e) {
-    return std::string(prefix) + findingTitle(kind) + ": first at " + formatTime(e.firstFs) + " (" + e.detail +
-           "), " + std::to_string(e.count) + (e.count == 1 ? " time\n" : " times\n");
-}
-
+// The replay's own lines: findings (the data sheet's rules) or notes (the
+// glass), each ending in a newline.
 std::vector<std::string> findingLines(const ReplayFindings& f, bool notes) {
     std::vector<std::string> out;
-    for (int k = 0; k < kFindingKinds; ++k) {
-        const auto kind = static_cast<FindingKind>(k);
-        const ReplayFindings::Entry& e = f.entry(kind);
-        if (e.count == 0 || isNote(kind) != notes) continue;
-        out.push_back(findingLine(notes ? "note: " : "finding: ", kind, e));
+    for (const ReplayFindings::Item& item : f.items(0)) {
+        if ((item.what == ReplayFindings::Class::Note) != notes || item.what == ReplayFindings::Class::NotJudged)
+            continue;
+        out.push_back(item.text + "\n");
     }
     return out;
 }
@@ -114,7 +105,7 @@ const ReplayCounts& SimModule::counts() const {
 }
 
 void SimModule::drivenPixels(std::uint8_t out[kCells]) const {
-    const GreyImage picture = drivenPicture(snapshot());
+    const RgbImage picture = drivenPicture(snapshot());
     for (int i = 0; i < kCells; ++i) out[i] = picture.pixels[static_cast<std::size_t>(i)] == 0 ? 1 : 0;
 }
 

@@ -7,15 +7,15 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTime>
 #include <QVBoxLayout>
 
 #include "pcd8544/controller_log.h"
+#include "view/window_language.h"
 
 namespace vitrolux {
 
 namespace {
-
-QString textOf(const ControllerEvent& e) { return QString::fromStdString(describe(e)); }
 
 // Warnings stand out in red.
 QTextCharFormat formatOf(const ControllerEvent& e) {
@@ -37,6 +37,7 @@ ControllerLogView::ControllerLogView(QWidget* parent) : QWidget(parent) {
     pause_->setCheckable(true);
     pause_->setToolTip(QStringLiteral("Fige le journal ; le module continue de l'écrire"));
     clear_ = new QPushButton(QStringLiteral("Effacer"), this);
+    clear_->setToolTip(QStringLiteral("Vide le journal (le module n'est pas touché)"));
     buttons->addWidget(pause_);
     buttons->addWidget(clear_);
     text_ = new QPlainTextEdit(this);
@@ -45,6 +46,11 @@ ControllerLogView::ControllerLogView(QWidget* parent) : QWidget(parent) {
     text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text_->setMinimumHeight(80);
     text_->setAccessibleName(QStringLiteral("Journal du contrôleur"));
+    text_->setToolTip(QStringLiteral(
+        "Ce que le contrôleur a reçu, le plus récent en bas ; les répétitions sont comptées sur une ligne"));
+    // Where the keyboard is, plainly: the log is read with the arrow keys too.
+    text_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid palette(mid); }"
+                                        "QPlainTextEdit:focus { border: 2px solid palette(highlight); }"));
     layout->addWidget(text_, 1);
     layout->addLayout(buttons);
     connect(pause_, &QPushButton::toggled, this, &ControllerLogView::setPaused);
@@ -55,6 +61,33 @@ void ControllerLogView::setLog(ControllerLog* log) {
     log_ = log;
     if (log_ != nullptr) text_->setMaximumBlockCount(static_cast<int>(log_->capacity()));
     rebuild();
+}
+
+void ControllerLogView::setCaptureTimes(bool on) {
+    if (on == captureTimes_) return;
+    captureTimes_ = on;
+    rebuild();
+}
+
+void ControllerLogView::setPauseShown(bool shown) {
+    if (!shown) setPaused(false);
+    pause_->setVisible(shown);
+}
+
+QString ControllerLogView::lineText(const ControllerEvent& e) {
+    QString text = windowWords(e);
+    if (captureTimes_)
+        text = captureTimeText(e.time < 0 ? 0 : static_cast<std::uint64_t>(e.time)) +
+               QStringLiteral("  ") + text;
+    if (e.repeats > 1) {
+        const QString last =
+            captureTimes_
+                ? captureTimeText(e.lastTime < 0 ? 0 : static_cast<std::uint64_t>(e.lastTime))
+                : QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        text += QStringLiteral("  (×%1, dernière à %2)")
+                    .arg(windowLocale().toString(static_cast<qulonglong>(e.repeats)), last);
+    }
+    return text;
 }
 
 void ControllerLogView::setPaused(bool paused) {
@@ -94,7 +127,7 @@ void ControllerLogView::refresh() {
     // The last line shown may have grown (a run).
     if (shownEnd_ > first && shownEnd_ - 1 - first < entries.size()) {
         const ControllerEvent& e = entries[shownEnd_ - 1 - first];
-        const QString now = textOf(e);
+        const QString now = lineText(e);
         if (now != lastText_) {
             c.movePosition(QTextCursor::End);
             c.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
@@ -106,7 +139,7 @@ void ControllerLogView::refresh() {
     c.movePosition(QTextCursor::End);
     for (std::uint64_t s = std::max(shownEnd_, first); s < first + entries.size(); ++s) {
         const ControllerEvent& e = entries[s - first];
-        lastText_ = textOf(e);
+        lastText_ = lineText(e);
         if (!text_->document()->isEmpty()) c.insertBlock();
         c.insertText(lastText_, formatOf(e));
         ++written_;

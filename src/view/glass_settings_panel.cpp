@@ -11,6 +11,7 @@
 
 #include "pcd8544/glass_presets.h"
 #include "pcd8544/lcd_glass.h"
+#include "view/readout_label.h"
 
 namespace vitrolux {
 
@@ -50,15 +51,27 @@ GlassSettingsPanel::GlassSettingsPanel(QWidget* parent)
     row->addWidget(threshold_);
     form->addRow(QStringLiteral("Verre :"), row);
 
-    const char* const names[] = {"VLCD :", "Biais :", "Pixel allumé :", "Pixel éteint :",
-                                 "Vop idéal :"};
+    presets_->setToolTip(QStringLiteral(
+        "Sensibilité du liquide : chaque verre type dit à quels réglages l'image est nette"));
+    struct Row {
+        const char* name;
+        const char* help;
+    };
+    const Row rows[] = {
+        {"VLCD :", "Tension que le générateur du contrôleur donne à ce Vop (au plus 8,50 V)"},
+        {"Biais :", "Rapport de polarisation choisi par BS"},
+        {"Pixel allumé :", "Tension efficace sur un pixel allumé"},
+        {"Pixel éteint :", "Tension efficace sur un pixel éteint"},
+        {"Vop idéal :", "Le Vop qui contraste le mieux ce verre au biais actuel"},
+    };
+    // The longest a value usually gets: the width stays whatever it shows.
+    const QString widest = QStringLiteral("8,50 V, limité (Vop 127 demande 10,15 V)");
     for (int i = 0; i < static_cast<int>(Readout::Count); ++i) {
-        readouts_[i] = new QLabel(this);
+        readouts_[i] = new ReadoutLabel(widest, this);
         readouts_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        form->addRow(QString::fromUtf8(names[i]), readouts_[i]);
+        readouts_[i]->setHelp(QString::fromUtf8(rows[i].help));
+        form->addRow(QString::fromUtf8(rows[i].name), readouts_[i]);
     }
-    readouts_[static_cast<int>(Readout::OnRms)]->setToolTip(QStringLiteral("Tension efficace"));
-    readouts_[static_cast<int>(Readout::OffRms)]->setToolTip(QStringLiteral("Tension efficace"));
 
     connect(presets_, &QComboBox::activated, this, &GlassSettingsPanel::presetChosen);
     connect(threshold_, &QDoubleSpinBox::valueChanged, this,
@@ -95,13 +108,12 @@ void GlassSettingsPanel::showRegisters(const Pcd8544Registers* r) {
 }
 
 QString GlassSettingsPanel::readoutText(Readout readout) const {
-    return readouts_[static_cast<int>(readout)]->text();
+    return readouts_[static_cast<int>(readout)]->fullText();
 }
 
 void GlassSettingsPanel::refresh() {
     auto set = [this](Readout r, const QString& text) {
-        QLabel* label = readouts_[static_cast<int>(r)];
-        if (label->text() != text) label->setText(text);
+        readouts_[static_cast<int>(r)]->setFullText(text);
     };
     Pcd8544Registers r;
     r.Vop = vop_;

@@ -9,9 +9,11 @@
 
 class QComboBox;
 class QDoubleSpinBox;
-class QLabel;
+
 
 namespace vitrolux {
+
+class ReadoutLabel;
 
 struct Pcd8544Registers;
 
@@ -44,7 +46,7 @@ private:
 
     QComboBox* presets_;
     QDoubleSpinBox* threshold_;
-    std::array<QLabel*, static_cast<int>(Readout::Count)> readouts_{};
+    std::array<ReadoutLabel*, static_cast<int>(Readout::Count)> readouts_{};
     double vth_;
     bool known_ = false;
     std::uint8_t vop_ = 0, bs_ = 0;

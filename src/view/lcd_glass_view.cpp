@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "pcd8544/glass_colour.h"
 
@@ -23,10 +24,15 @@ QSize LcdGlassView::sizeForScale(int scale) {
 
 QSize LcdGlassView::sizeHint() const { return sizeForScale(preferred_); }
 
-QSize LcdGlassView::minimumSizeHint() const { return sizeForScale(kMinScale); }
+QSize LcdGlassView::minimumSizeHint() const { return sizeForScale(minScale()); }
+
+int LcdGlassView::minScaleFor(double devicePixelRatio) {
+    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    return std::clamp(static_cast<int>(std::ceil(3.0 / ratio - 1e-9)), kLeastScale, kMinScale);
+}
 
 void LcdGlassView::setPreferredScale(int scale) {
-    scale = std::clamp(scale, kMinScale, kMaxScale);
+    scale = std::clamp(scale, kLeastScale, kMaxScale);
     if (scale == preferred_) return;
     preferred_ = scale;
     updateGeometry();
@@ -35,7 +41,7 @@ void LcdGlassView::setPreferredScale(int scale) {
 int LcdGlassView::scale() const {
     const int byWidth = (width() - 2 * kMargin) / kColumns;
     const int byHeight = (height() - 2 * kMargin) / kRows;
-    return std::clamp(std::min(byWidth, byHeight), kMinScale, kMaxScale);
+    return std::clamp(std::min(byWidth, byHeight), minScale(), kMaxScale);
 }
 
 QRect LcdGlassView::glassRect() const {

@@ -1,7 +1,8 @@
 // The glass of the virtual module, enlarged: each of its 84 x 48 pixels a
 // square between the clear and the dark colour of the liquid. It takes the
 // room its window gives it and draws at the largest whole scale that fits,
-// never below kMinScale, nearest neighbour, so every pixel stays sharp.
+// never below 3 device pixels per module pixel (kMinScale on a plain
+// screen, 2 on a scaled one), nearest neighbour, so every pixel stays sharp.
 #pragma once
 
 #include <QColor>
@@ -16,7 +17,8 @@ namespace vitrolux {
 class LcdGlassView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kMinScale = 3;
+    static constexpr int kMinScale = 3;    // on a screen of ratio 1
+    static constexpr int kLeastScale = 2;  // on any screen
     static constexpr int kMaxScale = 12;
     static constexpr int kDefaultScale = 5;
     static constexpr int kMargin = 12;  // the bezel around the glass
@@ -36,6 +38,11 @@ public:
     int scale() const;
     // Where the pixels are drawn, in widget coordinates.
     QRect glassRect() const;
+
+    // The smallest scale on a screen of that device pixel ratio, and on the
+    // view's own screen.
+    static int minScaleFor(double devicePixelRatio);
+    int minScale() const { return minScaleFor(devicePixelRatioF()); }
 
     // The widget size that shows the glass at `scale`.
     static QSize sizeForScale(int scale);

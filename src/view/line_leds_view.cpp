@@ -1,6 +1,9 @@
 #include "view/line_leds_view.h"
 
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "lcdlink/line_driver.h"
 #include "lcdlink/pin_map.h"
@@ -25,6 +28,30 @@ void LineLedsView::setLevels(std::uint8_t lines) {
     if (lines == levels_) return;
     levels_ = lines;
     update();
+}
+
+QString LineLedsView::toolTipAt(const QPoint& at) const {
+    const int i = at.x() / kPitch;
+    if (i < 0 || i >= 6 || !rect().contains(at)) return {};
+    const ModuleLine& line = kModuleLineTable[i];
+    const bool high = (levels_ & line.mask) != 0;
+    return QStringLiteral("%1 : %2 (%3)")
+        .arg(QString::fromLatin1(line.label), high ? QStringLiteral("haut") : QStringLiteral("bas"),
+             // The pin map's words, in the windows' language.
+             QCoreApplication::translate("ModuleLines", line.use));
+}
+
+bool LineLedsView::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QString text = toolTipAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void LineLedsView::paintEvent(QPaintEvent*) {

@@ -18,7 +18,11 @@ public:
 
     QSize sizeHint() const override;
 
+    // The tooltip for the point: the line there, its level and its use.
+    QString toolTipAt(const QPoint& at) const;
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

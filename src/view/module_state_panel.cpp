@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "pcd8544/virtual_module.h"
+#include "view/readout_label.h"
 
 namespace vitrolux {
 
@@ -26,6 +27,24 @@ const char* const kFieldNames[] = {
     "Octets reçus",
     "Commandes ignorées",
 };
+// What each line means, for its tooltip.
+const char* const kFieldHelp[] = {
+    "La ligne VDD du port alimente le module",
+    "Registres et RAM ne sont définis qu'après un reset depuis la mise sous tension",
+    "La ligne RES, active au niveau bas",
+    "PD = 1 : le contrôleur est en veille, l'écran éteint",
+    "H choisit le jeu d'instructions : de base (0) ou étendu (1)",
+    "V : adressage horizontal (0) ou vertical (1)",
+    "D et E : vide, normal, tout allumé ou inversé",
+    "Colonne de la prochaine donnée (0 à 83)",
+    "Banque de la prochaine donnée (0 à 5)",
+    "Tension de fonctionnement demandée, et VLCD qu'elle donne",
+    "Compensation en température TC (0 à 3)",
+    "Système de biais BS et son rapport",
+    "Octets entiers reçus, commandes et données",
+    "Commandes sans effet : autre jeu d'instructions ou code sans instruction",
+};
+static_assert(std::size(kFieldHelp) == std::size(kFieldNames));
 static_assert(std::size(kFieldNames) == static_cast<std::size_t>(ModuleStatePanel::Field::Count));
 
 QString yesNo(bool b) { return b ? QStringLiteral("oui") : QStringLiteral("non"); }
@@ -50,19 +69,20 @@ ModuleStatePanel::ModuleStatePanel(QWidget* parent) : QWidget(parent) {
     grid->setVerticalSpacing(2);
     for (int i = 0; i < static_cast<int>(Field::Count); ++i) {
         auto* name = new QLabel(QString::fromUtf8(kFieldNames[i]) + QStringLiteral(" :"), this);
-        auto* value = new QLabel(this);
-        // Wide enough for the longest value, so the panel keeps its size.
-        value->setMinimumWidth(
-            value->fontMetrics().horizontalAdvance(QStringLiteral("indéfinis (pas de reset)")));
+        // As wide as the longest value, whatever it shows, so the panel
+        // keeps its size.
+        auto* value = new ReadoutLabel(QStringLiteral("127 (VLCD 8,50 V, limité)"), this);
+        value->setHelp(QString::fromUtf8(kFieldNames[i]));
+        name->setToolTip(QString::fromUtf8(kFieldHelp[i]));
         grid->addWidget(name, i, 0, Qt::AlignRight);
-        grid->addWidget(value, i, 1, Qt::AlignLeft);
+        grid->addWidget(value, i, 1);
         values_[i] = value;
     }
     grid->setRowStretch(static_cast<int>(Field::Count), 1);
 }
 
 QString ModuleStatePanel::fieldText(Field field) const {
-    return values_[static_cast<int>(field)]->text();
+    return values_[static_cast<int>(field)]->fullText();
 }
 
 void ModuleStatePanel::showModule(const VirtualModule& m) {
@@ -70,8 +90,7 @@ void ModuleStatePanel::showModule(const VirtualModule& m) {
     const bool known = m.supplied() && m.defined();
     const QLocale french(QLocale::French);
     auto set = [this](Field f, const QString& text) {
-        QLabel* label = values_[static_cast<int>(f)];
-        if (label->text() != text) label->setText(text);
+        values_[static_cast<int>(f)]->setFullText(text);
     };
     auto reg = [known](const QString& text) { return known ? text : QStringLiteral("—"); };
     set(Field::Supply, yesNo(m.supplied()));

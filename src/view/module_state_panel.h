@@ -5,9 +5,10 @@
 #include <QWidget>
 #include <array>
 
-class QLabel;
 
 namespace vitrolux {
+
+class ReadoutLabel;
 
 class VirtualModule;
 
@@ -38,7 +39,7 @@ public:
     QString fieldText(Field field) const;
 
 private:
-    std::array<QLabel*, static_cast<int>(Field::Count)> values_{};
+    std::array<ReadoutLabel*, static_cast<int>(Field::Count)> values_{};
 };
 
 }  // namespace vitrolux

@@ -2,17 +2,26 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPlainTextEdit>
+#include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollBar>
+#include <QScreen>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
-#include "replay/time_text.h"
+#include "view/window_placement.h"
+#include "view/app_settings.h"
+#include "view/controller_log_view.h"
+#include "view/lcd_glass_view.h"
+#include "view/window_language.h"
 #ifdef VITROLUX_HAVE_LIBSIGROK
 #include "replay/sigrok/sigrok_sessions.h"
 #endif
@@ -24,8 +33,6 @@ namespace {
 
 constexpr int kSliderSteps = 10000;
 constexpr int kTickMs = 16;
-// Log lines shown: the newest, so that a long capture costs no more.
-constexpr std::size_t kShownLogLines = 300;
 // As fast as possible: at most this long spent playing per tick, so that
 // the window stays responsive.
 constexpr std::int64_t kMaxBusyNs = 12000000;
@@ -34,10 +41,38 @@ struct SpeedChoice {
     const char* label;
     double speed;
 };
+// Slowest first, as fast as possible last.
 constexpr SpeedChoice kSpeeds[] = {
-    {"×1 (temps réel)", 1.0}, {"×0,1", 0.1}, {"×10", 10.0},       {"×100", 100.0},
-    {"×1000", 1000.0},        {"×10000", 10000.0}, {"au plus vite", 0.0},
+    {"×0,1", 0.1},     {"×1 (temps réel)", 1.0}, {"×10", 10.0},         {"×100", 100.0},
+    {"×1 000", 1000.0}, {"×10 000", 10000.0},     {"au plus vite", 0.0},
 };
+
+// A slider whose track, clicked, puts the handle there (and drags on).
+class PositionSlider : public QSlider {
+public:
+    using QSlider::QSlider;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            QStyleOptionSlider option;
+            initStyleOption(&option);
+            const QRect handle =
+                style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+            if (!handle.contains(event->position().toPoint())) {
+                const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option,
+                                                             QStyle::SC_SliderGroove, this);
+                const int at = event->position().toPoint().x() - groove.x() - handle.width() / 2;
+                setValue(QStyle::sliderValueFromPosition(minimum(), maximum(), at,
+                                                         groove.width() - handle.width(),
+                                                         option.upsideDown));
+            }
+        }
+        QSlider::mousePressEvent(event);
+    }
+};
+
+QString settingsGroup() { return QStringLiteral("ReplayWindow"); }
 
 }  // namespace
 
@@ -49,31 +84,39 @@ ReplayWindow::ReplayWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Rejeu d'une capture"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(6, 6, 6, 6);
+    layout_->setSpacing(4);
 
     auto* controls = new QHBoxLayout;
     auto* open = new QPushButton(QStringLiteral("Ouvrir…"), this);
+    open->setToolTip(QStringLiteral("Ouvre une autre capture (.vcd, .sr) dans une nouvelle fenêtre"));
     playButton_ = new QPushButton(QStringLiteral("Lecture"), this);
     playButton_->setObjectName(QStringLiteral("ReplayPlay"));
+    playButton_->setToolTip(QStringLiteral("Lance ou arrête la lecture (le journal suit)"));
+    // As wide for "Pause" as for "Lecture": nothing moves when it changes.
+    playButton_->setMinimumWidth(
+        std::max(playButton_->sizeHint().width(),
+                 playButton_->fontMetrics().horizontalAdvance(QStringLiteral("Lecture")) + 24));
     speedBox_ = new QComboBox(this);
     speedBox_->setObjectName(QStringLiteral("ReplaySpeed"));
-    for (const SpeedChoice& s : kSpeeds) speedBox_->addItem(QString::fromUtf8(s.label), s.speed);
+    speedBox_->setToolTip(QStringLiteral("Vitesse de lecture : secondes de capture par seconde"));
+    for (const SpeedChoice& c : kSpeeds) speedBox_->addItem(QString::fromUtf8(c.label), c.speed);
+    speedBox_->setCurrentIndex(1);
     timeLabel_ = new QLabel(this);
+    timeLabel_->setObjectName(QStringLiteral("ReplayTime"));
+    timeLabel_->setToolTip(QStringLiteral("Position de lecture / durée de la capture"));
     controls->addWidget(open);
     controls->addWidget(playButton_);
     controls->addWidget(speedBox_);
     controls->addWidget(timeLabel_, 1);
-    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_ = new PositionSlider(Qt::Horizontal, this);
     slider_->setObjectName(QStringLiteral("ReplayPosition"));
     slider_->setRange(0, kSliderSteps);
-    logView_ = new QPlainTextEdit(this);
-    logView_->setObjectName(QStringLiteral("ReplayLog"));
-    logView_->setReadOnly(true);
-    logView_->setMinimumHeight(160);
+    slider_->setToolTip(QStringLiteral("Position dans la capture : cliquez pour y aller"));
 
     rebuildModule();
     layout_->addLayout(controls);
     layout_->addWidget(slider_);
-    layout_->addWidget(logView_, 1);
 
     timer_ = new QTimer(this);
     timer_->setInterval(kTickMs);
@@ -93,22 +136,25 @@ ReplayWindow::~ReplayWindow() = default;
 
 void ReplayWindow::rebuildModule() {
     // A fresh module and log: going back means playing again from the start.
-    if (moduleWindow_ != nullptr) {
-        moduleWindow_->detach();
-        delete moduleWindow_;
-    }
     module_ = std::make_unique<VirtualModule>();
     log_ = std::make_unique<ControllerLog>();
+    log_->setFoldRepeats(true);
     events_ = std::make_unique<ControllerEventDecoder>(*log_);
-    moduleWindow_ = new VirtualModuleWindow(*module_, 0, this);
-    moduleWindow_->setWindowFlags(Qt::Widget);  // inside this window
-    // This window opens captures itself.
-    if (auto* open = moduleWindow_->findChild<QWidget*>(QStringLiteral("OpenReplay"))) open->hide();
-    layout_->insertWidget(0, moduleWindow_, 0, Qt::AlignHCenter);
-    moduleWindow_->show();
+    if (moduleWindow_ == nullptr) {
+        moduleWindow_ = new VirtualModuleWindow(*module_, 0, this, log_.get());
+        moduleWindow_->setWindowFlags(Qt::Widget);  // inside this window
+        // This window opens captures itself, and its Pause is the play's.
+        if (auto* open = moduleWindow_->findChild<QWidget*>(QStringLiteral("OpenReplay")))
+            open->hide();
+        moduleWindow_->log().setCaptureTimes(true);
+        moduleWindow_->log().setPauseShown(false);
+        layout_->insertWidget(0, moduleWindow_, 1);
+        moduleWindow_->show();
+    } else {
+        moduleWindow_->attach(*module_, log_.get());
+    }
     next_ = 0;
     headFs_ = 0;
-    logSeen_ = ~0ull;
 }
 
 bool ReplayWindow::load(const QString& path, QString& error) {
@@ -142,18 +188,24 @@ void ReplayWindow::pause() {
     playing_ = false;
     playButton_->setText(QStringLiteral("Lecture"));
     timer_->stop();
+    showPosition();
 }
 
 void ReplayWindow::setSpeed(double speed) {
     speed_ = speed;
     for (int i = 0; i < speedBox_->count(); ++i)
-        if (speedBox_->itemData(i).toDouble() == speed && speedBox_->currentIndex() != i) speedBox_->setCurrentIndex(i);
+        if (speedBox_->itemData(i).toDouble() == speed && speedBox_->currentIndex() != i)
+            speedBox_->setCurrentIndex(i);
 }
 
 void ReplayWindow::seek(std::uint64_t fs) {
     fs = std::min(fs, durationFs());
     if (fs < headFs_) rebuildModule();
     playTo(recording_.indexAfter(fs), fs);
+    if (!playing_) {
+        events_->flush();
+        log_->flush();
+    }
     showPosition();
 }
 
@@ -196,48 +248,113 @@ void ReplayWindow::tick() {
 }
 
 void ReplayWindow::showPosition() {
-    timeLabel_->setText(QString::fromStdString(formatTime(headFs_) + " / " + formatTime(durationFs())));
+    timeLabel_->setText(captureTimeText(headFs_) + QStringLiteral(" / ") + captureTimeText(durationFs()));
     sliderFromCode_ = true;
     slider_->setValue(durationFs() == 0 ? 0
                                          : static_cast<int>(static_cast<double>(headFs_) * kSliderSteps /
                                                             static_cast<double>(durationFs())));
     sliderFromCode_ = false;
     moduleWindow_->poll();
-    appendLog();
 }
 
-void ReplayWindow::appendLog() {
-    if (log_->changeCount() == logSeen_) return;
-    logSeen_ = log_->changeCount();
-    const auto& entries = log_->entries();
-    const std::size_t from = entries.size() > kShownLogLines ? entries.size() - kShownLogLines : 0;
-    QString text;
-    for (std::size_t i = from; i < entries.size(); ++i) {
-        const ControllerEvent& e = entries[i];
-        text += QString::fromStdString(formatTime(e.time < 0 ? 0 : static_cast<std::uint64_t>(e.time)) + "  " +
-                                       describe(e)) +
-                QLatin1Char('\n');
+QString ReplayWindow::logText() const { return moduleWindow_->log().lines().join(QLatin1Char('\n')); }
+
+void ReplayWindow::placeOnScreen(const QRect& screen, std::span<const QRect> taken,
+                                 const QMargins& frame, double devicePixelRatio, int glassScale) {
+    const int least = LcdGlassView::minScaleFor(devicePixelRatio);
+    const std::vector<WindowLayout> layouts = glassLayouts(std::max(glassScale, least), least);
+    const auto sizeFor = [&](const WindowLayout& l) {
+        moduleWindow_->sizeFor(l.glassScale, l.panelBeside
+                                                 ? VirtualModuleWindow::Arrangement::PanelBeside
+                                                 : VirtualModuleWindow::Arrangement::PanelBelow);
+        layout_->invalidate();
+        layout_->activate();
+        return layout_->totalSizeHint().grownBy(frame);
+    };
+    WindowPlan plan;
+    if (taken.empty()) {
+        // Alone: the biggest that fits, in the middle of the screen.
+        plan = {QRect(), layouts.back(), true};
+        for (const WindowLayout& l : layouts) {
+            if (sizeFor(l).width() <= screen.width() && sizeFor(l).height() <= screen.height()) {
+                plan.layout = l;
+                break;
+            }
+        }
+        QRect frameAt(QPoint(0, 0), sizeFor(plan.layout));
+        frameAt.moveCenter(screen.center());
+        plan.frame = clampToScreen(frameAt, screen);
+    } else {
+        plan = planBeside(screen, taken, layouts, sizeFor);
     }
-    logView_->setPlainText(text);
-    logView_->verticalScrollBar()->setValue(logView_->verticalScrollBar()->maximum());
+    moduleWindow_->arrange(plan.layout.glassScale,
+                           plan.layout.panelBeside ? VirtualModuleWindow::Arrangement::PanelBeside
+                                                   : VirtualModuleWindow::Arrangement::PanelBelow);
+    layout_->invalidate();
+    layout_->activate();
+    // The size kept from the last time, where it fits this screen.
+    QSize client = plan.frame.size().shrunkBy(frame);
+    const QSize kept = AppSettings().value(settingsGroup() + QStringLiteral("/size")).toSize();
+    if (kept.isValid())
+        client = kept.boundedTo(screen.size().shrunkBy(frame)).expandedTo(minimumSizeHint());
+    const QRect frameAt = clampToScreen(QRect(plan.frame.topLeft(), client.grownBy(frame)), screen);
+    resize(frameAt.size().shrunkBy(frame));
+    move(frameAt.topLeft());
 }
 
-QString ReplayWindow::logText() const { return logView_->toPlainText(); }
+void ReplayWindow::placeBeside(const QWidget* near, int glassScale) {
+    const QWidget* main = near != nullptr ? near->window() : nullptr;
+    const QWidget* bench = main != nullptr && main->parentWidget() != nullptr
+                               ? main->parentWidget()->window()
+                               : nullptr;
+    QScreen* on = main != nullptr && main->screen() != nullptr ? main->screen()
+                                                               : QGuiApplication::primaryScreen();
+    if (on == nullptr) return;
+    std::vector<QRect> taken;
+    for (const QWidget* w : {main, bench})
+        if (w != nullptr && w->isVisible()) taken.push_back(w->frameGeometry());
+    // Under a window manager the frame is like the others'; alone, guess a
+    // title bar's worth, as most managers draw one.
+    const QMargins frame = main != nullptr && main->isVisible()
+                               ? frameMargins(main->frameGeometry(), main->geometry())
+                               : QMargins(4, 28, 4, 4);
+    placeOnScreen(usableScreen(on->availableGeometry(), on->devicePixelRatio()), taken, frame,
+                  on->devicePixelRatio(), glassScale);
+}
+
+void ReplayWindow::hideEvent(QHideEvent* event) {
+    AppSettings().setValue(settingsGroup() + QStringLiteral("/size"), size());
+    QWidget::hideEvent(event);
+}
+
+ReplayWindow* ReplayWindow::openCapture(const QString& path, QWidget* near, QString& error) {
+    auto* window = new ReplayWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->load(path, error)) {
+        delete window;
+        return nullptr;
+    }
+    // The glass as big as in the module window it came from.
+    int scale = LcdGlassView::kDefaultScale;
+    for (const QWidget* w = near; w != nullptr; w = w->parentWidget())
+        if (const auto* m = qobject_cast<const VirtualModuleWindow*>(w)) {
+            scale = m->glass().scale();
+            break;
+        }
+    window->placeBeside(near, scale);
+    window->show();
+    window->play();
+    return window;
+}
 
 void ReplayWindow::openFromDialog(QWidget* parent) {
     const QString path = QFileDialog::getOpenFileName(
         parent, QStringLiteral("Ouvrir une capture"), QString(),
         QStringLiteral("Captures (*.vcd *.sr);;Tous les fichiers (*)"));
     if (path.isEmpty()) return;
-    auto* window = new ReplayWindow;
-    window->setAttribute(Qt::WA_DeleteOnClose);
     QString error;
-    if (!window->load(path, error)) {
+    if (openCapture(path, parent, error) == nullptr)
         QMessageBox::warning(parent, QStringLiteral("Rejeu"), error);
-        delete window;
-        return;
-    }
-    window->show();
 }
 
 }  // namespace vitrolux

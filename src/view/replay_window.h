@@ -1,11 +1,17 @@
-// A capture played into a virtual module: the module's own window, play
-// and pause, a speed from real time to as fast as possible, a position
-// slider, and the controller log following the play head.
+// A capture played into a virtual module: the module's own window (its
+// Journal tab is the controller log following the play head, each line with
+// its time in the capture), play and pause, a speed from a tenth of real
+// time to as fast as possible, and a position slider that jumps where it
+// is clicked. The window is laid out to fit its screen: the glass shrinks
+// in whole steps, as the module window's does.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <QMargins>
+#include <QRect>
 #include <memory>
+#include <span>
 
 #include "pcd8544/controller_events.h"
 #include "pcd8544/controller_log.h"
@@ -14,7 +20,6 @@
 
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 class QTimer;
@@ -50,14 +55,30 @@ public:
     const VirtualModuleWindow& moduleWindow() const { return *moduleWindow_; }
     QString logText() const;
 
-    // Asks for a capture file and opens it in a new replay window.
+    // The glass's scale and the window's layout: the biggest up to
+    // `glassScale` that fits `screen` (frame included) beside `taken`
+    // (the windows to keep clear, most important first), else the smallest
+    // at the screen's free corner. The window is moved and sized so.
+    void placeOnScreen(const QRect& screen, std::span<const QRect> taken, const QMargins& frame,
+                       double devicePixelRatio, int glassScale);
+    // The same on the screen of `near` (or the primary one), beside it and
+    // the main window it belongs to; frame margins like theirs.
+    void placeBeside(const QWidget* near, int glassScale);
+
+    // Asks for a capture file and opens it, playing, in a new replay window
+    // beside `parent`, its glass at the scale of the module window it came
+    // from.
     static void openFromDialog(QWidget* parent);
+    // What openFromDialog() does once the path is known; null with `error`.
+    static ReplayWindow* openCapture(const QString& path, QWidget* near, QString& error);
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void rebuildModule();
     void playTo(std::size_t index, std::uint64_t fs);
     void showPosition();
-    void appendLog();
     void tick();
 
     CaptureRecording recording_;
@@ -70,12 +91,10 @@ private:
     QComboBox* speedBox_;
     QSlider* slider_;
     QLabel* timeLabel_;
-    QPlainTextEdit* logView_;
     QTimer* timer_;
     QElapsedTimer clock_;
     std::size_t next_ = 0;       // next write to play
     std::uint64_t headFs_ = 0;
-    std::uint64_t logSeen_ = 0;  // log serials shown so far
     double speed_ = 1.0;
     bool playing_ = false;
     bool sliderFromCode_ = false;

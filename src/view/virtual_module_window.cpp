@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -28,7 +29,8 @@ void removeStretches(QBoxLayout* layout) {
 
 }  // namespace
 
-VirtualModuleWindow::VirtualModuleWindow(VirtualModule& module, int portNumber, QWidget* parent)
+VirtualModuleWindow::VirtualModuleWindow(VirtualModule& module, int portNumber, QWidget* parent,
+                                         ControllerLog* log)
     : QWidget(parent, Qt::Window), module_(&module), port_(portNumber) {
     setObjectName(QStringLiteral("VirtualModuleWindow"));
     setWindowTitle(QStringLiteral("Module virtuel (LPT%1)").arg(portNumber));
@@ -40,6 +42,10 @@ VirtualModuleWindow::VirtualModuleWindow(VirtualModule& module, int portNumber, 
     log_ = new ControllerLogView(this);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("ModuleTabs"));
+    stateScroll_ = new QScrollArea(this);
+    stateScroll_->setWidgetResizable(true);
+    stateScroll_->setFrameShape(QFrame::NoFrame);
+    stateScroll_->hide();
 
     root_ = new QVBoxLayout(this);
     root_->setContentsMargins(6, 6, 6, 6);
@@ -58,10 +64,11 @@ VirtualModuleWindow::VirtualModuleWindow(VirtualModule& module, int portNumber, 
     root_->addLayout(upper_, 2);
     openReplay_ = new QPushButton(QStringLiteral("Rejouer une capture…"), this);
     openReplay_->setObjectName(QStringLiteral("OpenReplay"));
+    openReplay_->setToolTip(QStringLiteral(
+        "Ouvre une capture d'analyseur logique (.vcd, .sr) et la rejoue dans un module à part"));
     connect(openReplay_, &QPushButton::clicked, this, &VirtualModuleWindow::replayRequested);
 
-    if (module.log() == nullptr) module.enableLog();
-    log_->setLog(module.log());
+    attach(module, log);
 
     // The glass setting kept for this port, else the default glass.
     {
@@ -81,6 +88,19 @@ VirtualModuleWindow::VirtualModuleWindow(VirtualModule& module, int portNumber, 
     timer_->setInterval(pollIntervalMs());
     connect(timer_, &QTimer::timeout, this, &VirtualModuleWindow::poll);
     refresh();
+}
+
+void VirtualModuleWindow::attach(VirtualModule& module, ControllerLog* log) {
+    module_ = &module;
+    seenAny_ = false;
+    if (log == nullptr) {
+        if (module.log() == nullptr) module.enableLog();
+        log = module.log();
+        // 25 frames a second make one line that counts them.
+        log->setFoldRepeats(true);
+    }
+    log_->setLog(log);
+    if (timer_ != nullptr && isVisible()) timer_->start();
 }
 
 VirtualModuleWindow::~VirtualModuleWindow() {
@@ -106,6 +126,8 @@ void VirtualModuleWindow::arrange(int glassScale, Arrangement arrangement) {
     if (arrangement == Arrangement::PanelBeside) {
         // The glass's setting and the state beside the glass, the log below.
         tabs_->hide();
+        if (stateScroll_->widget() == state_) stateScroll_->takeWidget();
+        stateScroll_->hide();
         state_->setParent(this);
         log_->setParent(this);
         removeStretches(sideColumn_);
@@ -119,8 +141,13 @@ void VirtualModuleWindow::arrange(int glassScale, Arrangement arrangement) {
         // Everything under the glass; state and log share the room as tabs.
         removeStretches(sideColumn_);
         glassColumn_->addWidget(settings_);
-        tabs_->addTab(state_, QStringLiteral("État"));
+        sideColumn_->removeWidget(state_);
+        stateScroll_->setWidget(state_);
+        state_->show();
+        tabs_->addTab(stateScroll_, QStringLiteral("État"));
         tabs_->addTab(log_, QStringLiteral("Journal"));
+        tabs_->setTabToolTip(0, QStringLiteral("Registres et compteurs du contrôleur"));
+        tabs_->setTabToolTip(1, QStringLiteral("Ce que le contrôleur a reçu"));
         root_->addWidget(tabs_, 1);
         tabs_->show();
     }

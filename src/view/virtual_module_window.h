@@ -17,12 +17,14 @@
 
 class QBoxLayout;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTimer;
 class QVBoxLayout;
 
 namespace vitrolux {
 
+class ControllerLog;
 class ControllerLogView;
 class GlassSettingsPanel;
 class LcdGlassView;
@@ -35,7 +37,10 @@ public:
     using Field = ModuleStatePanel::Field;
     enum class Arrangement { PanelBeside, PanelBelow };
 
-    VirtualModuleWindow(VirtualModule& module, int portNumber, QWidget* parent = nullptr);
+    // Shows `log` when given (a replay's, with its times), else the
+    // module's own, which it turns on, repeats folded.
+    VirtualModuleWindow(VirtualModule& module, int portNumber, QWidget* parent = nullptr,
+                        ControllerLog* log = nullptr);
     ~VirtualModuleWindow() override;
 
 signals:
@@ -48,6 +53,8 @@ public:
     void poll();
     // The module is going away: stop looking at it.
     void detach();
+    // Looks at another module (and log, as in the constructor) from now on.
+    void attach(VirtualModule& module, ControllerLog* log = nullptr);
 
     // Lays the window out with the glass at `glassScale`.
     void arrange(int glassScale, Arrangement arrangement);
@@ -89,8 +96,9 @@ private:
     QVBoxLayout* glassColumn_;  // the glass and its lines
     QVBoxLayout* sideColumn_;   // beside the glass, when there is room
     QTabWidget* tabs_;
+    QScrollArea* stateScroll_;  // the state as a tab scrolls, so the window can be short
     QPushButton* openReplay_;  // "Rejouer une capture…"
-    QTimer* timer_;
+    QTimer* timer_ = nullptr;
     Arrangement arrangement_ = Arrangement::PanelBelow;
     bool arranged_ = false;
     std::uint64_t seen_ = 0;

@@ -4,9 +4,6 @@
 #include "window/run_window.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -21,7 +18,9 @@
 #include "devices/device_registry.h"
 #include "lcdlink/vcd_trace.h"
 #include "lcdlink/workbench.h"
+#include "view/lcd_glass_view.h"
 #include "view/replay_window.h"
+#include "view/window_language.h"
 
 namespace {
 
@@ -47,12 +46,14 @@ int runReplayWindow(const vitrolux::CommandLine& options) {
     char** argv = qtArguments(options, argc);
     QApplication app(*argc, argv);
     QApplication::setApplicationName("Vitrolux");
+    installWindowTranslations();
     ReplayWindow window;
     QString error;
     if (!window.load(QString::fromStdString(options.replayWindow), error)) {
         std::fprintf(stderr, "vitrolux: --replay %s\n", error.toStdString().c_str());
         return kExitUsage;
     }
+    window.placeBeside(nullptr, LcdGlassView::kDefaultScale);
     window.show();
     window.play();
     return QApplication::exec();
@@ -93,12 +94,8 @@ int runWindow(const CommandLine& options) {
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(*argc, argv);
     QApplication::setApplicationName("Vitrolux");
-    // The file dialogs and message boxes speak the desktop's language, where
-    // Qt's translations are installed.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(), "qtbase", "_",
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    // The windows, their file dialogs and message boxes speak French.
+    installWindowTranslations();
     TForm1 form(bench);
     if (trace != nullptr) reportTraceFailures(*trace, options.trace, form);
     CloseOnSignals closeOnSignals(form);

@@ -6,10 +6,12 @@
 #include <QMargins>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
-#include "window/window_placement.h"
+#include "view/window_placement.h"
 #include "pcd8544/virtual_module.h"
 #include "lcdlink/workbench.h"
 
@@ -26,15 +28,31 @@ inline const QKeySequence kShowModuleWindowsKey{QKeySequence(Qt::CTRL | Qt::Key_
 // themselves are not touched.
 void showModuleWindows(QWidget& main);
 
-// The layout and frame for a module window beside `mainFrame` on `screen`,
-// its frame having the given margins: the biggest glass and fullest
-// arrangement that fit without covering the main window.
-WindowPlan planModuleWindow(VirtualModuleWindow& window, const QRect& screen,
-                            const QRect& mainFrame, const QMargins& frame);
+// The layouts a module window may take, best first, on a screen of that
+// device pixel ratio: the glass never below 3 device pixels per module
+// pixel, nor below 2 logical ones.
+std::vector<WindowLayout> moduleWindowLayouts(double devicePixelRatio);
 
-// Lays out and places a module window beside `main` without covering it:
-// the biggest glass and fullest arrangement that fit on its screen.
+// The layout and frame for a module window on `screen`, its frame having
+// the given margins: the biggest glass and fullest arrangement that fit
+// without covering `taken` (the main window's frame first, then the other
+// windows to keep clear).
+WindowPlan planModuleWindow(VirtualModuleWindow& window, const QRect& screen,
+                            std::span<const QRect> taken, const QMargins& frame,
+                            double devicePixelRatio = 1.0);
+WindowPlan planModuleWindow(VirtualModuleWindow& window, const QRect& screen,
+                            const QRect& mainFrame, const QMargins& frame,
+                            double devicePixelRatio = 1.0);
+
+// Lays out and places a module window beside `main` without covering it nor
+// the other module windows shown: the biggest glass and fullest arrangement
+// that fit on its screen.
 void placeModuleWindow(VirtualModuleWindow& window, const QWidget* main);
+
+// The window's remembered place and layout, its frame brought onto the
+// screen; false (and nothing restored) when none is kept, or when the place
+// would cover the main window or another module window.
+bool restoreModuleWindow(VirtualModuleWindow& window, const QWidget* main);
 
 // Gives the module its "Module virtuel" window, made at the first open.
 void attachModuleWindow(VirtualModule& module, int portNumber);

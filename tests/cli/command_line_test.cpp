@@ -107,7 +107,12 @@ TEST(CommandHelp, LinesFitEightyColumns) {
     for (const CommandEntry& entry : programCommands()) texts.push_back(parseProgramCommandLine({entry.name, "-h"}).helpText);
     for (const std::string& text : texts) {
         std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) EXPECT_LE(line.size(), 80u) << line;
+        for (std::string line; std::getline(in, line);) {
+            // Columns: UTF-8 continuation bytes take none.
+            const auto columns = std::count_if(line.begin(), line.end(),
+                                               [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+            EXPECT_LE(columns, 80) << line;
+        }
         EXPECT_EQ(text.find(" TEXT "), std::string::npos) << text;
         EXPECT_EQ(text.back(), '\n');
     }

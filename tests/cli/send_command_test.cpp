@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <cmath>
 #include <csignal>
 #include <map>
 
@@ -18,6 +19,7 @@
 #include "lcdlink/leaping_ticks.h"
 #include "lcdlink/recording_device.h"
 #include "pcd8544/glass_colour.h"
+#include "pcd8544/lcd_glass.h"
 #include "pcd8544/virtual_module.h"
 
 namespace vitrolux::testing {
@@ -317,6 +319,98 @@ TEST(SendProgram, UsageErrorsAndUnreadableInputsAreExit2) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(run.err.rfind("vitrolux send: ", 0), 0u) << run.err;
     }
+}
+
+}  // namespace
+}  // namespace vitrolux::testing
+
+namespace vitrolux::testing {
+namespace {
+
+QImage pngAt(const std::string& path) { return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32); }
+
+// One glass, one palette, one PNG writer: the glass that send draws of the
+// module it drove, the glass that convert draws of the same picture, and
+// the glass that replay draws from send's own trace are the same pixels,
+// those of the window's palette.
+TEST_F(Send, SendConvertAndReplayDrawTheSameGlass) {
+    const std::string a = picture("a.ima", 5);
+    device_ = [] { return new VirtualModule; };
+    ASSERT_EQ(send({a, "--lpt1", "virtual", "--png", path("send.png"), "--scale", "3", "--trace", path("t.vcd")}), 0);
+    ASSERT_EQ(runCommand({"convert", a, path("convert.png"), "--glass", "--scale", "3"}), 0);
+    ASSERT_EQ(runCommand({"replay", path("t.vcd"), "--glass", "--png", path("replay.png"), "--scale", "3"}), 0);
+    const QImage sent = pngAt(path("send.png")), converted = pngAt(path("convert.png")),
+                 replayed = pngAt(path("replay.png"));
+    ASSERT_EQ(sent.size(), QSize(84 * 3, 48 * 3));
+    EXPECT_TRUE(sent == converted) << "send and convert";
+    EXPECT_TRUE(sent == replayed) << "send and replay";
+
+    // The colours are the window's, at Vop 72 with bias 3 on our glass.
+    Pcd8544Registers r;
+    r.Vop = 72;
+    r.BS = 3;
+    const GlassLevels levels = glassLevels(r);
+    const auto colour = [](double darkness) {
+        return glassRgb(static_cast<std::uint8_t>(std::lround(darkness * 255))) & 0xFFFFFFu;
+    };
+    const PixelGrid& grid = pictures_.at("a.ima");
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x)
+            ASSERT_EQ(sent.pixel(3 * x + 2, 3 * y + 1) & 0xFFFFFFu,
+                      colour(grid[cellIndex(x, y)] != 0 ? levels.on : levels.off))
+                << x << "," << y;
+}
+
+// Without --glass, convert and replay agree on black on white too.
+TEST_F(Send, ConvertAndReplayDrawTheSamePictureBlackOnWhite) {
+    const std::string a = picture("a.ima", 7);
+    device_ = [] { return new VirtualModule; };
+    ASSERT_EQ(send({a, "--lpt1", "virtual", "--trace", path("t.vcd")}), 0);
+    ASSERT_EQ(runCommand({"convert", a, path("convert.png"), "--scale", "2"}), 0);
+    ASSERT_EQ(runCommand({"replay", path("t.vcd"), "--png", path("replay.png"), "--scale", "2"}), 0);
+    const QImage converted = pngAt(path("convert.png")), replayed = pngAt(path("replay.png"));
+    ASSERT_EQ(converted.size(), QSize(168, 96));
+    EXPECT_TRUE(converted == replayed);
+    EXPECT_EQ(converted.pixel(0, 0) & 0xFFFFFFu, pictures_.at("a.ima")[0] != 0 ? 0u : 0xFFFFFFu);
+}
+
+}  // namespace
+}  // namespace vitrolux::testing
+
+namespace vitrolux::testing {
+namespace {
+
+// --glass PRESET: the window's presets by name for send, convert and
+// replay; each draws the same glass on the preset's liquid, and a more
+// sensitive liquid darkens the same pixels more.
+TEST_F(Send, GlassPresetsByTheWindowsNames) {
+    const std::string a = picture("a.ima", 5);
+    device_ = [] { return new VirtualModule; };
+    ASSERT_EQ(send({a, "--lpt1", "virtual", "--png", path("send.png"), "--glass", "Très sensible", "--trace",
+                    path("t.vcd")}),
+              0);
+    ASSERT_EQ(runCommand({"convert", a, path("convert.png"), "--glass", "tres-sensible"}), 0);
+    ASSERT_EQ(runCommand({"replay", path("t.vcd"), "--png", path("replay.png"), "--glass", "TRÈS SENSIBLE"}), 0);
+    ASSERT_EQ(runCommand({"convert", a, path("ours.png"), "--glass"}), 0);
+    const QImage sent = pngAt(path("send.png")), converted = pngAt(path("convert.png")),
+                 replayed = pngAt(path("replay.png")), ours = pngAt(path("ours.png"));
+    EXPECT_TRUE(sent == converted);
+    EXPECT_TRUE(sent == replayed);
+    // Off pixels at Vop 72, bias 3: darker on the sensitive liquid.
+    const PixelGrid& grid = pictures_.at("a.ima");
+    int off = 0;
+    while (grid[off] != 0) ++off;
+    EXPECT_LT(qGray(sent.pixel(off % kColumns, off / kColumns)), qGray(ours.pixel(off % kColumns, off / kColumns)));
+
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"convert", a, path("x.png"), "--glass", "Opaque"},
+          std::vector<std::string>{"replay", path("t.vcd"), "--png", path("x.png"), "--glass", "Opaque"}}) {
+        const CommandLine cl = parseProgramCommandLine(bad);
+        EXPECT_NE(cl.error.find("'Opaque' is no glass preset (Très sensible, Sensible, Moyen, Vitrolux, Peu sensible)"),
+                  std::string::npos)
+            << cl.error;
+    }
+    EXPECT_EQ(send({a, "--lpt1", "virtual", "--glass", "Moyen"}), 2) << "--glass needs --png";
 }
 
 }  // namespace

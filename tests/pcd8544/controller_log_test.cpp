@@ -45,7 +45,7 @@ protected:
 };
 
 const char kSupplyOn[] = "Supply on (registers and RAM undefined until a reset)";
-const char kFrame[] = "Frame: 504 data bytes, each bank after Set X 0, Set Y";
+const char kFrame[] = "Frame: 504 data bytes, bank by bank (Set X 0, Set Y 0–5)";
 
 TEST_F(LogTest, OurPowerOnIsSixCommandsAndThreeFramesAndOffIsSupplyOff) {
     Power_On_Module(bench);
@@ -275,6 +275,71 @@ TEST(ControllerLogCap, AMinuteOfFramesStaysWithinTheCap) {
     EXPECT_EQ(log.entries().size(), 50u);
     EXPECT_EQ(log.endSerial(), 3u + 1200u);  // supply, reset (RES was low), function set
     EXPECT_EQ(describe(log.entries().back()), kFrame);
+}
+
+// Folded, a minute of frames at 25 a second is one line that counts them
+// and keeps the last one's time, and the power-on stays in view; anything
+// else in between starts a new line.
+TEST(ControllerLogFolding, RepeatsCountOnOneLineWithTheLastTime) {
+    Workbench bench;
+    auto device = std::make_unique<RecordingDevice>();
+    RecordingDevice& rec = *device;
+    bench.VicLPT.setDevice(1, std::move(device));
+    ASSERT_TRUE(Open_Port(bench, 1));
+    bench.lines.Set_VDD(1);
+    bench.lines.Set_RES(1);
+    Send_Byte(bench.lines, 0x20, kCommand);
+    const std::vector<std::uint8_t> setup = rec.dataWrites();
+    rec.writes.clear();
+    Upload_Frame(bench.lines, LcdRam{});
+    const std::vector<std::uint8_t> frame = rec.dataWrites();
+    rec.writes.clear();
+    Send_Byte(bench.lines, 0x0C, kCommand);
+    const std::vector<std::uint8_t> normal = rec.dataWrites();
+
+    ControllerLog log(50);
+    log.setFoldRepeats(true);
+    ControllerEventDecoder decoder(log);
+    std::int64_t t = 0;
+    for (std::uint8_t v : setup) decoder.write(v, ++t);
+    // Frame n starts at 1000 (n + 1).
+    for (int n = 0; n < 1500; ++n) {
+        t = 1000 * (n + 1);
+        for (std::uint8_t v : frame) decoder.write(v, ++t);
+    }
+    for (int n = 0; n < 2; ++n)
+        for (std::uint8_t v : normal) decoder.write(v, ++t);
+    for (std::uint8_t v : frame) decoder.write(v, ++t);
+    decoder.flush();
+    log.flush();
+
+    ASSERT_EQ(textsOf(log), (Texts{kSupplyOn, "Reset", "Function set: PD 0, V 0, H 0", kFrame,
+                                   "Display normal", kFrame}));
+    const ControllerEvent& frames = log.entries()[3];
+    EXPECT_EQ(frames.repeats, 1500u);
+    EXPECT_GT(frames.time, 1000);
+    EXPECT_LT(frames.time, 2000);
+    EXPECT_EQ(frames.lastTime, frames.time + 1499 * 1000);
+    EXPECT_EQ(log.entries()[4].repeats, 2u);
+    EXPECT_EQ(log.entries()[5].repeats, 1u);
+}
+
+TEST(ControllerLogFolding, AFoldedRunTakesNoMoreBytes) {
+    ControllerLog log;
+    log.setFoldRepeats(true);
+    ControllerEvent byte;
+    byte.kind = ControllerEventKind::Data;
+    byte.x = byte.lastX = 5;
+    ControllerEvent setX;
+    setX.instruction = Instruction::SetX;
+    setX.byte = 0x85;
+    log.controllerEvent(byte);
+    log.controllerEvent(byte);  // the same address again: X wrapped round
+    ControllerEvent next = byte;
+    next.x = next.lastX = 6;
+    log.controllerEvent(next);
+    EXPECT_EQ(textsOf(log), (Texts{"1 data byte, bank 0, X 5", "1 data byte, bank 0, X 6"}));
+    EXPECT_EQ(log.entries()[0].repeats, 2u);
 }
 
 // A replay has only line levels and its own times: the same words, stamped

@@ -52,13 +52,29 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-// Code lines of the README that start with the program's name; a line
-// with '[' is a synopsis, not an example.
+// Examples that cannot run in a test as written, and why. Each must still
+// be in the README, so that the list stays the README's.
+struct NotRun {
+    const char* example;
+    const char* why;
+};
+constexpr NotRun kNotRun[] = {
+    {"vitrolux replay /tmp/lcd.vcd --log",
+     "a live recipe on a fixed path in /tmp, which tests must not use; replay's own tests cover pipes"},
+    {"vitrolux send logo.png --lpt1 /dev/parport0 --trace /tmp/lcd.vcd", "the other half of that recipe"},
+    {"vitrolux replay - --log --map SCLK=D0,SDIN=D1,SCE=D2,DC=D3,RES=D4",
+     "reads a logic analyser through sigrok-cli (-d fx2lafw)"},
+};
+
+// Code lines of the README that start with the program's name, a shell
+// comment after them left out; a line with '[' is a synopsis, not an
+// example.
 std::vector<Example> readmeExamples() {
     std::ifstream in(VITROLUX_SOURCE_DIR "/README.md");
     std::vector<Example> out;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("    ", 0) != 0) continue;
+        if (const std::size_t comment = line.find(" #"); comment != std::string::npos) line.resize(comment);
         const std::vector<std::string> w = words(line);
         if (w.size() < 2 || w[0] != "vitrolux" || line.find('[') != std::string::npos) continue;
         out.push_back({"README.md", {w.begin() + 1, w.end()}});
@@ -189,11 +205,16 @@ TEST(Examples, EveryReadmeAndHelpExampleRunsAsWritten) {
     EXPECT_EQ(shown("vitrolux convert logo.h logo.bin --layout rows-msb"), 2);
     EXPECT_GE(examples.size(), 10u);
 
+    for (const NotRun& n : kNotRun) EXPECT_EQ(shown(n.example), 1) << n.example << " is no longer in the README";
+
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     makeFixtures(QDir(dir.path()));
     for (const Example& e : examples) {
         SCOPED_TRACE(e.where + ": " + joined(e.args));
+        if (std::any_of(std::begin(kNotRun), std::end(kNotRun),
+                        [&e](const NotRun& n) { return joined(e.args) == n.example; }))
+            continue;
         const std::vector<std::string>& args = e.args;
         const Outcome run = args[0] == "send" ? sendInFolder(dir.path(), args) : runInFolder(dir.path(), args);
         EXPECT_EQ(run.exitCode, 0);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "firmware_capture.h"
 #include "test_folder.h"
@@ -82,7 +83,7 @@ TEST_F(ReplayCommand, PictureAtTheEndAndAtAnEarlierMoment) {
     EXPECT_EQ(qGray(before.pixel(60, 3)), 255);
 }
 
-TEST_F(ReplayCommand, GlassPictureIsGreyAtTheCapturesContrast) {
+TEST_F(ReplayCommand, GlassPictureAtTheCapturesContrast) {
     const std::string png = dir + "glass.png";
     const Outcome r = replay("'" + capture + "' --glass --png '" + png + "'");
     ASSERT_EQ(r.code, 0) << r.err;
@@ -146,6 +147,8 @@ TEST_F(ReplayCommand, BadInputEndsWithCodeTwoAndOneLine) {
         {"'" + capture + "' --bogus", "--bogus"},
         {"'" + capture + "' --png /nonexistent-dir/end.png", "/nonexistent-dir/end.png"},
         {"'" + capture + "' --frames /proc/version", "not a folder"},
+        {"'" + capture + "' --png '" + dir + "late.png' --at 10s", "--at 10s: after the end of the capture"},
+        {"'" + capture + "' --map SDIN=SCLK", "one signal cannot be two lines"},
     };
     for (const Case& c : cases) {
         const Outcome r = replay(c.args);
@@ -153,6 +156,78 @@ TEST_F(ReplayCommand, BadInputEndsWithCodeTwoAndOneLine) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.args << ": " << r.err;
     }
+}
+
+// Standard input and a pipe, read as they come: no rewinding to look for
+// a session file.
+TEST_F(ReplayCommand, StandardInputAndPipes) {
+    const Outcome fromFile = replay("'" + capture + "' --log");
+    ASSERT_EQ(fromFile.code, 0) << fromFile.err;
+    const Outcome redirected = replay("- --log < '" + capture + "'");
+    ASSERT_EQ(redirected.code, 0) << redirected.err;
+    const Outcome piped = replay("- --log", "cat '" + capture + "' |");
+    ASSERT_EQ(piped.code, 0) << piped.err;
+    // The same log and summary, but for the capture's name.
+    const auto body = [](const std::string& out) { return out.substr(0, out.find("capture: ")); };
+    EXPECT_NE(body(fromFile.out).find("Display normal"), std::string::npos) << fromFile.out;
+    EXPECT_EQ(body(redirected.out), body(fromFile.out));
+    EXPECT_EQ(body(piped.out), body(fromFile.out));
+    EXPECT_NE(piped.out.find("capture: -,"), std::string::npos) << piped.out;
+    const Outcome session = replay("-", "printf 'PK\\003\\004zip' |");
+    EXPECT_EQ(session.code, 2);
+    EXPECT_NE(session.err.find("standard input: a PulseView session is read from a file"), std::string::npos)
+        << session.err;
+}
+
+// The most common hobby start (Vop 48 at bias 4) keeps every data-sheet
+// rule: --strict passes it, and the glass is a note.
+TEST_F(ReplayCommand, StrictPassesCleanFirmwareAndNotesTheGlass) {
+    FirmwareCapture hobby;
+    hobby.powerUp();
+    hobby.commands({0x21, 0xB0, 0x04, 0x14, 0x20, 0x0C});
+    for (int i = 0; i < 84; ++i) hobby.data(0xFF);
+    hobby.end();
+    const std::string path = dir + "hobby.vcd";
+    hobby.save(path);
+    const Outcome r = replay("'" + path + "' --strict --log");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("findings: none\nnote: glass: Vop 48 at bias 4 (1/7) shows no picture"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  note: glass: Vop 48"), std::string::npos) << "in the log too: " << r.out;
+}
+
+// A frame is written only when its picture differs from the one before;
+// frames.txt lists every frame, naming the file that shows it.
+TEST_F(ReplayCommand, FramesWrittenOnlyWhenThePictureChanges) {
+    FirmwareCapture contrast;
+    contrast.powerUp();
+    contrast.commands({0x21, 0x80 | 72, 0x06, 0x13, 0x20, 0x0C, 0x80, 0x40});
+    for (int i = 0; i < 84; ++i) fw.data(i < 42 ? 0xFF : 0x00);
+    contrast.end();
+    contrast.commands({0x21, 0x80 | 74, 0x20});  // a contrast change: the same driven picture
+    contrast.end();
+    const std::string path = dir + "contrast.vcd";
+    contrast.save(path);
+    const std::string frames = dir + "frames", glass = dir + "glass";
+    std::filesystem::remove_all(frames);
+    std::filesystem::remove_all(glass);
+    Outcome r = replay("'" + path + "' --frames '" + frames + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("frames: 2"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(frames + "/frame-00001.png"));
+    EXPECT_FALSE(std::filesystem::exists(frames + "/frame-00002.png"));
+    std::istringstream list(slurp(frames + "/frames.txt"));
+    std::string line;
+    int lines = 0;
+    while (std::getline(list, line)) {
+        ++lines;
+        EXPECT_EQ(line.rfind("frame-00001.png  ", 0), 0u) << line;
+    }
+    EXPECT_EQ(lines, 2);
+    // On the glass the contrast shows: two files.
+    r = replay("'" + path + "' --frames '" + glass + "' --glass");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(glass + "/frame-00002.png"));
 }
 
 TEST_F(ReplayCommand, PulseViewSessionReplaysAsItsDump) {

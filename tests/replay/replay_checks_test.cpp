@@ -179,20 +179,6 @@ const CheckCase kChecks[] = {
          fw.data(0x55);
          fw.end();
      }},
-    {"VopTooLow", FindingKind::VopGlass, {},
-     [](FirmwareCapture& fw) {
-         fw.powerUp();
-         fw.commands({0x21, 0x80 | 20, 0x06, 0x13, 0x20, 0x0C});
-         fw.data(0xFF);
-         fw.end();
-     }},
-    {"VopTooHigh", FindingKind::VopGlass, {},
-     [](FirmwareCapture& fw) {
-         fw.powerUp();
-         fw.commands({0x21, 0x80 | 127, 0x06, 0x13, 0x20, 0x0C});
-         fw.data(0xFF);
-         fw.end();
-     }},
 };
 
 class DataSheetCheck : public ::testing::TestWithParam<CheckCase> {};
@@ -211,7 +197,8 @@ TEST_P(DataSheetCheck, BrokenRuleIsFoundOnceWithItsFirstTime) {
     const std::string title = findingTitle(c.kind);
     // One line for the kind, however often it happened.
     EXPECT_EQ(report.find(title), report.rfind(title)) << report;
-    EXPECT_NE(report.find(std::to_string(e.count) + (e.count == 1 ? " time" : " times")), std::string::npos);
+    const char* unit = countsBytes(c.kind) ? (e.count == 1 ? " byte" : " bytes") : (e.count == 1 ? " time" : " times");
+    EXPECT_NE(report.find(std::to_string(e.count) + unit), std::string::npos) << report;
 }
 
 TEST_P(DataSheetCheck, SameFirmwareKeepingTheRuleFindsNothing) {

@@ -119,7 +119,7 @@ TEST(ReplayRoundTrip, TraceOfEveryActionReplaysToTheLiveGlassAndRam) {
         }
     } collect(r);
     ReplaySettings settings;
-    settings.resolutionFs = capture.resolutionFs();
+    settings.resolutionFs = capture.samplingFs();
     CaptureReplay replay(settings, &collect);
     ASSERT_TRUE(capture.play(replay, error)) << error;
     replay.finish(capture.endFs());
@@ -129,11 +129,12 @@ TEST(ReplayRoundTrip, TraceOfEveryActionReplaysToTheLiveGlassAndRam) {
         EXPECT_EQ(r.glasses[i], clock.frames[i].glass) << "frame " << i;
         EXPECT_EQ(r.frames[i].ram, clock.frames[i].ram) << "frame " << i;
     }
-    // Our own sender keeps the data sheet; only the contrast set too low
-    // and too high leaves the glass without a picture.
+    // Our own sender keeps the data sheet; the contrast set too low and too
+    // high leaves the glass without a picture, which is a note, not a
+    // finding.
     const ReplayFindings& found = replay.findings();
-    EXPECT_EQ(found.total(), found.entry(FindingKind::VopGlass).count) << found.report(capture.resolutionFs());
-    EXPECT_GE(found.entry(FindingKind::VopGlass).count, 1u);
+    EXPECT_EQ(found.total(), 0u) << found.report(capture.resolutionFs());
+    EXPECT_GE(found.noteEntry(NoteKind::GlassNoPicture).count, 1u);
 }
 
 }  // namespace

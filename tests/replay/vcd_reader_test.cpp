@@ -115,6 +115,19 @@ TEST(VcdReader, SigrokExportStatesItsSamplingPeriod) {
     EXPECT_EQ(rec.changes, (std::vector<Change>{{0, 3, '1'}, {5000000000, 3, '0'}}));
 }
 
+// sigrok-cli writing a dump to standard output starts with its meta data.
+TEST(VcdReader, SigrokCliOnStandardOutputStartsWithItsSampleRate) {
+    const std::string vcd =
+        "META samplerate: 200000\n$timescale 1 us $end\n$scope module libsigrok $end\n"
+        "$var wire 1 $ D3 $end\n$upscope $end\n$enddefinitions $end\n#0 1$\n#5 0$\n";
+    MemorySource source(vcd.data(), vcd.size());
+    VcdReader reader(source);
+    ASSERT_TRUE(reader.readHeader()) << reader.error();
+    EXPECT_EQ(reader.samplePeriodFs(), 5000000000u);
+    ASSERT_EQ(reader.variables().size(), 1u);
+    EXPECT_EQ(reader.variables()[0].reference, "D3");
+}
+
 struct BrokenCase {
     const char* name;
     std::string text;
@@ -136,7 +149,7 @@ const std::string kHead = "$timescale 1 s $end\n$var wire 1 ! a $end\n$enddefini
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenFile,
     ::testing::Values(BrokenCase{"Empty", "", "empty"}, BrokenCase{"NotVcd", "hello world\n", "unexpected 'hello'"},
-                      BrokenCase{"HeaderCutShort", "$timescale 1 us $end\n$var wire 1 ! a", "$var without $end"},
+                      BrokenCase{"HeaderCutShort", "$timescale 1 us $end\n$var wire 1 ! a", "line 2, byte 21: the file ends inside a record"},
                       BrokenCase{"NoEndDefinitions", "$timescale 1 us $end\n", "$enddefinitions missing"},
                       BrokenCase{"BadTimescale", "$timescale 3 us $end\n", "bad $timescale"},
                       BrokenCase{"BadUnit", "$timescale 1 hours $end\n", "unit"},
@@ -147,7 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"TimeBackwards", kHead + "#5\n#4\n", "backwards"},
                       BrokenCase{"Garbage", kHead + "#1\n1!\n@@\n", "line 6: unexpected '@@'"},
                       BrokenCase{"BadVector", kHead + "bq2 !\n", "bad vector"},
-                      BrokenCase{"VectorWithoutId", kHead + "b1", "without identifier"}),
+                      BrokenCase{"VectorWithoutId", kHead + "b1", "line 4, byte 62: the file ends inside a record"},
+                      // Cut inside a time stamp: #45 of #4512 would go backwards.
+                      BrokenCase{"CutInsideTimeStamp", kHead + "#46\n1!\n#45", "line 6, byte 69: the file ends inside a record"},
+                      BrokenCase{"CutInsideValueChange", kHead + "#46\n1", "line 5, byte 66: the file ends inside a record"},
+                      // A binary file's bytes reach the terminal escaped.
+                      BrokenCase{"ControlBytesEscaped", kHead + "#1\n\x1B[2J\x9B\n", "unexpected '\\x1B[2J\\x9B'"},
+                      BrokenCase{"ControlBytesInHeader", "\x1B]0;title\x07 $end\n", "unexpected '\\x1B]0;title\\x07'"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(VcdReader, TokensLongerThanTheBufferAreRefusedNotRead) {
@@ -221,6 +240,74 @@ TEST(CaptureChannels, BadMapsAreRefused) {
     std::string error;
     ASSERT_TRUE(parseChannelMap("SCLK=nothere", map, error));
     EXPECT_NE(chooseChannels(named({"SCLK"}), map).error.find("nothere: no such signal"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vitrolux
+
+namespace vitrolux {
+namespace {
+
+struct NamesCase {
+    const char* name;
+    std::vector<const char*> signals;
+    std::array<int, kCaptureLines> expected;  // SCLK SDIN SCE DC RES VDD
+};
+
+// The names real captures use, matched without --map.
+const NamesCase kNameCases[] = {
+    {"DisplayLibrary", {"clk", "data", "CS#", "D/C", "RST", "VCC"}, {0, 1, 2, 3, 4, 5}},
+    {"ModulePrint", {"CLK", "DIN", "CE", "DC", "RST", "VCC"}, {0, 1, 2, 3, 4, 5}},
+    {"ActiveLowMarks", {"SCK", "SDA", "nCS", "A0", "nRST", "VDD"}, {0, 1, 2, 3, 4, 5}},
+    {"Prefixed", {"LCD_CLK", "LCD_DIN", "LCD_CE", "LCD_DC", "LCD_RESET", "lcd-vcc"}, {0, 1, 2, 3, 4, 5}},
+    {"SuffixesAndPunctuation", {"sclk_pin", "mosi", "cs_n", "d_c", "reset_b", "power"}, {0, 1, 2, 3, 4, 5}},
+    // Our own name wins over an alias; a plain alias over a prefixed one.
+    {"OwnNameFirst", {"CLK", "SCLK", "LCD_DIN", "DIN", "CE", "DC"}, {1, 3, 4, 5, -1, -1}},
+    // A bus is no line, and an SD card's chip select on the same SPI is not ours.
+    {"BusesAndOtherChips", {"data[7:0]", "sd_cs", "CLK", "DIN", "CE", "DC"}, {2, 3, 4, 5, -1, -1}},
+};
+
+class CaptureNames : public ::testing::TestWithParam<NamesCase> {};
+
+TEST_P(CaptureNames, MatchedWithoutMap) {
+    std::vector<VcdVariable> vars;
+    for (const char* n : GetParam().signals) {
+        const std::string s = n;
+        const std::size_t bracket = s.find('[');
+        vars.push_back({"top", s.substr(0, bracket), "?", bracket == std::string::npos ? 1 : 8});
+    }
+    const ChannelChoice c = chooseChannels(vars, {});
+    ASSERT_EQ(c.error, "");
+    EXPECT_EQ(c.variable, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, CaptureNames, ::testing::ValuesIn(kNameCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(CaptureNames, AmbiguousNamesListTheCandidates) {
+    std::vector<VcdVariable> vars;
+    for (const char* n : {"LCD_CLK", "nokia_sck", "DIN", "CE", "DC"}) vars.push_back({"top", n, "?", 1});
+    const ChannelChoice c = chooseChannels(vars, {});
+    EXPECT_NE(c.error.find("several signals could be SCLK (top.LCD_CLK, top.nokia_sck)"), std::string::npos)
+        << c.error;
+    EXPECT_NE(c.error.find("--map SCLK="), std::string::npos) << c.error;
+    // --map settles it.
+    std::vector<ChannelMapEntry> map;
+    std::string error;
+    ASSERT_TRUE(parseChannelMap("SCLK=nokia_sck", map, error));
+    EXPECT_EQ(chooseChannels(vars, map).error, "");
+}
+
+TEST(CaptureNames, OneSignalCannotCarryTwoLines) {
+    std::vector<VcdVariable> vars;
+    for (const char* n : {"SCLK", "D1", "SCE", "DC"}) vars.push_back({"top", n, "?", 1});
+    for (const char* text : {"SDIN=SCLK", "SDIN=D1,SCE=D1"}) {
+        std::vector<ChannelMapEntry> map;
+        std::string error;
+        ASSERT_TRUE(parseChannelMap(text, map, error));
+        const ChannelChoice c = chooseChannels(vars, map);
+        EXPECT_NE(c.error.find("one signal cannot be two lines"), std::string::npos) << text << ": " << c.error;
+    }
 }
 
 }  // namespace

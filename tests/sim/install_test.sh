@@ -64,9 +64,8 @@ for run in $runs; do
     head -c 8 "$tmp/out/$run.png" | cmp -s - <(printf '\x89PNG\r\n\x1a\n') || fail "$run.png is no PNG"
     "$vitrolux" replay "$tmp/out/$run.vcd" --png "$tmp/out/$run-replay.png" > "$tmp/out/$run-replay.txt" ||
         fail "vitrolux replay $run.vcd failed"
-    # The replay still counts the glass judgement among its findings; the
-    # library keeps it apart as a note.
-    { grep '^finding: ' "$tmp/out/$run-replay.txt" || true; } | { grep -v 'Vop at which the glass' || true; } |
+    # The glass judgement is a note in both.
+    { grep '^finding: ' "$tmp/out/$run-replay.txt" || true; } |
         diff - "$tmp/out/$run-findings.txt" || fail "$run: the replay of the trace finds otherwise"
     cmp -s "$tmp/out/$run.png" "$tmp/out/$run-replay.png" || fail "$run: the replay's picture differs"
 done

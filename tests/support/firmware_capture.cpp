@@ -21,15 +21,16 @@ private:
 
 }  // namespace
 
-Replayed replayText(const std::string& vcd, const std::string& mapText, bool log) {
+Replayed replayText(const std::string& vcd, const std::string& mapText, bool log, double vth) {
     Replayed out;
     std::vector<ChannelMapEntry> map;
     if (!parseChannelMap(mapText, map, out.error)) return out;
     CaptureFile capture;
     if (!capture.openText(vcd, "capture", map, out.error)) return out;
     ReplaySettings settings;
-    settings.resolutionFs = capture.resolutionFs();
+    settings.resolutionFs = capture.samplingFs();
     settings.log = log;
+    settings.vth = vth;
     Collect collect(out);
     CaptureReplay replay(settings, &collect);
     capture.play(replay, out.error);

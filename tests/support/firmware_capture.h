@@ -212,6 +212,8 @@ struct Replayed {
     std::string error;
 };
 
-Replayed replayText(const std::string& vcd, const std::string& map = "", bool log = false);
+// `vth`: the glass that frames and glass notes are judged on.
+Replayed replayText(const std::string& vcd, const std::string& map = "", bool log = false,
+                    double vth = glass::kVth);
 
 }  // namespace vitrolux::testing

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "window/virtual_device.h"
-#include "window/window_placement.h"
+#include "view/window_placement.h"
 #include "pcd8544/virtual_module.h"
 #include "view/app_settings.h"
 #include "view/glass_settings_panel.h"
@@ -78,6 +78,41 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"Desk1920x1080", {1920, 1080}, kNoFrame, 5, true},
                       ScreenCase{"Desk1920x1080Framed", {1920, 1080}, kOpenbox, 5, true}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Scaled screens, in logical pixels: wherever the bench fits, the module
+// window lies wholly on the screen beside it, its glass at 3 device pixels
+// or more per module pixel.
+struct ScaledCase {
+    const char* name;
+    QSize screen;  // logical
+    double ratio;
+};
+
+void PrintTo(const ScaledCase& c, std::ostream* os) { *os << c.name; }
+
+class ScaledScreens : public ::testing::TestWithParam<ScaledCase> {};
+
+TEST_P(ScaledScreens, WhollyOnScreenAndOffTheBench) {
+    const ScaledCase c = GetParam();
+    VirtualModule module;
+    VirtualModuleWindow window(module, 1);
+    const QRect screen(QPoint(0, 0), c.screen);
+    const QRect bench(175, 100, 695, 577);
+    ASSERT_TRUE(screen.contains(bench));
+    const WindowPlan plan = planModuleWindow(window, screen, bench, kOpenbox, c.ratio);
+    EXPECT_TRUE(plan.free);
+    EXPECT_TRUE(screen.contains(plan.frame));
+    EXPECT_FALSE(plan.frame.intersects(bench));
+    EXPECT_GE(plan.layout.glassScale * c.ratio, 3.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScaledScreens,
+    ::testing::Values(ScaledCase{"Full1920x1080At1_5", {1280, 720}, 1.5},
+                      ScaledCase{"Wqhd2560x1440At2", {1280, 720}, 2.0},
+                      ScaledCase{"Wqhd2560x1440At1_5", {1706, 960}, 1.5},
+                      ScaledCase{"Uhd3840x2160At2", {1920, 1080}, 2.0}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Too small a screen for any layout: the smallest, on the screen, as far
 // from the bench as it goes.

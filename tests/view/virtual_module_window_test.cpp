@@ -1,7 +1,12 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QAbstractSpinBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +27,7 @@
 #include "view/glass_settings_panel.h"
 #include "view/lcd_glass_view.h"
 #include "view/line_leds_view.h"
+#include "view/readout_label.h"
 #include "view/virtual_module_window.h"
 
 namespace vitrolux::testing {
@@ -326,12 +332,64 @@ TEST_F(VirtualWindowTest, GlassReadoutsShowVoltagesClampAndBestVop) {
     EXPECT_EQ(w.glassSettings().readoutText(R::BestVop), QStringLiteral("65 à 1/7 sur ce verre"));
 }
 
+// From Vop 72 to the clamped 127, nothing moves: the readouts keep their
+// width, the glass its scale; a text too long for its place is cut and
+// whole in the tooltip.
+TEST_F(VirtualWindowTest, ReadoutsKeepTheirPlaceWhateverTheyShow) {
+    ASSERT_TRUE(Open_Port(bench, 1));
+    VirtualModuleWindow& w = *window();
+    w.arrange(4, VirtualModuleWindow::Arrangement::PanelBelow);
+    w.resize(w.sizeFor(4, VirtualModuleWindow::Arrangement::PanelBelow));
+    w.show();
+    powerOn();
+    w.poll();
+    QCoreApplication::processEvents();
+    const auto readouts = w.findChildren<ReadoutLabel*>();
+    ASSERT_FALSE(readouts.isEmpty());
+    std::vector<QRect> before;
+    for (const ReadoutLabel* r : readouts) before.push_back(r->geometry());
+    const int scale = w.glass().scale();
+    for (std::uint8_t c : {std::uint8_t{0x21}, std::uint8_t{0x80 | 127}, std::uint8_t{0x20}}) command(c);
+    w.poll();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < readouts.size(); ++i)
+        EXPECT_EQ(readouts[i]->geometry(), before[static_cast<std::size_t>(i)])
+            << readouts[i]->fullText().toStdString();
+    EXPECT_EQ(w.glass().scale(), scale);
+    for (const ReadoutLabel* r : readouts) {
+        EXPECT_TRUE(r->toolTip().endsWith(r->fullText())) << r->toolTip().toStdString();
+        EXPECT_LE(r->fontMetrics().horizontalAdvance(r->text()), r->width());
+    }
+    w.hide();
+}
+
+// Every control of the module window says what it is for.
+TEST_F(VirtualWindowTest, EveryControlHasATooltip) {
+    ASSERT_TRUE(Open_Port(bench, 1));
+    VirtualModuleWindow& w = *window();
+    for (const QWidget* c : w.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<const QAbstractButton*>(c) || qobject_cast<const QComboBox*>(c) ||
+                             qobject_cast<const QAbstractSpinBox*>(c) ||
+                             qobject_cast<const ReadoutLabel*>(c) || qobject_cast<const QPlainTextEdit*>(c);
+        // The tab bar's own scroll arrows are Qt's.
+        if (!control || qobject_cast<const QTabBar*>(c->parentWidget()) != nullptr) continue;
+        EXPECT_FALSE(c->toolTip().isEmpty()) << c->metaObject()->className() << " "
+                                             << c->objectName().toStdString();
+    }
+    const LineLedsView& leds = w.leds();
+    EXPECT_EQ(leds.toolTipAt(QPoint(5, 5)), QStringLiteral("VDD : bas (alimentation du module)"));
+}
+
 TEST_F(VirtualWindowTest, GlassSettingPlaceAndSizeAreRemembered) {
     ASSERT_TRUE(Open_Port(bench, 1));
     VirtualModuleWindow* first = window();
     first->glassSettings().thresholdBox()->setValue(glassPresets()[1].vth);
     first->arrange(4, VirtualModuleWindow::Arrangement::PanelBeside);
-    first->setGeometry(40, 50, 900, 700);
+    // Where the (hidden) bench would not be covered, inside the screen.
+    form->hide();
+    const QRect screen = form->screen()->availableGeometry();
+    first->setGeometry(screen.left() + 20, screen.top() + 30, screen.width() - 60,
+                       screen.height() - 80);
     const QRect kept = first->geometry();
     first->hide();
 
@@ -344,21 +402,34 @@ TEST_F(VirtualWindowTest, GlassSettingPlaceAndSizeAreRemembered) {
     EXPECT_EQ(second->arrangement(), VirtualModuleWindow::Arrangement::PanelBeside);
 }
 
-TEST_F(VirtualWindowTest, LogShowsOurPowerOnAndPowerOff) {
+// The log speaks French, numbers as the panels write them, and repeats
+// count on one line that says when the last one came.
+TEST_F(VirtualWindowTest, LogShowsOurPowerOnAndPowerOffInFrenchWithRepeatsFolded) {
     ASSERT_TRUE(Open_Port(bench, 1));
     Power_On_Module(bench);
     VirtualModuleWindow& w = *window();
     w.poll();
-    const QString frame = QStringLiteral("Frame: 504 data bytes, each bank after Set X 0, Set Y");
-    EXPECT_EQ(w.log().lines(),
-              (QStringList{QStringLiteral("Supply on (registers and RAM undefined until a reset)"),
-                           "Reset", "Reset", "Function set: PD 0, V 0, H 1",
-                           "Vop 72 (VLCD 7.38 V)", "Temperature coefficient 2",
-                           "Bias system 3 (1/8)", "Function set: PD 0, V 0, H 0",
-                           "Display normal", frame, frame, frame}));
+    const QString frame =
+        QStringLiteral("Image : 504 octets de données, banque par banque (adresse X 0, Y 0–5)");
+    const QRegularExpression folded(QStringLiteral("^(.*)  \\(×(\\d+), dernière à \\d\\d:\\d\\d:\\d\\d\\)$"));
+    QStringList texts;
+    QList<int> counts;
+    for (const QString& line : w.log().lines()) {
+        const QRegularExpressionMatch m = folded.match(line);
+        texts << (m.hasMatch() ? m.captured(1) : line);
+        counts << (m.hasMatch() ? m.captured(2).toInt() : 1);
+    }
+    EXPECT_EQ(texts, (QStringList{
+                         QStringLiteral("Alimentation établie (registres et RAM indéfinis jusqu'à un reset)"),
+                         "Reset", "Function set : PD 0, V 0, H 1", "Vop 72 (VLCD 7,38 V)",
+                         QStringLiteral("Coefficient de température 2"), "Biais 3 (1/8)",
+                         "Function set : PD 0, V 0, H 0", "Affichage normal", frame}));
+    EXPECT_EQ(counts, (QList<int>{1, 2, 1, 1, 1, 1, 1, 1, 3}));
+    // Beside the state panel, the same words and figures.
+    EXPECT_EQ(w.fieldText(VirtualModuleWindow::Field::Vop), QStringLiteral("72 (VLCD 7,38 V)"));
     Lines_Off(bench);
     w.poll();
-    EXPECT_EQ(w.log().lines().last(), QStringLiteral("Supply off"));
+    EXPECT_EQ(w.log().lines().last(), QStringLiteral("Alimentation coupée"));
 }
 
 TEST_F(VirtualWindowTest, LogPausesAndClears) {
@@ -377,13 +448,13 @@ TEST_F(VirtualWindowTest, LogPausesAndClears) {
     EXPECT_EQ(w.log().lines(), before);  // held while paused
     clickCentre(w.log().pauseButton());
     EXPECT_EQ(w.log().lines().mid(before.size()),
-              (QStringList{"Function set: PD 0, V 0, H 1", "Function set: PD 0, V 0, H 0"}));
+              (QStringList{"Function set : PD 0, V 0, H 1", "Function set : PD 0, V 0, H 0"}));
 
     clickCentre(w.log().clearButton());
     EXPECT_TRUE(w.log().lines().isEmpty());
     command(0x0C);
     w.poll();
-    EXPECT_EQ(w.log().lines(), QStringList{"Display normal"});
+    EXPECT_EQ(w.log().lines(), QStringList{"Affichage normal"});
 }
 
 // A long session keeps only the newest lines, in the log and in the view.
@@ -397,8 +468,8 @@ TEST_F(VirtualWindowTest, LogKeepsTheNewestLines) {
     w.poll();
     const QStringList lines = w.log().lines();
     EXPECT_EQ(lines.size(), cap);
-    EXPECT_EQ(lines.last(), QStringLiteral("Set Y %1").arg((cap + 99) % 6));
-    EXPECT_EQ(lines.first(), QStringLiteral("Set Y %1").arg(100 % 6));
+    EXPECT_EQ(lines.last(), QStringLiteral("Adresse Y %1").arg((cap + 99) % 6));
+    EXPECT_EQ(lines.first(), QStringLiteral("Adresse Y %1").arg(100 % 6));
 }
 
 // Growing data runs rewrite their line rather than add one per byte.
@@ -409,13 +480,13 @@ TEST_F(VirtualWindowTest, LogRunGrowsInPlace) {
     command(0x42);
     Send_Byte(bench.lines, 0xFF, kData);
     w.poll();
-    EXPECT_EQ(w.log().lines().last(), QStringLiteral("1 data byte, bank 2, X 0"));
+    EXPECT_EQ(w.log().lines().last(), QStringLiteral("1 octet de données, banque 2, X 0"));
     const auto count = w.log().lines().size();
     Send_Byte(bench.lines, 0xFF, kData);
     Send_Byte(bench.lines, 0xFF, kData);
     w.poll();
     EXPECT_EQ(w.log().lines().size(), count);
-    EXPECT_EQ(w.log().lines().last(), QStringLiteral("3 data bytes, bank 2, X 0–2"));
+    EXPECT_EQ(w.log().lines().last(), QStringLiteral("3 octets de données, banque 2, X 0–2"));
 }
 
 // Resized, the glass takes the largest whole scale that fits and draws each

@@ -8,10 +8,14 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "view/window_language.h"
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vitrolux");
+    // The windows' words as the program shows them.
+    if (!vitrolux::installWindowTranslations()) return 1;
     // What the windows remember goes to a folder of this run, never to the
     // user's settings.
     QTemporaryDir settingsDir;

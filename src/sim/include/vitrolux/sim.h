@@ -131,8 +131,10 @@ VX_SIM_API int vx_sim_write_png(const vx_sim *sim, const char *path, int glass, 
  * replay`: "finding: SCLK faster than 4 MHz (cycle under 250 ns): first
  * at 0.000001250 s (measured 200 ns), 8 times". Returns how many kinds. */
 VX_SIM_API size_t vx_sim_findings(const vx_sim *sim, char *text, size_t size);
-/* What is worth knowing but breaks no rule of the data sheet: a Vop at
- * which the glass shows no picture. Returns how many. */
+/* What is worth knowing but breaks no rule of the data sheet, in the words
+ * of `vitrolux replay`: a display state that the glass shows no picture in
+ * ("note: glass: Vop 10 at bias 3 (1/8) shows no picture on the Vitrolux
+ * glass (pixels stay clear); ..."). Returns how many kinds. */
 VX_SIM_API size_t vx_sim_notes(const vx_sim *sim, char *text, size_t size);
 /* The controller log, as the module window and `vitrolux replay --log`
  * write it, each line after its time: "0.000030250 s  Vop 72 (VLCD

@@ -1,4 +1,4 @@
-#include "replay/png_writer.h"
+#include "files/png_file.h"
 
 #include <zlib.h>
 
@@ -21,34 +21,41 @@ void chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector
     put32(out, static_cast<std::uint32_t>(crc));
 }
 
-}  // namespace
-
-GreyImage scaled(const GreyImage& image, int scale) {
-    if (scale <= 1) return image;
-    GreyImage out{image.width * scale, image.height * scale, {}};
-    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x)
-            out.pixels[static_cast<std::size_t>(y) * out.width + x] =
-                image.pixels[static_cast<std::size_t>(y / scale) * image.width + x / scale];
-    return out;
+bool allGrey(const RgbImage& image) {
+    for (std::uint32_t p : image.pixels) {
+        const std::uint32_t b = p & 0xFF;
+        if (((p >> 8) & 0xFF) != b || ((p >> 16) & 0xFF) != b) return false;
+    }
+    return true;
 }
 
-std::vector<std::uint8_t> encodePng(const GreyImage& image) {
+}  // namespace
+
+std::vector<std::uint8_t> encodePng(const RgbImage& image) {
     static const std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const bool grey = allGrey(image);
+    const std::size_t channels = grey ? 1 : 3;
+    const auto width = static_cast<std::size_t>(image.width);
     std::vector<std::uint8_t> out(kSignature, kSignature + 8);
     std::vector<std::uint8_t> header;
     put32(header, static_cast<std::uint32_t>(image.width));
     put32(header, static_cast<std::uint32_t>(image.height));
-    header.insert(header.end(), {8, 0, 0, 0, 0});  // 8-bit grey, no interlace
+    // 8 bits a channel, grey (0) or RGB (2), no interlace.
+    header.insert(header.end(), {8, static_cast<std::uint8_t>(grey ? 0 : 2), 0, 0, 0});
     chunk(out, "IHDR", header);
     // Each row starts with its filter type, 0 (none).
     std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(image.width + 1) * image.height);
-    for (int y = 0; y < image.height; ++y) {
-        raw.push_back(0);
-        const auto row = image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width;
-        raw.insert(raw.end(), row, row + image.width);
+    raw.reserve((width * channels + 1) * static_cast<std::size_t>(image.height));
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        if (i % width == 0) raw.push_back(0);
+        const std::uint32_t p = image.pixels[i];
+        if (grey) {
+            raw.push_back(static_cast<std::uint8_t>(p));
+        } else {
+            raw.push_back(static_cast<std::uint8_t>(p >> 16));
+            raw.push_back(static_cast<std::uint8_t>(p >> 8));
+            raw.push_back(static_cast<std::uint8_t>(p));
+        }
     }
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> packed(size);
@@ -59,7 +66,7 @@ std::vector<std::uint8_t> encodePng(const GreyImage& image) {
     return out;
 }
 
-bool writePng(const std::string& path, const GreyImage& image, std::string& error) {
+bool writePng(const std::string& path, const RgbImage& image, std::string& error) {
     const std::vector<std::uint8_t> bytes = encodePng(image);
     return writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
