@@ -23,16 +23,19 @@ public:
 
     double lightAt(int u, int v) const { return lumaAt(u, v) / static_cast<double>(kFullLuma); }
 
-    // Row v of the turned picture as the source holds it, when no rotation
-    // or left-right flip reorders it; null otherwise.
-    const std::uint32_t* straightRow(int v) const {
+    // Row v of the turned picture as the source holds it, when no quarter
+    // turn reorders it: `backwards` when it runs right to left. Null for
+    // 90 and 270 degrees.
+    const std::uint32_t* sourceRow(int v, bool& backwards) const {
         if (rotate_ != 0 && rotate_ != 180) return nullptr;
-        if ((rotate_ == 180) != (flip_ == Flip::Horizontal)) return nullptr;
+        backwards = (rotate_ == 180) != (flip_ == Flip::Horizontal);
         const bool upsideDown = (rotate_ == 180) != (flip_ == Flip::Vertical);
         return src_.pixels + (upsideDown ? src_.height - 1 - v : v) * src_.stride;
     }
 
-    std::uint32_t lumaAt(int u, int v) const {
+    std::uint32_t lumaAt(int u, int v) const { return lumaOf(*pixelAt(u, v)); }
+
+    const std::uint32_t* pixelAt(int u, int v) const {
         if (flip_ == Flip::Horizontal) u = width_ - 1 - u;
         if (flip_ == Flip::Vertical) v = height_ - 1 - v;
         int x = u, y = v;
@@ -42,7 +45,14 @@ public:
         case 270: x = src_.width - 1 - v, y = u; break;
         default: break;
         }
-        return lumaOf(src_.pixels[y * src_.stride + x]);
+        return src_.pixels + y * src_.stride + x;
+    }
+
+    // After a quarter turn, pixel (u, v + 1) lies next to (u, v) in the
+    // source's row: this many pixels on.
+    int quarterTurnStep() const {
+        const int step = rotate_ == 90 ? 1 : -1;
+        return flip_ == Flip::Vertical ? -step : step;
     }
 
 private:
@@ -78,36 +88,62 @@ struct AxisShare {
 void drawShrunk(const TurnedPicture& p, int left, int top, int w, int h, LightImage& out) {
     const AxisShare xs(p.width(), w), ys(p.height(), h);
     std::vector<double> sum(static_cast<std::size_t>(w) * h, 0.0), weight(sum.size(), 0.0);
-    std::vector<double> row(w), rowWeight(w);
-    for (int v = 0; v < p.height(); ++v) {
-        std::fill(row.begin(), row.end(), 0.0);
-        std::fill(rowWeight.begin(), rowWeight.end(), 0.0);
-        const std::uint32_t* straight = p.straightRow(v);
-        for (int u = 0; u < p.width(); ++u) {
+    // A quarter turn reads the source down its columns: a band of turned
+    // rows at once reads it along its rows instead. Each row still adds
+    // its pixels in the same order, so the result is the same to the bit.
+    constexpr int kBand = 16;
+    const std::size_t width = static_cast<std::size_t>(w);
+    std::vector<double> rows(width * kBand), rowWeights(width * kBand);
+    for (int v0 = 0; v0 < p.height(); v0 += kBand) {
+        const int band = std::min(kBand, p.height() - v0);
+        std::fill(rows.begin(), rows.end(), 0.0);
+        std::fill(rowWeights.begin(), rowWeights.end(), 0.0);
+        const auto add = [&](int k, int u, double light) {
             // Divided by kFullLuma once per glass pixel below.
-            const double light = straight != nullptr ? lumaOf(straight[u]) : p.lumaAt(u, v);
-            const int g = xs.first[u];
-            row[g] += light * xs.here[u];
-            rowWeight[g] += xs.here[u];
-            if (xs.next[u] > 0) {
-                row[g + 1] += light * xs.next[u];
-                rowWeight[g + 1] += xs.next[u];
+            double* row = rows.data() + static_cast<std::size_t>(k) * width;
+            double* rowWeight = rowWeights.data() + static_cast<std::size_t>(k) * width;
+            const int g = xs.first[static_cast<std::size_t>(u)];
+            row[g] += light * xs.here[static_cast<std::size_t>(u)];
+            rowWeight[g] += xs.here[static_cast<std::size_t>(u)];
+            if (xs.next[static_cast<std::size_t>(u)] > 0) {
+                row[g + 1] += light * xs.next[static_cast<std::size_t>(u)];
+                rowWeight[g + 1] += xs.next[static_cast<std::size_t>(u)];
+            }
+        };
+        bool backwards = false;
+        if (p.sourceRow(v0, backwards) != nullptr) {
+            for (int k = 0; k < band; ++k) {
+                const std::uint32_t* source = p.sourceRow(v0 + k, backwards);
+                const int last = p.width() - 1;
+                for (int u = 0; u < p.width(); ++u)
+                    add(k, u, lumaOf(source[backwards ? last - u : u]));
+            }
+        } else {
+            const int step = p.quarterTurnStep();
+            for (int u = 0; u < p.width(); ++u) {
+                const std::uint32_t* pixel = p.pixelAt(u, v0);
+                for (int k = 0; k < band; ++k) add(k, u, lumaOf(pixel[k * step]));
             }
         }
-        const int gy = ys.first[v];
-        for (int g = 0; g < w; ++g) {
-            sum[gy * w + g] += row[g] * ys.here[v];
-            weight[gy * w + g] += rowWeight[g] * ys.here[v];
-            if (ys.next[v] > 0) {
-                sum[(gy + 1) * w + g] += row[g] * ys.next[v];
-                weight[(gy + 1) * w + g] += rowWeight[g] * ys.next[v];
+        for (int k = 0; k < band; ++k) {
+            const int v = v0 + k;
+            const double* row = rows.data() + static_cast<std::size_t>(k) * width;
+            const double* rowWeight = rowWeights.data() + static_cast<std::size_t>(k) * width;
+            const int gy = ys.first[static_cast<std::size_t>(v)];
+            for (int g = 0; g < w; ++g) {
+                sum[gy * w + g] += row[g] * ys.here[static_cast<std::size_t>(v)];
+                weight[gy * w + g] += rowWeight[g] * ys.here[static_cast<std::size_t>(v)];
+                if (ys.next[static_cast<std::size_t>(v)] > 0) {
+                    sum[(gy + 1) * w + g] += row[g] * ys.next[static_cast<std::size_t>(v)];
+                    weight[(gy + 1) * w + g] += rowWeight[g] * ys.next[static_cast<std::size_t>(v)];
+                }
             }
         }
     }
     for (int gy = 0; gy < h; ++gy)
         for (int gx = 0; gx < w; ++gx) {
-            const std::size_t i = static_cast<std::size_t>(gy) * w + gx;
-            out[(top + gy) * kColumns + left + gx] =
+            const std::size_t i = static_cast<std::size_t>(gy) * width + static_cast<std::size_t>(gx);
+            out[static_cast<std::size_t>((top + gy) * kColumns + left + gx)] =
                 weight[i] > 0 ? sum[i] / weight[i] / kFullLuma : kWhite;
         }
 }

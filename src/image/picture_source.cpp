@@ -68,13 +68,8 @@ bool readBytes(const std::string& path, std::size_t cap, std::vector<std::uint8_
     return true;
 }
 
-PixelGrid gridOf(const QImage& image, const PictureInputOptions& options) {
-    PixelGrid grid;
-    if (usesImportRule(options)) {
-        grid = gridFromImage(twoLevelImage(image));
-        if (options.tone.invert) invertGrid(grid);
-        return grid;
-    }
+// The light of each glass pixel, the image turned and placed.
+LightImage imageLight(const QImage& image, const PlaceOptions& place) {
     // RGB32 is ARGB32 with every alpha 255: read as it is, no copy.
     const QImage argb = image.isNull() || image.format() == QImage::Format_RGB32
                             ? image
@@ -83,7 +78,30 @@ PixelGrid gridOf(const QImage& image, const PictureInputOptions& options) {
     if (!argb.isNull())
         view = {argb.width(), argb.height(), reinterpret_cast<const std::uint32_t*>(argb.constBits()),
                 argb.bytesPerLine() / 4};
-    return toneToGrid(placePicture(view, options.place), options.tone);
+    return placePicture(view, place);
+}
+
+// `placed`, when given, keeps the light of each placement already made
+// from this image, so that a change of tone alone costs no placement.
+PixelGrid gridOf(const QImage& image, const PictureInputOptions& options,
+                 std::vector<std::pair<PlaceOptions, LightImage>>* placed = nullptr) {
+    PixelGrid grid;
+    if (usesImportRule(options)) {
+        // The rule reads the top left 84 x 48 alone, pixel by pixel: a
+        // photo's other millions need not be turned to two levels.
+        const QImage corner = image.width() > kColumns || image.height() > kRows
+                                  ? image.copy(0, 0, std::min(image.width(), kColumns),
+                                               std::min(image.height(), kRows))
+                                  : image;
+        grid = gridFromImage(twoLevelImage(corner));
+        if (options.tone.invert) invertGrid(grid);
+        return grid;
+    }
+    if (placed == nullptr) return toneToGrid(imageLight(image, options.place), options.tone);
+    for (const auto& [place, light] : *placed)
+        if (place == options.place) return toneToGrid(light, options.tone);
+    placed->emplace_back(options.place, imageLight(image, options.place));
+    return toneToGrid(placed->back().second, options.tone);
 }
 
 // A bitmap goes through the window's own import, so that it gives the same
@@ -136,8 +154,10 @@ private:
     std::size_t size_ = 0;
 };
 
+// `decoded`, when given, receives the first image as decoded: whole, for
+// the caller keeps it for other options.
 PictureSource readImage(const std::string& path, const PictureInputOptions& options,
-                        bool allFrames) {
+                        bool allFrames, QImage* decoded = nullptr) {
     const MappedFile mapped(path);
     std::vector<std::uint8_t> read;
     std::string why;
@@ -168,7 +188,8 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
     // A phone photo's EXIF orientation turns it upright first.
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (size.isValid()) {
+    // Only what the glass needs, unless the caller keeps the whole picture.
+    if (size.isValid() && decoded == nullptr) {
         const QImageIOHandler::Transformations t = reader.transformation();
         const FileOrientation orientation{
             t.testFlag(QImageIOHandler::TransformationMirror), t.testFlag(QImageIOHandler::TransformationFlip),
@@ -204,6 +225,7 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
             takeLibraryMessages();
             return failed(path, "more than " + std::to_string(kMaxFrames) + " frames");
         }
+        if (decoded != nullptr && source.frames.empty()) *decoded = image;
         source.frames.push_back({gridOf(image, options), reader.nextImageDelay()});
         if (!allFrames || !reader.supportsAnimation()) break;
     }
@@ -230,6 +252,76 @@ PictureSource readNamedFile(const std::string& path, const PictureInputOptions& 
 bool usesImportRule(const PictureInputOptions& options) {
     return options.place == PlaceOptions{} && options.tone.dither == Dither::None &&
            options.tone.thresholdPercent == ToneOptions{}.thresholdPercent;
+}
+
+PixelGrid imageToGrid(const QImage& image, const PictureInputOptions& options) {
+    return gridOf(image, options);
+}
+
+PictureSource readPictureText(std::string_view text, FileKind kind,
+                              const PictureInputOptions& options, const std::string& what) {
+    if (kind == FileKind::Listing) {
+        const ByteListRead read = readByteList(text, kRamBytes);
+        if (!read.error.empty()) return failed(what, read.error);
+        return single(inverted(unpackFrame(read.bytes, Layout::Pcd8544), options));
+    }
+    const std::optional<Layout> recorded = recordedLayout(text);
+    const Layout layout = options.inLayout.value_or(recorded.value_or(Layout::Pcd8544));
+    const ByteListRead read = readCArray(text, frameSize(layout));
+    if (!read.error.empty())
+        return failed(what, read.error + " (" + layoutName(layout) + " layout" +
+                                (options.inLayout ? ")"
+                                 : recorded       ? ", as the file records)"
+                                                  : "; name the array's layout with --in-layout)"));
+    return single(inverted(unpackFrame(read.bytes, layout), options));
+}
+
+namespace {
+
+// What readPictureFile leaves to our own readers, which are quick enough
+// to run again at every change: our own formats, and a bitmap's corner.
+bool readsQuickly(const std::string& path, const PictureInputOptions& options) {
+    const std::optional<FileKind> kind =
+        options.from.empty() ? fileKindOfExtension(path) : fileKindFromName(options.from);
+    switch (kind.value_or(FileKind::Image)) {
+    case FileKind::Picture:
+    case FileKind::Listing:
+    case FileKind::CArray:
+    case FileKind::Raw: return true;
+    default: break;
+    }
+    const PlaceOptions corner{0, Flip::None, Placement::Crop};
+    return pictureKindOf(path) == PictureKind::Bitmap && options.from.empty() &&
+           options.place == corner;
+}
+
+}  // namespace
+
+OpenedPicture::OpenedPicture(std::string path) : path_(std::move(path)), fromFile_(true) {}
+
+OpenedPicture::OpenedPicture(const QImage& image, std::string what)
+    : path_(std::move(what)), fromFile_(false), image_(image), decoded_(true) {}
+
+PictureSource OpenedPicture::pixels(const PictureInputOptions& options) {
+    if (!fromFile_)
+        return image_.isNull() ? failed(path_, "not a picture") : single(gridOf(image_, options, &placed_));
+    if (readsQuickly(path_, options)) return readPictureFile(path_, options, false);
+    // Decoded once for each way of reading it (--from), then kept.
+    if (!decoded_ || decodedFrom_ != options.from) {
+        image_ = QImage();
+        placed_.clear();
+        decoded_ = true;
+        decodedFrom_ = options.from;
+        const PictureSource first = readImage(path_, options, false, &image_);
+        decodeError_ = first.error;
+        return first;
+    }
+    if (!decodeError_.empty()) {
+        PictureSource again;
+        again.error = decodeError_;
+        return again;
+    }
+    return single(gridOf(image_, options, &placed_));
 }
 
 PictureSource readPictureFile(const std::string& path, const PictureInputOptions& options,
@@ -288,25 +380,11 @@ PictureSource readNamedFile(const std::string& path, const PictureInputOptions& 
         }
         return single(inverted(grid, options));
     }
-    case FileKind::Listing: {
-        if (!readBytes(path, kMaxTextBytes, bytes, why)) return failed(path, why);
-        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        const ByteListRead read = readByteList(text, kRamBytes);
-        if (!read.error.empty()) return failed(path, read.error);
-        return single(inverted(unpackFrame(read.bytes, Layout::Pcd8544), options));
-    }
+    case FileKind::Listing:
     case FileKind::CArray: {
         if (!readBytes(path, kMaxTextBytes, bytes, why)) return failed(path, why);
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        const std::optional<Layout> recorded = recordedLayout(text);
-        const Layout layout = options.inLayout.value_or(recorded.value_or(Layout::Pcd8544));
-        const ByteListRead read = readCArray(text, frameSize(layout));
-        if (!read.error.empty())
-            return failed(path, read.error + " (" + layoutName(layout) + " layout" +
-                                    (options.inLayout ? ")"
-                                     : recorded       ? ", as the file records)"
-                                                      : "; name the array's layout with --in-layout)"));
-        return single(inverted(unpackFrame(read.bytes, layout), options));
+        return readPictureText(text, *kind, options, path);
     }
     case FileKind::Raw: {
         const Layout layout = options.inLayout.value_or(Layout::Pcd8544);

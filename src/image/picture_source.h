@@ -3,10 +3,14 @@
 // Qt (QtGui alone: no display needed).
 #pragma once
 
+#include <QImage>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/picture_steps.h"
+#include "convert/placement.h"
+#include "files/file_kind.h"
 #include "model/picture.h"
 
 namespace vitrolux {
@@ -30,5 +34,41 @@ PictureSource readPictureFile(const std::string& path, const PictureInputOptions
 
 // True when the options leave images to the window's import rule.
 bool usesImportRule(const PictureInputOptions& options);
+
+// The pixels of an image already decoded, by the same rule as above.
+PixelGrid imageToGrid(const QImage& image, const PictureInputOptions& options);
+
+// A listing (`kind` Listing) or C array (CArray) given as text, read as
+// those files are; `what` names it in the error.
+PictureSource readPictureText(std::string_view text, FileKind kind,
+                              const PictureInputOptions& options, const std::string& what);
+
+// A picture read once and turned into pixels again for other options,
+// as readPictureFile(path, options, false) would: the window's import and
+// its preview. An image that Qt decodes is decoded at the first call and
+// kept, and so is the light of each placement made from it, so that a
+// change of threshold, dithering or inversion costs no placement; our own
+// formats and a bitmap's corner are quick to read again.
+class OpenedPicture {
+public:
+    explicit OpenedPicture(std::string path);
+    // A picture already in memory (the clipboard's); `what` names it.
+    OpenedPicture(const QImage& image, std::string what);
+
+    PictureSource pixels(const PictureInputOptions& options);
+    const std::string& name() const { return path_; }
+    // The decoded image once pixels() decoded one; null otherwise.
+    const QImage& image() const { return image_; }
+
+private:
+    std::string path_;
+    bool fromFile_;
+    QImage image_;
+    bool decoded_ = false;
+    std::string decodedFrom_;
+    std::string decodeError_;
+    // The light of each placement made so far (48 at the most).
+    std::vector<std::pair<PlaceOptions, LightImage>> placed_;
+};
 
 }  // namespace vitrolux

@@ -106,8 +106,7 @@ std::string trim(const std::string& s) {
 }  // namespace
 
 const char* captureLineName(CaptureLine line) {
-    static const char* const kOwn[kCaptureLines] = {"SCLK", "SDIN", "SCE", "DC", "RES", "VDD"};
-    return kOwn[static_cast<int>(line)];
+    return moduleLine(kMaskOfLine[static_cast<int>(line)]).signal;
 }
 
 bool parseChannelMap(const std::string& text, std::vector<ChannelMapEntry>& out, std::string& error) {

@@ -5,15 +5,21 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "lcdlink/pin_map.h"
 #include "replay/vcd_reader.h"
 
 namespace vitrolux {
 
 enum class CaptureLine : int { SCLK, SDIN, SCE, DC, RES, VDD, Count };
 constexpr int kCaptureLines = static_cast<int>(CaptureLine::Count);
+
+// The pin map's mask of each line, in CaptureLine order.
+constexpr std::uint8_t kMaskOfLine[kCaptureLines] = {pin::SCLK, pin::SDIN, pin::SCE,
+                                                     pin::DC,   pin::RES,  pin::VDD};
 
 // "SCLK", "SDIN", ... as in our trace.
 const char* captureLineName(CaptureLine line);

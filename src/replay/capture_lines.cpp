@@ -5,12 +5,6 @@
 
 namespace vitrolux {
 
-namespace {
-
-constexpr std::uint8_t kMaskOfLine[kCaptureLines] = {pin::SCLK, pin::SDIN, pin::SCE, pin::DC, pin::RES, pin::VDD};
-
-}  // namespace
-
 CaptureLines::CaptureLines(LineSink& out, bool hasRes, bool hasVdd) : out_(out), hasRes_(hasRes) {
     if (!hasRes) forced_ |= pin::RES;
     if (!hasVdd) forced_ |= pin::VDD;

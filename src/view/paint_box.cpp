@@ -100,7 +100,9 @@ void PaintBox::showCursor(Qt::CursorShape shape) {
 void PaintBox::startDrawing(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton) return;
+    if (dragging_) endDrawing();  // a press that lost its release first
     dragging_ = true;
+    emit strokeStarted();
     showCursor(Qt::DragMoveCursor);
     const QPoint p = pixelAt(event);
     if (rect().contains(p)) emit OnDragOver(p.x(), p.y());
@@ -109,6 +111,7 @@ void PaintBox::startDrawing(QMouseEvent* event) {
 void PaintBox::endDrawing() {
     dragging_ = false;
     unsetCursor();
+    emit strokeEnded();
 }
 
 void PaintBox::mousePressEvent(QMouseEvent* event) { startDrawing(event); }

@@ -35,6 +35,10 @@ signals:
     // while held: the gesture of mouse drawing. x and y always lie inside
     // the box.
     void OnDragOver(int x, int y);
+    // A stroke of mouse drawing begins (before its first OnDragOver) and
+    // ends, whether by the release or by the loss of the mouse.
+    void strokeStarted();
+    void strokeEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

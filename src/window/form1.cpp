@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <QWindow>
 
@@ -140,6 +141,7 @@ TForm1::TForm1(Workbench& bench, FormServices* services, QWidget* parent)
     new OuterSizeKeeper(this);
     createControls();
     wireEvents();
+    createEditActions();
     bench_.VicLPT.setFailureListener(this);
     PaintBox1Paint();
 }
@@ -274,6 +276,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (editEventFilter(watched, event)) return true;
     // Uncovered or restored: the window repaints from the picture, as its
     // paint handlers do, not from what was last painted.
     if (watched == watchedWindow_ && event->type() == QEvent::Expose &&

@@ -2,18 +2,25 @@
 // nothing is laid out or anchored, so resizing moves nothing. The handlers
 // carry the names of their control and event, spread over files by aspect:
 // form1_link.cpp, form1_power.cpp, form1_text.cpp, form1_drawing.cpp,
-// form1_scroll.cpp, form1_files.cpp and form1_view.cpp.
+// form1_scroll.cpp, form1_files.cpp and form1_view.cpp; the editing that
+// comes on top of them (undo and redo, the clipboard, import and export,
+// reached by shortcuts and the grid's context menu) in form1_edit.cpp.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "window/file_dialogs.h"
 #include "window/form_services.h"
+#include "window/picture_dialogs.h"
 #include "lcdlink/workbench.h"
+#include "model/picture_history.h"
 
+class QAction;
 class QCheckBox;
+class QMenu;
 class QGroupBox;
 class QLabel;
 class QTimer;
@@ -111,6 +118,40 @@ public:
     void setFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
     FileDialogs& fileDialogs();
 
+    // Editing (form1_edit.cpp): each change of the picture is one step of
+    // the history; these are what the shortcuts and the grid's context menu
+    // run.
+    void undoStep();
+    void redoStep();
+    // The grid to the clipboard as an 84 x 48 picture and as the C array.
+    void copyPicture();
+    // The clipboard's picture (an image, a C array or a listing as text, or
+    // a picture file) through the import.
+    void pastePicture();
+    // "Importer une image…": a file chosen in importFileDialog, then the
+    // import dialog; openImportDialog starts at the dialog (drops).
+    void importPicture();
+    void openImportDialog(const QString& fileName);
+    // "Exporter pour le firmware…": the export dialog, then the file.
+    void exportPicture();
+    PictureHistory& history() { return history_; }
+    // What the import dialog chose last, which the paste uses too; the
+    // export's last choice.
+    PictureInputOptions importOptions;
+    OutputOptions exportOptions;
+    FileDialog importFileDialog{FileDialog::Kind::Open};
+    FileDialog exportFileDialog{FileDialog::Kind::Save};
+    // The import and export dialogs themselves; tests pass a double.
+    void setPictureDialogs(PictureDialogs* dialogs) { pictureDialogs_ = dialogs; }
+    PictureDialogs& pictureDialogs();
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
+    QAction* copyAction = nullptr;
+    QAction* pasteAction = nullptr;
+    QAction* importAction = nullptr;
+    QAction* exportAction = nullptr;
+    QMenu* contextMenu = nullptr;
+
     // Repaints the grid from the model: Paint_Cells.
     void Paint_Cells();
     // Repaints the whole window, grid lines included.
@@ -128,6 +169,31 @@ private:
     void Sel_LPTClick(QCheckBox* box, int number);
     void portFailed(std::uint8_t number, const DeviceFailure& failure) override;
 
+    // The history's side (form1_edit.cpp). A step starts from the picture
+    // and cursor of the moment and is recorded when it ends. A stroke or a
+    // scroll run stays open across events; any other step, an undo or a
+    // redo closes it first, and a stroke goes on as a new step afterwards.
+    struct EditStep {
+        PixelGrid grid{};
+        std::int32_t cursor = 0;
+    };
+    EditStep beginStep();
+    void endStep(const EditStep& step, bool sent);
+    void settleOpenSteps();
+    void resumeOpenSteps();
+    void strokeStarted();
+    void strokeEnded();
+    // A tick opens the scroll run's step; the timer's stop closes it.
+    void scrollTickStarts();
+    void closeScrollRun();
+    void applyRestore(const PictureHistory::Restore& restore);
+    void updateEditActions();
+    void createEditActions();
+    void showContextMenu(const QPoint& at);
+    void replacePicture(const PixelGrid& grid);
+    bool gridDropEvent(QEvent* event);
+    bool editEventFilter(QObject* watched, QEvent* event);
+
     Workbench& bench_;
     std::unique_ptr<FormServices> ownServices_;
     FormServices* services_;
@@ -135,6 +201,13 @@ private:
     FileDialogs* dialogs_ = nullptr;
     bool closed_ = false;
     QPointer<QObject> watchedWindow_;
+    PictureHistory history_;
+    std::optional<EditStep> stroke_;
+    bool strokeInterrupted_ = false;
+    std::optional<EditStep> scrollRun_;
+    std::unique_ptr<PictureDialogs> ownPictureDialogs_;
+    PictureDialogs* pictureDialogs_ = nullptr;
+    std::unique_ptr<QMenu> ownContextMenu_;
 };
 
 // The single main-window instance while it exists.

@@ -27,8 +27,10 @@ void TForm1::LedButton1Click() { LedButton2->setDown(false); }
 void TForm1::LedButton2Click() { LedButton1->setDown(false); }
 
 void TForm1::Fill_LCDClick() {
+    const EditStep step = beginStep();
     bench_.picture.Pixel_Grid.fill(LedButton1->Down() ? 1 : 0);
     Send_Picture(bench_);
+    endStep(step, true);
     Paint_Cells();
 }
 

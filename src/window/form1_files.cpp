@@ -60,12 +60,16 @@ void TForm1::LedButton3Click() {
     if (OpenDialog1.InitialDir.isEmpty()) OpenDialog1.InitialDir = fileDialogs().defaultFolder();
     if (!fileDialogs().Execute(this, OpenDialog1)) return;
 
+    // A short file changes part of the picture before its error: a step too.
+    const EditStep step = beginStep();
     if (const int error = loadPictureFile(localPath(OpenDialog1.FileName),
                                           bench_.picture.Pixel_Grid)) {
+        endStep(step, false);
         services().showError(this, ioText(error));
         return;
     }
     Send_Picture(bench_);
+    endStep(step, true);
     repaintWindow();
 }
 
@@ -83,7 +87,9 @@ void TForm1::Load_ImageClick() {
     showInImage(*Image1, import.loaded);
     Image1->repaint();
     showInImage(*Image1, import.twoLevel);
+    const EditStep step = beginStep();
     bench_.picture.Pixel_Grid = import.grid;
+    endStep(step, false);
     Paint_Cells();
 }
 

@@ -30,12 +30,16 @@ void TForm1::LCD_on_offDown() {
     Control_Power->setDown(true);
     Control_Power->setColLed(colors::clYellow);
 
+    // The greeting replaces the picture and is sent: a step of its own.
+    const EditStep step = beginStep();
     Power_On_Module(bench_);
+    endStep(step, true);
     Paint_Cells();
 }
 
 void TForm1::LCD_on_offUp() {
     Timer1->stop();
+    closeScrollRun();
     On_Off_Scroll->setDown(false);
     On_Off_Scroll->setColLed(colors::clOlive);
     LCD_on_off->setColLed(colors::clActiveCaption);

@@ -13,6 +13,7 @@
 namespace vitrolux {
 
 void TForm1::Timer1Timer() {
+    scrollTickStarts();
     Scroll_Step(bench_.picture.Pixel_Grid, bench_.Scroll_Dir);
     Send_Picture(bench_);
     Paint_Cells();
@@ -32,12 +33,14 @@ void TForm1::On_Off_ScrollDown() {
         // No module to scroll on: the button springs back, silently.
         On_Off_Scroll->setDown(false);
         Timer1->stop();
+        closeScrollRun();
     }
 }
 
 void TForm1::On_Off_ScrollUp() {
     On_Off_Scroll->setColLed(colors::clOlive);
     Timer1->stop();
+    closeScrollRun();  // the run from ON to OFF is one step
 }
 
 void TForm1::Vitesse_ScrollChanged() {

@@ -38,11 +38,13 @@ void TForm1::Memo1KeyPress(unsigned char key) {
     }
     if (key < kFirstTyped || key > kLastTyped) return;
     Picture& picture = bench_.picture;
+    const EditStep step = beginStep();
     Draw_Char(picture, kNormalSize, key);
     // The whole frame, not just the changed columns; then the grid follows
     // LCD_Ram, so unsent edits of Pixel_Grid are dropped.
     Upload_Frame(bench_.lines, picture.LCD_Ram);
     Unpack_LCD_Ram(picture);
+    endStep(step, true);
     Paint_Cells();
     Paint_Cursor_Cell(*PaintBox1, picture.Cursor_Pos, colors::clLime);
 }

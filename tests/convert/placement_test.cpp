@@ -116,6 +116,43 @@ TEST(Place, ShrunkTurnsAsTheUnscaledPicture) {
         }
 }
 
+// The picture turned and flipped beforehand, pixel by pixel.
+Picture turnedCopy(const Picture& p, int rotate, Flip flip) {
+    const bool swap = rotate == 90 || rotate == 270;
+    Picture out(swap ? p.height : p.width, swap ? p.width : p.height);
+    for (int v = 0; v < out.height; ++v)
+        for (int u = 0; u < out.width; ++u) {
+            int x = u, y = v;  // clockwise: the bottom left comes to the top left
+            if (rotate == 90) x = v, y = p.height - 1 - u;
+            if (rotate == 180) x = p.width - 1 - u, y = p.height - 1 - v;
+            if (rotate == 270) x = p.width - 1 - v, y = u;
+            const int fu = flip == Flip::Horizontal ? out.width - 1 - u : u;
+            const int fv = flip == Flip::Vertical ? out.height - 1 - v : v;
+            out.pixels[fv * out.width + fu] = p.pixels[y * p.width + x];
+        }
+    return out;
+}
+
+// Shrinking reads a turned picture in bands of rows and a row backwards
+// where it can; the light is the same, to the bit, as from a copy turned
+// beforehand and read straight.
+TEST(Place, ShrinkingATurnedPictureEqualsShrinkingATurnedCopy) {
+    Picture p(301, 203);  // neither side a multiple of the band
+    std::uint32_t seed = 12345;
+    for (std::uint32_t& px : p.pixels) {
+        seed = seed * 1103515245u + 12345u;
+        px = 0xFF000000u | (seed >> 8);
+    }
+    for (int rotate : {0, 90, 180, 270})
+        for (Flip flip : {Flip::None, Flip::Horizontal, Flip::Vertical})
+            for (Placement placement : {Placement::Fit, Placement::Stretch}) {
+                const Picture copy = turnedCopy(p, rotate, flip);
+                EXPECT_EQ(placePicture(p.view(), {rotate, flip, placement}),
+                          placePicture(copy.view(), {0, Flip::None, placement}))
+                    << "rotate " << rotate << " flip " << static_cast<int>(flip);
+            }
+}
+
 TEST(Place, TransparentIsLightAndAnEmptyPictureAllLight) {
     Picture p(5, 5, 0x00000000u);
     EXPECT_EQ(darkCount(placePicture(p.view(), {})), 0);

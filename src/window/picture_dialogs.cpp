@@ -1,0 +1,285 @@
+#include "window/picture_dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "controls/colors.h"
+#include "convert/c_array.h"
+
+namespace vitrolux {
+
+namespace {
+
+// The previews: three screen pixels a module pixel.
+constexpr int kPreviewScale = 3;
+
+QComboBox* combo(QWidget* parent, const char* name, std::initializer_list<QString> items) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    for (const QString& item : items) box->addItem(item);
+    return box;
+}
+
+QLabel* pictureLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFixedSize(kColumns * kPreviewScale, kRows * kPreviewScale);
+    return label;
+}
+
+void buttonTexts(QDialogButtonBox* buttons) {
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+}
+
+// Combo positions and the option each one stands for, in the same order.
+constexpr Dither kDithers[] = {Dither::None, Dither::Bayer4, Dither::Bayer8, Dither::Floyd,
+                               Dither::Atkinson};
+constexpr Placement kPlacements[] = {Placement::Crop, Placement::Fit, Placement::Stretch,
+                                     Placement::Center};
+constexpr int kRotations[] = {0, 90, 180, 270};
+constexpr Flip kFlips[] = {Flip::None, Flip::Horizontal, Flip::Vertical};
+constexpr Layout kLayouts[] = {Layout::Pcd8544, Layout::Vertical, Layout::RowsMsb, Layout::RowsLsb};
+
+template <typename T, std::size_t N>
+int indexOf(const T (&values)[N], T value) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (values[i] == value) return static_cast<int>(i);
+    return 0;
+}
+
+template <typename T, std::size_t N>
+T valueAt(const T (&values)[N], int index) {
+    return values[index >= 0 && static_cast<std::size_t>(index) < N ? static_cast<std::size_t>(index) : 0];
+}
+
+QComboBox* layoutCombo(QWidget* parent, Layout layout) {
+    QComboBox* box = combo(parent, "layout", {});
+    for (Layout l : kLayouts) box->addItem(QString::fromUtf8(layoutName(l)));
+    box->setCurrentIndex(indexOf(kLayouts, layout));
+    return box;
+}
+
+struct ExportFormat {
+    const char* label;
+    FileKind kind;
+    bool glass;
+    const char* extension;
+    const char* filter;
+};
+const ExportFormat kFormats[] = {
+    {"Tableau C (.h)", FileKind::CArray, false, "h", "Tableau C (*.h *.c)|*.h;*.c"},
+    {"XBM (.xbm)", FileKind::Xbm, false, "xbm", "Image XBM (*.xbm)|*.xbm"},
+    {"PBM (.pbm)", FileKind::Pbm, false, "pbm", "Image PBM (*.pbm)|*.pbm"},
+    {"Octets bruts (.bin)", FileKind::Raw, false, "bin", "Octets bruts (*.bin)|*.bin"},
+    {"PNG des pixels (.png)", FileKind::Png, false, "png", "Image PNG (*.png)|*.png"},
+    {"PNG du verre (.png)", FileKind::Png, true, "png", "Image PNG (*.png)|*.png"},
+};
+
+int formatIndex(const OutputOptions& options) {
+    for (std::size_t i = 0; i < std::size(kFormats); ++i)
+        if (kFormats[i].kind == options.kind && kFormats[i].glass == (options.kind == FileKind::Png && options.glass))
+            return static_cast<int>(i);
+    return 0;
+}
+
+}  // namespace
+
+QImage gridPreview(const PixelGrid& grid, int scale) {
+    QImage image(kColumns * scale, kRows * scale, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = (grid[cellIndex(x / scale, y / scale)] == 1 ? colors::clBlack : colors::clSilver).rgb();
+    }
+    return image;
+}
+
+ImportDialog::ImportDialog(QWidget* parent, OpenedPicture& source, const PixelGrid& current,
+                           const PictureInputOptions& options)
+    : QDialog(parent), source_(source), options_(options) {
+    setObjectName("ImportDialog");
+    setWindowTitle(QStringLiteral("Importer une image"));
+
+    threshold = new QSpinBox(this);
+    threshold->setObjectName("threshold");
+    threshold->setRange(0, 100);
+    threshold->setSuffix(QStringLiteral(" %"));
+    threshold->setValue(static_cast<int>(std::lround(options.tone.thresholdPercent)));
+    dither = combo(this, "dither", {QStringLiteral("Aucun"), QStringLiteral("Bayer 4 × 4"),
+                                    QStringLiteral("Bayer 8 × 8"), QStringLiteral("Floyd-Steinberg"),
+                                    QStringLiteral("Atkinson")});
+    dither->setCurrentIndex(indexOf(kDithers, options.tone.dither));
+    placement = combo(this, "placement",
+                      {QStringLiteral("Coin haut gauche, sans échelle"), QStringLiteral("Ajustée"),
+                       QStringLiteral("Étirée"), QStringLiteral("Centrée, sans échelle")});
+    placement->setCurrentIndex(indexOf(kPlacements, options.place.placement));
+    rotation = combo(this, "rotation", {QStringLiteral("0°"), QStringLiteral("90°"),
+                                        QStringLiteral("180°"), QStringLiteral("270°")});
+    rotation->setCurrentIndex(indexOf(kRotations, options.place.rotate));
+    flip = combo(this, "flip", {QStringLiteral("Aucun"), QStringLiteral("Gauche-droite"),
+                                QStringLiteral("Haut-bas")});
+    flip->setCurrentIndex(indexOf(kFlips, options.place.flip));
+    invert = new QCheckBox(QStringLiteral("Inverser"), this);
+    invert->setObjectName("invert");
+    invert->setChecked(options.tone.invert);
+    layout = layoutCombo(this, options.inLayout.value_or(Layout::Pcd8544));
+
+    currentView = pictureLabel(this, "currentView");
+    currentView->setPixmap(QPixmap::fromImage(gridPreview(current, kPreviewScale)));
+    previewView = pictureLabel(this, "previewView");
+    errorLabel = new QLabel(this);
+    errorLabel->setObjectName("errorLabel");
+    errorLabel->setWordWrap(true);
+    errorLabel->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Seuil"), threshold);
+    form->addRow(QStringLiteral("Tramage"), dither);
+    form->addRow(QStringLiteral("Placement"), placement);
+    form->addRow(QStringLiteral("Rotation"), rotation);
+    form->addRow(QStringLiteral("Miroir"), flip);
+    form->addRow(QString(), invert);
+    form->addRow(QStringLiteral("Octets (C, .bin)"), layout);
+
+    auto* pictures = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("Image actuelle"), this));
+    left->addWidget(currentView);
+    auto* right = new QVBoxLayout;
+    right->addWidget(new QLabel(QStringLiteral("Aperçu"), this));
+    right->addWidget(previewView);
+    pictures->addLayout(left);
+    pictures->addLayout(right);
+
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttonTexts(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(new QLabel(QString::fromStdString(source.name()), this));
+    top->addLayout(pictures);
+    top->addLayout(form);
+    top->addWidget(errorLabel);
+    top->addWidget(buttons);
+
+    connect(threshold, &QSpinBox::valueChanged, this, &ImportDialog::optionsChanged);
+    for (QComboBox* box : {dither, placement, rotation, flip, layout})
+        connect(box, &QComboBox::currentIndexChanged, this, &ImportDialog::optionsChanged);
+    connect(invert, &QCheckBox::toggled, this, &ImportDialog::optionsChanged);
+    optionsChanged();
+}
+
+void ImportDialog::optionsChanged() {
+    options_.tone.thresholdPercent = threshold->value();
+    options_.tone.dither = valueAt(kDithers, dither->currentIndex());
+    options_.tone.invert = invert->isChecked();
+    options_.place.placement = valueAt(kPlacements, placement->currentIndex());
+    options_.place.rotate = valueAt(kRotations, rotation->currentIndex());
+    options_.place.flip = valueAt(kFlips, flip->currentIndex());
+    // pcd8544, the default, leaves a C array's recorded layout in force.
+    const Layout chosen = valueAt(kLayouts, layout->currentIndex());
+    options_.inLayout = chosen == Layout::Pcd8544 ? std::nullopt : std::optional<Layout>(chosen);
+    const PictureSource result = source_.pixels(options_);
+    error_ = QString::fromStdString(result.error);
+    errorLabel->setText(error_);
+    errorLabel->setVisible(!error_.isEmpty());
+    preview_ = result.frames.empty() ? PixelGrid{} : result.frames.front().grid;
+    previewView->setPixmap(QPixmap::fromImage(gridPreview(preview_, kPreviewScale)));
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(error_.isEmpty());
+}
+
+ExportDialog::ExportDialog(QWidget* parent, const OutputOptions& options) : QDialog(parent) {
+    setObjectName("ExportDialog");
+    setWindowTitle(QStringLiteral("Exporter pour le firmware"));
+    format = combo(this, "format", {});
+    for (const ExportFormat& f : kFormats) format->addItem(QString::fromUtf8(f.label));
+    format->setCurrentIndex(formatIndex(options));
+    layout = layoutCombo(this, options.layout);
+    name = new QLineEdit(QString::fromStdString(options.name), this);
+    name->setObjectName("name");
+    name->setPlaceholderText(QStringLiteral("d'après le nom du fichier"));
+    progmem = new QCheckBox(QStringLiteral("PROGMEM (flash d'un AVR)"), this);
+    progmem->setObjectName("progmem");
+    progmem->setChecked(options.progmem);
+    scale = new QSpinBox(this);
+    scale->setObjectName("scale");
+    scale->setRange(1, 32);
+    scale->setValue(options.scale);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Format"), format);
+    form->addRow(QStringLiteral("Octets"), layout);
+    form->addRow(QStringLiteral("Nom"), name);
+    form->addRow(QString(), progmem);
+    form->addRow(QStringLiteral("Échelle (PNG)"), scale);
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttonTexts(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(form);
+    top->addWidget(buttons);
+
+    connect(format, &QComboBox::currentIndexChanged, this, &ExportDialog::formatChanged);
+    connect(name, &QLineEdit::textChanged, this, &ExportDialog::formatChanged);
+    formatChanged();
+}
+
+void ExportDialog::formatChanged() {
+    const OutputOptions o = options();
+    const bool cArray = o.kind == FileKind::CArray;
+    layout->setEnabled(cArray || o.kind == FileKind::Raw);
+    name->setEnabled(cArray || o.kind == FileKind::Xbm);
+    progmem->setEnabled(cArray || o.kind == FileKind::Xbm);
+    scale->setEnabled(o.kind == FileKind::Png);
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(o.name.empty() || cNameProblem(o.name).empty());
+}
+
+OutputOptions ExportDialog::options() const {
+    const ExportFormat& f = kFormats[std::max(0, format->currentIndex())];
+    OutputOptions o;
+    o.kind = f.kind;
+    o.glass = f.glass;
+    o.layout = valueAt(kLayouts, layout->currentIndex());
+    o.name = name->text().trimmed().toStdString();
+    o.progmem = progmem->isChecked();
+    o.scale = scale->value();
+    return o;
+}
+
+QString ExportDialog::extension(const OutputOptions& options) {
+    return QString::fromUtf8(kFormats[formatIndex(options)].extension);
+}
+
+QString ExportDialog::filter(const OutputOptions& options) {
+    return QString::fromUtf8(kFormats[formatIndex(options)].filter);
+}
+
+bool QtPictureDialogs::importOptions(QWidget* parent, OpenedPicture& source,
+                                     const PixelGrid& current, PictureInputOptions& options) {
+    ImportDialog dialog(parent, source, current, options);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    options = dialog.options();
+    return true;
+}
+
+bool QtPictureDialogs::exportOptions(QWidget* parent, const PixelGrid&, OutputOptions& options) {
+    ExportDialog dialog(parent, options);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    options = dialog.options();
+    return true;
+}
+
+}  // namespace vitrolux

@@ -1,0 +1,162 @@
+// The import dialog's live preview and the export dialog's choices, on
+// their own; the window's use of them is in editing_test.cpp.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include "window/picture_dialogs.h"
+#include "convert/c_array.h"
+
+namespace vitrolux::testing {
+namespace {
+
+std::string local(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+class ImportDialogTest : public ::testing::Test {
+protected:
+    ImportDialogTest() {
+        // A 300 x 200 picture: a grey ramp left to right, a black bar on top.
+        QImage image(300, 200, QImage::Format_RGB32);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x) {
+                const int grey = y < 30 ? 0 : x * 255 / 299;
+                image.setPixel(x, y, qRgb(grey, grey, grey));
+            }
+        path = dir.path() + "/ramp.png";
+        EXPECT_TRUE(image.save(path, "PNG"));
+    }
+    PixelGrid byConvert(const PictureInputOptions& options) const {
+        const PictureSource read = readPictureFile(local(path), options, false);
+        EXPECT_EQ(read.error, "");
+        return read.frames.empty() ? PixelGrid{} : read.frames.front().grid;
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(ImportDialogTest, PreviewFollowsEveryOptionAsConvertReadsIt) {
+    OpenedPicture picture(local(path));
+    PixelGrid current{};
+    current[cellIndex(1, 2)] = 1;
+    ImportDialog dialog(nullptr, picture, current, PictureInputOptions{});
+    EXPECT_EQ(dialog.currentView->pixmap().toImage(), gridPreview(current, 3));
+    EXPECT_EQ(dialog.preview(), byConvert(PictureInputOptions{}));
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"fit", [&] { dialog.placement->setCurrentIndex(1); }},
+        {"threshold 30", [&] { dialog.threshold->setValue(30); }},
+        {"bayer 8", [&] { dialog.dither->setCurrentIndex(2); }},
+        {"atkinson", [&] { dialog.dither->setCurrentIndex(4); }},
+        {"rotate 90", [&] { dialog.rotation->setCurrentIndex(1); }},
+        {"flip v", [&] { dialog.flip->setCurrentIndex(2); }},
+        {"stretch", [&] { dialog.placement->setCurrentIndex(2); }},
+        {"invert", [&] { dialog.invert->setChecked(true); }},
+        {"centre", [&] { dialog.placement->setCurrentIndex(3); }},
+    };
+    PixelGrid last = dialog.preview();
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        EXPECT_EQ(dialog.preview(), byConvert(dialog.options()));
+        EXPECT_NE(dialog.preview(), last) << "every change here changes the picture";
+        EXPECT_EQ(dialog.previewView->pixmap().toImage(), gridPreview(dialog.preview(), 3));
+        last = dialog.preview();
+    }
+    const PictureInputOptions o = dialog.options();
+    EXPECT_EQ(o.place, (PlaceOptions{90, Flip::Vertical, Placement::Center}));
+    EXPECT_EQ(o.tone, (ToneOptions{30, Dither::Atkinson, true}));
+    EXPECT_TRUE(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled());
+}
+
+TEST_F(ImportDialogTest, ThePictureIsDecodedOnce) {
+    OpenedPicture picture(local(path));
+    PictureInputOptions fit;
+    fit.place.placement = Placement::Fit;
+    const PixelGrid first = picture.pixels(fit).frames.at(0).grid;
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(picture.pixels(fit).frames.at(0).grid, first);
+    fit.tone.dither = Dither::Floyd;
+    const PictureSource again = picture.pixels(fit);
+    ASSERT_EQ(again.error, "");
+    EXPECT_NE(again.frames.at(0).grid, first);
+}
+
+TEST_F(ImportDialogTest, AnUnreadablePictureSaysWhyAndCannotBeTaken) {
+    QFile bad(dir.path() + "/bad.png");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a png at all");
+    bad.close();
+    OpenedPicture picture(local(bad.fileName()));
+    ImportDialog dialog(nullptr, picture, PixelGrid{}, PictureInputOptions{});
+    EXPECT_TRUE(dialog.error().contains("bad.png")) << dialog.error().toStdString();
+    EXPECT_FALSE(dialog.errorLabel->isHidden());
+    EXPECT_FALSE(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled());
+}
+
+TEST_F(ImportDialogTest, TheLayoutReadsCArraysInTheirOrder) {
+    PixelGrid g{};
+    g[cellIndex(0, 0)] = 1;
+    g[cellIndex(9, 1)] = 1;
+    const std::string text = cArrayText(packFrame(g, Layout::RowsMsb), {"x", Layout::RowsMsb, false});
+    // Ours records its layout and reads at once; a foreign one, without
+    // that comment, needs the layout chosen.
+    const std::string foreign = text.substr(text.find("#include"));
+    for (const std::string& written : {text, foreign}) {
+        const QString file = dir.path() + "/x.h";
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(written.data(), static_cast<qint64>(written.size()));
+        out.close();
+        OpenedPicture picture(local(file));
+        ImportDialog dialog(nullptr, picture, PixelGrid{}, PictureInputOptions{});
+        if (written == foreign) {
+            EXPECT_FALSE(dialog.error().isEmpty()) << "528 values are not a pcd8544 frame";
+            dialog.layout->setCurrentIndex(2);  // rows-msb
+        }
+        EXPECT_EQ(dialog.error(), "");
+        EXPECT_EQ(dialog.preview(), g);
+    }
+}
+
+TEST(ExportDialogTest, ChoicesBecomeConvertsOutputOptions) {
+    OutputOptions start;
+    start.kind = FileKind::CArray;
+    ExportDialog dialog(nullptr, start);
+    dialog.layout->setCurrentIndex(3);
+    dialog.name->setText("splash");
+    dialog.progmem->setChecked(true);
+    OutputOptions o = dialog.options();
+    EXPECT_EQ(o.kind, FileKind::CArray);
+    EXPECT_EQ(o.layout, Layout::RowsLsb);
+    EXPECT_EQ(o.name, "splash");
+    EXPECT_TRUE(o.progmem);
+    EXPECT_EQ(ExportDialog::extension(o), "h");
+
+    dialog.name->setText("2bad");
+    EXPECT_FALSE(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    dialog.name->clear();  // empty: named from the file, as convert does
+    EXPECT_TRUE(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled());
+
+    dialog.format->setCurrentIndex(dialog.format->findText("PNG du verre (.png)"));
+    dialog.scale->setValue(4);
+    o = dialog.options();
+    EXPECT_EQ(o.kind, FileKind::Png);
+    EXPECT_TRUE(o.glass);
+    EXPECT_EQ(o.scale, 4);
+    EXPECT_FALSE(dialog.progmem->isEnabled());
+    // Reopened with those options, the dialog shows them again.
+    ExportDialog again(nullptr, o);
+    EXPECT_EQ(again.format->currentText(), "PNG du verre (.png)");
+    EXPECT_EQ(again.scale->value(), 4);
+}
+
+}  // namespace
+}  // namespace vitrolux::testing
