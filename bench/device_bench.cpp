@@ -8,11 +8,11 @@
 #include <random>
 
 #include "bench_support.h"
-#include "devices/ftdi_bitbang_device.h"
-#include "devices/ftdi_spi_device.h"
-#include "devices/gpio_lines_device.h"
-#include "devices/mpsse.h"
-#include "devices/spidev_device.h"
+#include "devices/ftdi/ftdi_bitbang_device.h"
+#include "devices/ftdi/ftdi_spi_device.h"
+#include "devices/gpio/gpio_lines_device.h"
+#include "devices/ftdi/mpsse.h"
+#include "devices/spidev/spidev_device.h"
 #include "lcdlink/frame_upload.h"
 #include "lcdlink/power_sequence.h"
 #include "lcdlink/workbench.h"
@@ -35,9 +35,20 @@ public:
     bool open(std::uint16_t, std::uint16_t, const std::string&, DeviceFailure&) override {
         return true;
     }
+    FtdiChip chip() const override { return FtdiChip::FT232H; }
+    bool purge(DeviceFailure&) override { return true; }
+    bool setLatency(std::uint8_t, DeviceFailure&) override { return true; }
+    bool read(std::uint8_t* data, std::size_t count, std::size_t& got, DeviceFailure&) override {
+        // The bad-command echo of the sync probe that ends each set-up write.
+        got = count >= 2 && echo_ ? 2 : 0;
+        if (got != 0) data[0] = 0xFA, data[1] = 0xAA;
+        echo_ = false;
+        return true;
+    }
     bool setBitmode(std::uint8_t, std::uint8_t, DeviceFailure&) override { return true; }
     bool setBaudrate(int, DeviceFailure&) override { return true; }
     bool write(const std::uint8_t* data, std::size_t n, DeviceFailure&) override {
+        if (n > 0 && data[n - 1] == 0xAA) echo_ = true;
         ++c_.calls;
         c_.bytes += static_cast<long>(n);
         // What the MPSSE clocks out: the payload of each 0x11 command.
@@ -58,13 +69,17 @@ public:
 private:
     Counts& c_;
     bool mpsse_;
+    bool echo_ = false;
 };
 
 class CountingGpio : public GpioApi {
 public:
     explicit CountingGpio(Counts& c) : c_(c) {}
     bool chips(std::vector<GpioChipInfo>&, std::string&) override { return true; }
-    bool chipExists(const std::string&) override { return true; }
+    Lookup lookup(const std::string&, unsigned& lines, DeviceFailure&) override {
+        lines = 54;
+        return Lookup::Found;
+    }
     bool request(const std::string&, const std::vector<unsigned>&, DeviceFailure&) override {
         return true;
     }
@@ -82,7 +97,8 @@ private:
 class CountingSpi : public SpiApi {
 public:
     explicit CountingSpi(Counts& c) : c_(c) {}
-    bool open(const std::string&, std::uint32_t hz, DeviceFailure&) override {
+    bool probe(const std::string&, std::string&) override { return true; }
+    bool open(const std::string&, std::uint32_t hz, bool, DeviceFailure&) override {
         hz_ = hz;
         return true;
     }

@@ -37,6 +37,7 @@ struct SendOptions {
     int intervalMs = -1;  // -1: a GIF's own delays, or 1000
     bool loop = false;
     bool off = false;
+    bool hold = false;  // keep the lines until SIGINT or SIGTERM, then as --off
     std::string png;  // the virtual glass at the end
     int scale = 1;
     bool glass = false;        // --glass PRESET given

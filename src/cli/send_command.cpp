@@ -12,6 +12,8 @@
 #include "image/picture_sink.h"
 #include "image/picture_source.h"
 #include "cli/send_device.h"
+#include "cli/exit_codes.h"
+#include "devices/device_extras.h"
 #include "lcdlink/send_sequence.h"
 #include "lcdlink/device_failure.h"
 #include "lcdlink/vcd_trace.h"
@@ -25,20 +27,25 @@ constexpr const char* kFooter =
     "The module is switched on as the window does it (supply, reset, the six\n"
     "initialisation commands), then --contrast and --cmd, then each INPUT (every\n"
     "frame of an animated GIF) in turn. Without --off the module stays on,\n"
-    "showing the last picture. --cmd bytes are sent as given: end them in the\n"
+    "showing the last picture: parallel ports and FTDI chips keep their pins\n"
+    "after the program ends. GPIO lines (gpio, spi) are released at their levels:\n"
+    "the kernel keeps them on common boards but promises nothing; --hold keeps\n"
+    "them until Ctrl+C or SIGTERM. --cmd bytes are sent as given: end them in the\n"
     "basic instruction set (0x20 or 0x22) so that the frames land in the RAM.\n"
-    "Ctrl+C (or SIGTERM, SIGHUP) stops a --loop: the lines go low and the trace\n"
-    "is completed.\n"
+    "Ctrl+C (or SIGTERM, SIGHUP) stops a --loop or a --hold: the lines go low\n"
+    "and the trace is completed.\n"
     "Examples:\n"
     "  vitrolux send logo.png --lpt1 /dev/parport0 --contrast 60\n"
     "  vitrolux send a.ima b.ima --interval 500 --loop\n"
     "  vitrolux send logo.png --lpt1 virtual --png glass.png --scale 4\n"
     "Exit codes: 0 done, 1 the device failed (cannot be opened, or stopped\n"
-    "answering: it is released and the pictures stop),\n"
+    "answering: it is released and the pictures stop; one line names the device\n"
+    "and the reason),\n"
     "2 bad usage, an input that cannot be read, or a device or file that\n"
     "cannot be used, 3 the trace could not be written to the end.\n";
 
 constexpr int kDefaultIntervalMs = 1000;
+constexpr int kHoldPollMs = 1000;
 
 volatile std::sig_atomic_t stopRequested = 0;
 void requestStop(int) { stopRequested = 1; }
@@ -74,14 +81,32 @@ std::string commandBytes(const std::string& list, std::vector<std::uint8_t>& byt
     return {};
 }
 
-// Keeps the failure of a device that stopped during the run; the port
+const char* failureKindText(FailureKind kind) {
+    switch (kind) {
+    case FailureKind::Unplugged: return "stopped answering (unplugged?)";
+    case FailureKind::Permission: return "access refused";
+    case FailureKind::Busy: return "taken by another program";
+    case FailureKind::ShortWrite: return "took a write only in part";
+    case FailureKind::Io: break;
+    }
+    return "failed";
+}
+
+// Keeps the failure of a device that stopped during the run, as one line
+// with the device's name and the library's or kernel's reason; the port
 // layer has released the port by then.
 class FailureRecord : public PortFailureListener {
 public:
-    void portFailed(std::uint8_t number, const DeviceFailure& failure) override {
-        message = failureMessage(number, failure);
+    explicit FailureRecord(std::string device) : device_(std::move(device)) {}
+    void portFailed(std::uint8_t, const DeviceFailure& failure) override {
+        message = device_ + ": " + failureKindText(failure.kind);
+        if (!failure.detail.empty()) message += ": " + failure.detail;
+        message += "; released";
     }
     std::string message;
+
+private:
+    std::string device_;
 };
 
 // Darkness that a pixel needs to be seen as on, or to hide as off.
@@ -140,7 +165,14 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
         ->type_name("MS")
         ->check(inRange(0, 86400000, true));
     app.add_flag("--loop", s.loop, "start again after the last picture, until stopped");
-    app.add_flag("--off", s.off, "switch the module off at the end (every line low)");
+    CLI::Option* off =
+        app.add_flag("--off", s.off, "switch the module off at the end (every line low)");
+    app.add_flag("--hold", s.hold,
+                 "keep the lines driven after the last picture until\n"
+                 "Ctrl+C or SIGTERM, then switch off as --off (for gpio\n"
+                 "and spi, whose released lines the kernel does not\n"
+                 "promise to keep)")
+        ->excludes(off);
     app.add_option("--png", s.png,
                    "with the virtual module: its glass as it showed the last\n"
                    "picture (before --off), as a PNG")
@@ -190,16 +222,23 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
         if (!trace->isOpen()) return fail(kExitUsage, "--trace " + trace->error());
         bench.VicLPT.setDataObserver(trace.get());
     }
+    const std::string deviceName = name.empty() ? "LPT" + std::to_string(number) : name;
+    // Listening from the open on: the very first write (lines off) may fail.
+    FailureRecord failure(deviceName);
+    bench.VicLPT.setFailureListener(&failure);
+    auto* extras = dynamic_cast<DeviceExtras*>(bench.VicLPT.device(number));
     if (!Open_Port(bench, number)) {
+        bench.VicLPT.setFailureListener(nullptr);
         return fail(kExitFailed, "port LPT" + std::to_string(number) + " (" + (name.empty() ? "default" : name) +
                            "): " + bench.VicLPT.lastOpenError());
     }
+    if (extras != nullptr)
+        for (const std::string& note : extras->notes())
+            std::fprintf(stderr, "vitrolux send: %s\n", note.c_str());
 
-    FailureRecord failure;
-    bench.VicLPT.setFailureListener(&failure);
     stopRequested = 0;
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, requestStop);
-    switchOnForPictures(bench, {s.contrast, s.commands});
+    if (bench.portOpen()) switchOnForPictures(bench, {s.contrast, s.commands});
     do {
         for (std::size_t i = 0; i < frames.size() && !stopRequested && bench.portOpen(); ++i) {
             showPicture(bench, frames[i].grid);
@@ -210,6 +249,7 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
                                           : kDefaultIntervalMs);
         }
     } while (s.loop && !stopRequested && bench.portOpen());
+    while (s.hold && !stopRequested && bench.portOpen()) rig.pause(kHoldPollMs);
     // The glass as it showed the last picture, before any switching off.
     GlassImage glass{};
     if (module != nullptr) {
@@ -217,7 +257,10 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
         if (const std::string note = glassNote(*module, s.vth); !note.empty())
             std::fprintf(stderr, "vitrolux send: note: %s\n", note.c_str());
     }
-    if (s.off || stopRequested) Lines_Off(bench);
+    const bool off = s.off || s.hold || stopRequested;
+    if (off) Lines_Off(bench);
+    // Without --off the device leaves its lines as they are at close.
+    if (extras != nullptr && bench.portOpen()) extras->leaveModuleOn(!off);
 
     int code = kExitOk;
     if (!failure.message.empty()) code = fail(kExitFailed, failure.message);

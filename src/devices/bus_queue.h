@@ -4,6 +4,14 @@
 // runs of complete bytes with one D/C level. Both SPI devices send these
 // steps; a byte cut short by the sender is dropped, as the controller drops
 // it.
+//
+// An address command that sets the RAM address to where the controller's
+// own address counter already points changes nothing and is left out, so
+// that a whole frame (row by row, each row behind its own set-address
+// commands) becomes one command run and one data run: fewer transfers and
+// D/C changes. The counter is followed as the data sheet has it (X then Y
+// in horizontal addressing, Y then X in vertical, wrapping at 84 x 6); a
+// reset or a change of supply makes it unknown again.
 #pragma once
 
 #include <cstddef>
@@ -45,10 +53,20 @@ public:
 private:
     friend class LineDecoder<BusQueue>;
 
-    void supplyChanged(bool) { pushLines(); }
-    void resetEntered() { pushLines(); }
+    void supplyChanged(bool) {
+        forget();
+        pushLines();
+    }
+    void resetEntered() {
+        forget();
+        pushLines();
+    }
     void resetLeft() { pushLines(); }
     void byteReceived(std::uint8_t byte, bool dc) {
+        if (dc)
+            advance();
+        else if (!follow(byte))
+            return;  // the address is already there
         const std::uint8_t level = dc ? pin::DC : 0;
         if (steps_.empty() || steps_.back().kind != BusStep::Kind::Bytes ||
             steps_.back().levels != level)
@@ -58,6 +76,41 @@ private:
         ++steps_.back().count;
     }
     void byteCut(int, ByteCutCause) {}
+
+    static constexpr int kColumns = 84, kBanks = 6;
+    void forget() { h_ = v_ = x_ = y_ = -1; }
+    // A command as the controller takes it; false when it changes nothing.
+    bool follow(std::uint8_t c) {
+        if ((c & 0xF8) == 0x20) {  // function set: PD, V, H
+            h_ = c & 1;
+            v_ = (c >> 1) & 1;
+            return true;
+        }
+        if (h_ != 0) return true;  // extended set, or not known
+        if ((c & 0x80) != 0) {
+            const int x = c & 0x7F;
+            if (x >= kColumns) return (x_ = -1), true;
+            if (x == x_) return false;
+            x_ = x;
+        } else if ((c & 0xC0) == 0x40) {
+            const int y = c & 0x3F;
+            if (y >= kBanks) return (y_ = -1), true;
+            if (y == y_) return false;
+            y_ = y;
+        }
+        return true;
+    }
+    void advance() {
+        if (x_ < 0 || y_ < 0 || v_ < 0) {
+            x_ = y_ = -1;  // the counter moved from somewhere not known
+            return;
+        }
+        if (v_ == 0) {
+            if (++x_ == kColumns) x_ = 0, y_ = (y_ + 1) % kBanks;
+        } else if (++y_ == kBanks) {
+            y_ = 0, x_ = (x_ + 1) % kColumns;
+        }
+    }
 
     void pushLines() {
         auto levels = static_cast<std::uint8_t>(decoder_.lines() & (pin::VDD | pin::RES));
@@ -71,6 +124,7 @@ private:
     std::vector<BusStep> steps_;
     std::vector<std::uint8_t> bytes_;
     std::uint8_t driven_ = 0;
+    int h_ = -1, v_ = -1, x_ = -1, y_ = -1;  // -1: not known
 };
 
 }  // namespace vitrolux

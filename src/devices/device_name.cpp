@@ -2,28 +2,20 @@
 
 #include <charconv>
 
+#include "devices/device_driver.h"
+#include "devices/device_extras.h"
+
 namespace vitrolux {
 
-namespace {
+std::string DeviceName::kind() const { return driver != nullptr ? driver->kind : ""; }
 
-constexpr std::uint32_t kMinRate = 1000;
-// SCLK is at most half the write rate: 1 MHz at this rate, and under the
-// 4 MHz limit even on a chip that writes four times faster than libftdi
-// assumes.
-constexpr std::uint32_t kMaxRate = 2000000;
-
-bool startsWith(const std::string& s, const std::string& prefix) {
-    return s.compare(0, prefix.size(), prefix) == 0;
-}
-
-template <class T>
-bool parseNumber(const std::string& s, T& out, int base) {
+bool parseNumberText(const std::string& s, unsigned& out, int base) {
     if (s.empty()) return false;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, base);
     return ec == std::errc() && end == s.data() + s.size();
 }
 
-std::vector<std::string> split(const std::string& s, char sep) {
+std::vector<std::string> splitText(const std::string& s, char sep) {
     std::vector<std::string> parts;
     std::string::size_type from = 0;
     for (;;) {
@@ -34,16 +26,20 @@ std::vector<std::string> split(const std::string& s, char sep) {
     }
 }
 
-bool parseOffsets(const std::string& list, std::size_t count, const char* names,
-                  DeviceName& out, std::string& error) {
-    const std::vector<std::string> parts = split(list, ',');
-    if (parts.size() != count) {
-        error = "needs " + std::to_string(count) + " line offsets (" + names + ")";
+bool parseLineOffsets(const std::string& list, std::size_t minCount, std::size_t maxCount,
+                      std::size_t railAt, const char* names, DeviceName& out, std::string& error) {
+    const std::vector<std::string> parts = splitText(list, ',');
+    if (parts.size() < minCount || parts.size() > maxCount) {
+        error = "needs " + std::to_string(minCount) + " line offsets (" + names + ")";
         return false;
     }
     for (const std::string& p : parts) {
         unsigned n = 0;
-        if (!parseNumber(p, n, 10)) {
+        if (p == "-" && out.offsets.size() == railAt) {
+            out.offsets.push_back(kNoLine);
+            continue;
+        }
+        if (!parseNumberText(p, n, 10) || n == kNoLine) {
             error = "'" + p + "' is no line offset";
             return false;
         }
@@ -57,91 +53,33 @@ bool parseOffsets(const std::string& list, std::size_t count, const char* names,
     return true;
 }
 
-// [:VID:PID[:SERIAL]][@RATE] after "ftdi" or "ftdi-spi".
-bool parseFtdi(const std::string& rest, bool rateAllowed, DeviceName& out, std::string& error) {
-    std::string ids = rest;
-    if (const auto at = rest.find('@'); at != std::string::npos) {
-        if (!rateAllowed) {
-            error = "takes no @RATE: the SPI clock is 4 MHz";
-            return false;
+std::string helpEntry(const std::string& syntax, const std::string& text) {
+    constexpr std::size_t kColumn = 24;
+    std::string out = "  " + syntax;
+    // The text in its column, on the same line when the syntax leaves room.
+    std::string pad = out.size() + 2 <= kColumn ? std::string(kColumn - out.size(), ' ')
+                                                : "\n" + std::string(kColumn, ' ');
+    std::string line;
+    for (const std::string& word : splitText(text, ' ')) {
+        if (!line.empty() && kColumn + line.size() + 1 + word.size() > 80) {
+            out += pad + line;
+            pad = "\n" + std::string(kColumn, ' ');
+            line.clear();
         }
-        ids = rest.substr(0, at);
-        const std::string rate = rest.substr(at + 1);
-        if (!parseNumber(rate, out.rate, 10) || out.rate < kMinRate || out.rate > kMaxRate) {
-            error = "@RATE must be a number of writes per second from " +
-                    std::to_string(kMinRate) + " to " + std::to_string(kMaxRate);
-            return false;
-        }
+        line += (line.empty() ? "" : " ") + word;
     }
-    if (ids.empty()) return true;
-    if (ids[0] != ':') {
-        error = "is no device name";
-        return false;
-    }
-    const std::vector<std::string> parts = split(ids.substr(1), ':');
-    if (parts.size() < 2 || parts.size() > 3 || parts[0].size() != 4 || parts[1].size() != 4 ||
-        !parseNumber(parts[0], out.vid, 16) || !parseNumber(parts[1], out.pid, 16)) {
-        error = "VID:PID must be two four-digit hexadecimal numbers, such as 0403:6001";
-        return false;
-    }
-    if (parts.size() == 3) {
-        out.serial = parts[2];
-        if (out.serial.empty()) {
-            error = "SERIAL is empty";
-            return false;
-        }
-    }
-    return true;
+    return out + pad + line + "\n";
 }
-
-}  // namespace
 
 bool parseDeviceName(const std::string& text, DeviceName& out, std::string& error) {
     out = DeviceName{};
-    using K = DeviceName::Kind;
-    if (text == "virtual") {
-        out.kind = K::Virtual;
-        return true;
-    }
-    if (startsWith(text, "/")) {
-        out.kind = K::Parport;
-        out.path = text;
-        return true;
-    }
-    if (startsWith(text, "ftdi-spi")) {
-        out.kind = K::FtdiSpi;
-        return parseFtdi(text.substr(8), false, out, error);
-    }
-    if (startsWith(text, "ftdi")) {
-        out.kind = K::Ftdi;
-        return parseFtdi(text.substr(4), true, out, error);
-    }
-    if (startsWith(text, "gpio:")) {
-        out.kind = K::Gpio;
-        const std::string rest = text.substr(5);
-        const auto colon = rest.rfind(':');
-        if (colon == std::string::npos || colon == 0) {
-            error = "needs CHIP:SCLK,SDIN,RES,SCE,DC,VDD";
-            return false;
-        }
-        out.chip = rest.substr(0, colon);
-        return parseOffsets(rest.substr(colon + 1), 6, "SCLK,SDIN,RES,SCE,DC,VDD", out, error);
-    }
-    if (startsWith(text, "spi:")) {
-        out.kind = K::Spi;
-        const std::string rest = text.substr(4);
-        const auto first = rest.find(':');
-        const auto last = rest.rfind(':');
-        if (first == std::string::npos || first == 0 || last == first || last == first + 1) {
-            error = "needs /dev/spidevB.C:CHIP:DC,RES,VDD";
-            return false;
-        }
-        out.path = rest.substr(0, first);
-        out.chip = rest.substr(first + 1, last - first - 1);
-        return parseOffsets(rest.substr(last + 1), 3, "DC,RES,VDD", out, error);
-    }
-    error = "is no device name: a path such as /dev/parport0, virtual, ftdi, ftdi-spi, "
-            "gpio:CHIP:SCLK,SDIN,RES,SCE,DC,VDD or spi:/dev/spidevB.C:CHIP:DC,RES,VDD";
+    out.driver = driverFor(text);
+    if (out.driver != nullptr) return out.driver->parse(text, out, error);
+    error = "is no device name:";
+    const auto& drivers = deviceDrivers();
+    for (std::size_t i = 0; i < drivers.size(); ++i)
+        error += std::string(i == 0 ? " " : i + 1 == drivers.size() ? " or " : ", ") +
+                 drivers[i]->syntax;
     return false;
 }
 

@@ -1,11 +1,12 @@
 // What a device name given for a port (--lpt1, --lpt2) says, before anything
-// is looked up:
+// is looked up. Each kind's syntax belongs to its driver (device_driver.h):
 //   /dev/parportN                    a parallel port's ppdev node (any path)
 //   virtual                          the virtual module
 //   ftdi[:VID:PID[:SERIAL]][@RATE]   FTDI chip, asynchronous bit-bang
 //   ftdi-spi[:VID:PID[:SERIAL]]      FTDI chip with MPSSE, SPI
 //   gpio:CHIP:SCLK,SDIN,RES,SCE,DC,VDD   six lines of a GPIO chip
-//   spi:/dev/spidevB.C:CHIP:DC,RES,VDD   spidev, three lines of a GPIO chip
+//   spi:/dev/spidevB.C:CHIP:DC,RES,VDD[,SCE]   spidev, lines of a GPIO chip
+// VDD may be "-" on gpio and spi: the module sits on the 3.3 V rail.
 #pragma once
 
 #include <cstdint>
@@ -14,19 +15,22 @@
 
 namespace vitrolux {
 
+struct DeviceDriver;
+
 struct DeviceName {
-    enum class Kind : std::uint8_t { Parport, Virtual, Ftdi, FtdiSpi, Gpio, Spi };
-    Kind kind = Kind::Virtual;
+    const DeviceDriver* driver = nullptr;  // the kind
     std::string path;  // ppdev or spidev node
     std::string chip;  // GPIO chip: name, path, number or label
-    std::vector<unsigned> offsets;  // GPIO line offsets, in the name's order
+    std::vector<unsigned> offsets;  // GPIO line offsets, in the name's order; kNoLine for "-"
     std::uint16_t vid = 0;  // 0: the default ids, tried in turn
     std::uint16_t pid = 0;
     std::string serial;
     std::uint32_t rate = 0;  // bit-bang writes per second, 0: the default
+    std::string kind() const;  // the driver's kind, "" for none
 };
 
-// False with the reason in `error` when the name is none of the above.
+// False with the reason in `error` when no driver takes the name, or its
+// driver finds it wrong.
 bool parseDeviceName(const std::string& text, DeviceName& out, std::string& error);
 
 }  // namespace vitrolux

@@ -1,20 +1,7 @@
 #include "devices/device_registry.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-
-#include "devices/device_name.h"
-#include "devices/ftdi_bitbang_device.h"
-#include "devices/ftdi_spi_device.h"
-#include "devices/gpio_lines_device.h"
-#include "devices/parport_device.h"
-#include "devices/spidev_device.h"
+#include "devices/device_driver.h"
+#include "devices/parport/parport_device.h"
 #include "pcd8544/virtual_module.h"
 
 namespace vitrolux {
@@ -24,55 +11,6 @@ namespace {
 HardwareBackends& installed() {
     static HardwareBackends backends;
     return backends;
-}
-
-// Tried in turn when a name gives no id: FT232R, FT232H, FT2232H.
-constexpr std::uint16_t kDefaultPids[] = {0x6001, 0x6014, 0x6010};
-// Listed: the above and FT4232H, FT-X.
-constexpr std::uint16_t kListedPids[] = {0x6001, 0x6010, 0x6011, 0x6014, 0x6015};
-
-std::string hexId(std::uint16_t vid, std::uint16_t pid) {
-    char id[16];
-    std::snprintf(id, sizeof id, "%04x:%04x", vid, pid);
-    return id;
-}
-
-std::string notBuilt(const char* what) { return std::string("this build has no ") + what; }
-
-// The adapter a name means: the one with its id and serial, or the first
-// with a default id.
-bool findFtdi(FtdiApi& api, const DeviceName& name, FtdiTarget& target, std::string& error) {
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> ids;
-    if (name.vid != 0)
-        ids.emplace_back(name.vid, name.pid);
-    else
-        for (std::uint16_t pid : kDefaultPids) ids.emplace_back(kFtdiVendor, pid);
-    std::string tried;
-    for (const auto& [vid, pid] : ids) {
-        std::vector<FtdiAdapter> found;
-        if (!api.find(vid, pid, found, error)) return false;
-        for (const FtdiAdapter& a : found)
-            if (name.serial.empty() || a.serial == name.serial) {
-                target = {vid, pid, name.serial};
-                return true;
-            }
-        tried += (tried.empty() ? "" : ", ") + hexId(vid, pid);
-    }
-    error = "no FTDI adapter " + tried + " is attached";
-    if (!name.serial.empty()) error += " with serial " + name.serial;
-    return false;
-}
-
-std::vector<std::string> spidevNodes(const std::string& root) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> nodes;
-    std::error_code ec;
-    for (fs::directory_iterator it(fs::path(root) / "dev", ec), end; !ec && it != end;
-         it.increment(ec))
-        if (it->path().filename().string().rfind("spidev", 0) == 0)
-            nodes.push_back(it->path().string());
-    std::sort(nodes.begin(), nodes.end());
-    return nodes;
 }
 
 void listSection(std::string& out, const std::string& title, const std::vector<std::string>& rows,
@@ -94,49 +32,13 @@ std::unique_ptr<PortDevice> DeviceRegistry::make(const std::string& text,
                                                  std::string& error) const {
     DeviceName name;
     std::string why;
-    auto fail = [&](const std::string& reason) -> std::unique_ptr<PortDevice> {
-        error = text + ": " + reason;
+    if (!parseDeviceName(text, name, why)) {
+        error = text + ": " + why;
         return nullptr;
-    };
-    if (!parseDeviceName(text, name, why)) return fail(why);
-    using K = DeviceName::Kind;
-    switch (name.kind) {
-    case K::Virtual:
-        return std::make_unique<VirtualModule>();
-    case K::Parport:
-        if (const std::string problem = ppdevNodeProblem(name.path); !problem.empty())
-            return fail(problem);
-        return makeParport(name.path);
-    case K::Ftdi:
-    case K::FtdiSpi: {
-        if (!hardware_.ftdi) return fail(notBuilt("FTDI support (libftdi1)"));
-        std::unique_ptr<FtdiApi> api = hardware_.ftdi();
-        FtdiTarget target;
-        if (!findFtdi(*api, name, target, why)) return fail(why);
-        if (name.kind == K::FtdiSpi)
-            return std::make_unique<FtdiSpiDevice>(std::move(api), target);
-        return std::make_unique<FtdiBitbangDevice>(
-            std::move(api), target, name.rate != 0 ? name.rate : kFtdiBitbangDefaultRate);
     }
-    case K::Gpio:
-    case K::Spi: {
-        if (name.kind == K::Spi) {
-            if (!hardware_.spi) return fail(notBuilt("SPI support (spidev)"));
-            struct stat st {};
-            if (::stat(name.path.c_str(), &st) != 0)
-                return fail(name.path + ": " + std::strerror(errno));
-            if (!S_ISCHR(st.st_mode)) return fail(name.path + ": not a character device");
-        }
-        if (!hardware_.gpio) return fail(notBuilt("GPIO support (libgpiod)"));
-        std::unique_ptr<GpioApi> gpio = hardware_.gpio();
-        if (!gpio->chipExists(name.chip)) return fail("no GPIO chip '" + name.chip + "'");
-        if (name.kind == K::Gpio)
-            return std::make_unique<GpioLinesDevice>(std::move(gpio), name.chip, name.offsets);
-        return std::make_unique<SpidevDevice>(hardware_.spi(), name.path, std::move(gpio),
-                                              name.chip, name.offsets);
-    }
-    }
-    return fail("unknown device");
+    std::unique_ptr<PortDevice> device = name.driver->make(name, {hardware_, root_}, why);
+    if (device == nullptr) error = text + ": " + why;
+    return device;
 }
 
 std::unique_ptr<PortDevice> DeviceRegistry::makeParport(const std::string& path) const {
@@ -146,72 +48,24 @@ std::unique_ptr<PortDevice> DeviceRegistry::makeParport(const std::string& path)
 
 std::vector<std::string> DeviceRegistry::kinds() const {
     std::vector<std::string> k;
-    if (hardware_.parport) k.push_back("parport");
-    if (hardware_.ftdi) {
-        k.push_back("ftdi");
-        k.push_back("ftdi-spi");
-    }
-    if (hardware_.gpio) k.push_back("gpio");
-    if (hardware_.gpio && hardware_.spi) k.push_back("spi");
-    k.push_back("virtual");
+    for (const DeviceDriver* d : deviceDrivers())
+        if (d->missing(hardware_).empty()) k.push_back(d->kind);
     return k;
 }
 
 std::string DeviceRegistry::listing() const {
     std::string out;
-    std::vector<std::string> rows;
-    for (const KernelPort& p : listKernelPorts(root_)) rows.push_back(p.device);
-    listSection(out, "Parallel ports (/dev/parportN)", rows,
-                hardware_.parport ? "none" : "none (not built: no libieee1284)");
-
-    rows.clear();
-    std::string none = "none";
-    if (!hardware_.ftdi) {
-        none = "none (not built: no libftdi1)";
-    } else {
-        std::unique_ptr<FtdiApi> api = hardware_.ftdi();
-        for (std::uint16_t pid : kListedPids) {
-            std::vector<FtdiAdapter> found;
-            std::string error;
-            if (!api->find(kFtdiVendor, pid, found, error)) {
-                none = "none (USB cannot be searched: " + error + ")";
-                break;
-            }
-            for (const FtdiAdapter& a : found) {
-                std::string row = hexId(a.vid, a.pid);
-                if (!a.stringsError.empty())
-                    row += "  serial and description unreadable (" + a.stringsError + ")";
-                else
-                    row += "  serial " + (a.serial.empty() ? std::string("-") : a.serial) +
-                           "  " + a.description;
-                rows.push_back(row);
-            }
-        }
+    const DriverContext context{hardware_, root_};
+    for (const DeviceDriver* d : deviceDrivers()) {
+        if (d->list == nullptr) continue;
+        std::vector<std::string> rows;
+        std::string none = "none";
+        d->list(context, rows, none);
+        listSection(out, d->listTitle, rows, none);
     }
-    listSection(out, "FTDI adapters (ftdi[:VID:PID[:SERIAL]], ftdi-spi[:VID:PID[:SERIAL]])",
-                rows, none);
-
-    rows.clear();
-    none = "none";
-    if (!hardware_.gpio) {
-        none = "none (not built: no libgpiod)";
-    } else {
-        std::vector<GpioChipInfo> chips;
-        std::string error;
-        if (!hardware_.gpio()->chips(chips, error)) none = "none readable (" + error + ")";
-        for (const GpioChipInfo& c : chips)
-            rows.push_back(c.name + "  " + (c.label.empty() ? "-" : c.label) + "  " +
-                           std::to_string(c.lines) + " lines");
-    }
-    listSection(out, "GPIO chips (gpio:CHIP:SCLK,SDIN,RES,SCE,DC,VDD)", rows, none);
-
-    rows = hardware_.spi ? spidevNodes(root_) : std::vector<std::string>{};
-    listSection(out, "SPI buses (spi:/dev/spidevB.C:CHIP:DC,RES,VDD)", rows,
-                hardware_.spi ? "none" : "none (not built)");
-    listSection(out, "Virtual module", {"virtual"}, "");
-    out += "Built with: ";
-    for (const std::string& k : kinds()) out += k + (k == "virtual" ? "\n" : " ");
-    return out;
+    out += "Built with:";
+    for (const std::string& k : kinds()) out += " " + k;
+    return out + "\n";
 }
 
 std::unique_ptr<PortDevice> makeDevice(const std::string& name, std::string& error) {
@@ -228,24 +82,10 @@ std::string builtInKindsText() {
 }
 
 std::string deviceNamesHelp() {
-    return "DEVICE is one of:\n"
-           "  /dev/parportN         a parallel port (ppdev)\n"
-           "  virtual               the virtual module, a PCD8544 module emulated in its\n"
-           "                        own window\n"
-           "  ftdi[:VID:PID[:SERIAL]][@RATE]\n"
-           "                        an FTDI chip in bit-bang mode, D0-D5 (default ids\n"
-           "                        0403:6001, 0403:6014, 0403:6010 in turn; RATE in\n"
-           "                        writes a second, default " +
-           std::to_string(kFtdiBitbangDefaultRate) +
-           ")\n"
-           "  ftdi-spi[:VID:PID[:SERIAL]]\n"
-           "                        an FT232H, FT2232H or FT4232H in SPI mode (MPSSE)\n"
-           "  gpio:CHIP:SCLK,SDIN,RES,SCE,DC,VDD\n"
-           "                        six line offsets of a GPIO chip\n"
-           "  spi:/dev/spidevB.C:CHIP:DC,RES,VDD\n"
-           "                        an SPI bus, with D/C, RES and VDD on a GPIO chip\n"
-           "Built with: " +
-           builtInKindsText() + "\n";
+    std::string text = "DEVICE is one of:\n";
+    for (const DeviceDriver* d : deviceDrivers())
+        text += helpEntry(d->syntax, d->help());
+    return text + "Built with: " + builtInKindsText() + "\n";
 }
 
 bool takesVirtualModule(int number, const std::string& name, std::size_t listedPorts,

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "devices/hardware_backends.h"
-#include "devices/kernel_ports.h"
+#include "devices/parport/kernel_ports.h"
 #include "lcdlink/port_device.h"
 
 namespace vitrolux {

@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
-#include "devices/ftdi_api.h"
-#include "devices/gpio_api.h"
-#include "devices/parport_api.h"
-#include "devices/spi_api.h"
+#include "devices/ftdi/ftdi_api.h"
+#include "devices/gpio/gpio_api.h"
+#include "devices/parport/parport_api.h"
+#include "devices/spidev/spi_api.h"
 
 namespace vitrolux {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "device_rig.h"
-#include "devices/ftdi_bitbang_device.h"
+#include "devices/ftdi/ftdi_bitbang_device.h"
 #include "lcdlink/byte_link.h"
 #include "lcdlink/frame_upload.h"
 #include "lcdlink/power_sequence.h"
@@ -59,6 +59,41 @@ std::vector<WireEvent> referenceSession() {
     return decodeLines(r.dataWrites()).events;
 }
 
+// What a controller keeps of a run of events: the supply and reset events
+// and the commands other than RAM address settings, in order, and the RAM.
+// Bus devices leave out the address commands that change nothing.
+struct ControllerState {
+    std::vector<WireEvent> others;
+    LcdRam ram{};
+    bool operator==(const ControllerState&) const = default;
+};
+
+ControllerState controllerOf(const std::vector<WireEvent>& events) {
+    ControllerState st;
+    int h = 0, v = 0, x = 0, y = 0;
+    for (const WireEvent& e : events) {
+        if (e.kind != WireEvent::Kind::Byte) {
+            st.others.push_back(e);
+            if (e.kind == WireEvent::Kind::Reset) h = v = x = y = 0;
+        } else if (e.dc) {
+            st.ram[static_cast<std::size_t>(y * 84 + x)] = e.value;
+            if (v == 0 && ++x == 84) x = 0, y = (y + 1) % 6;
+            if (v == 1 && ++y == 6) y = 0, x = (x + 1) % 84;
+        } else if ((e.value & 0xF8) == 0x20) {
+            h = e.value & 1;
+            v = (e.value >> 1) & 1;
+            st.others.push_back(e);
+        } else if (h == 0 && (e.value & 0x80) != 0) {
+            x = (e.value & 0x7F) % 84;
+        } else if (h == 0 && (e.value & 0xC0) == 0x40) {
+            y = (e.value & 0x07) % 6;
+        } else {
+            st.others.push_back(e);
+        }
+    }
+    return st;
+}
+
 class DeviceKind : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
@@ -80,7 +115,13 @@ TEST_P(DeviceKind, ModuleReceivesThePowerOnAndTheFramesBytes) {
     session(bench);
     const std::vector<WireEvent> got = rig.events();
     const std::vector<WireEvent> expected = referenceSession();
-    EXPECT_EQ(got, expected);
+    if (rig.bus) {
+        const ControllerState state = controllerOf(got);
+        EXPECT_EQ(state, controllerOf(expected));
+        EXPECT_EQ(state.ram, pattern());
+    } else {
+        EXPECT_EQ(got, expected);
+    }
 
     // Not merely equal: the supply and reset pulse, six commands, three
     // greeting frames and our frame, then the supply off.
@@ -93,12 +134,17 @@ TEST_P(DeviceKind, ModuleReceivesThePowerOnAndTheFramesBytes) {
     std::vector<SerialByte> bytes;
     for (const WireEvent& e : got)
         if (e.kind == K::Byte) bytes.push_back({e.dc, e.value});
-    ASSERT_EQ(bytes.size(), 6u + 4 * 516);
     EXPECT_EQ(bytes[0], cmdByte(cmd::FunctionExtended));
-    const std::vector<SerialByte> frame = frameBytes(pattern());
-    EXPECT_EQ(std::vector<SerialByte>(bytes.end() - 516, bytes.end()), frame);
+    if (!rig.bus) {
+        ASSERT_EQ(bytes.size(), 6u + 4 * 516);
+        const std::vector<SerialByte> frame = frameBytes(pattern());
+        EXPECT_EQ(std::vector<SerialByte>(bytes.end() - 516, bytes.end()), frame);
+    }
     EXPECT_TRUE(rig.released());
     EXPECT_TRUE(rig.linesLow());
+    if (rig.usedAfterRelease) {
+        EXPECT_FALSE(rig.usedAfterRelease()) << "lines low before release";
+    }
 }
 
 TEST_P(DeviceKind, EachWaitOfThePowerOnFollowsItsFlushedLevels) {
@@ -235,6 +281,9 @@ TEST_P(MidFrameFailure, ReleasesThePortOnceAndDropsWhatFollows) {
     // A device that still answers was left with every line low.
     if (c.kind != FailureKind::Unplugged) {
         EXPECT_TRUE(rig.linesLow());
+    }
+    if (rig.usedAfterRelease) {
+        EXPECT_FALSE(rig.usedAfterRelease());
     }
 
     // Later actions reach nothing and report nothing again.

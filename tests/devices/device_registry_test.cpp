@@ -6,11 +6,13 @@
 #include <fstream>
 
 #include "device_rig.h"
+#include "devices/device_driver.h"
+#include "devices/device_extras.h"
 #include "devices/device_name.h"
-#include "devices/ftdi_bitbang_device.h"
-#include "devices/ftdi_spi_device.h"
-#include "devices/gpio_lines_device.h"
-#include "devices/spidev_device.h"
+#include "devices/ftdi/ftdi_bitbang_device.h"
+#include "devices/ftdi/ftdi_spi_device.h"
+#include "devices/gpio/gpio_lines_device.h"
+#include "devices/spidev/spidev_device.h"
 #include "fake_parport.h"
 #include "lcdlink/workbench.h"
 #include "pcd8544/virtual_module.h"
@@ -65,7 +67,7 @@ TEST(DeviceNames, KeepsTheirParts) {
     DeviceName n;
     std::string error;
     ASSERT_TRUE(parseDeviceName("ftdi:0403:6014:XY@250000", n, error));
-    EXPECT_EQ(n.kind, DeviceName::Kind::Ftdi);
+    EXPECT_EQ(n.kind(), "ftdi");
     EXPECT_EQ(n.vid, 0x0403);
     EXPECT_EQ(n.pid, 0x6014);
     EXPECT_EQ(n.serial, "XY");
@@ -74,6 +76,37 @@ TEST(DeviceNames, KeepsTheirParts) {
     EXPECT_EQ(n.path, "/dev/spidev1.2");
     EXPECT_EQ(n.chip, "pinctrl-rp1");
     EXPECT_EQ(n.offsets, (std::vector<unsigned>{5, 6, 7}));
+    // SCE as a fourth line, VDD on the 3.3 V rail.
+    ASSERT_TRUE(parseDeviceName("spi:/dev/spidev0.0:gpiochip0:23,24,-,22", n, error)) << error;
+    EXPECT_EQ(n.kind(), "spi");
+    EXPECT_EQ(n.offsets, (std::vector<unsigned>{23, 24, kNoLine, 22}));
+    EXPECT_FALSE(parseDeviceName("spi:/dev/spidev0.0:gpiochip0:-,24,25", n, error))
+        << "only VDD may be on the rail";
+    EXPECT_FALSE(parseDeviceName("gpio:gpiochip0:11,10,24,8,23,25,7", n, error));
+}
+
+// The one table is what the registry, --help and the kinds built read:
+// every kind in it is built when its libraries are there, and named in
+// --help with its syntax.
+TEST(DeviceDrivers, TableFeedsKindsAndHelp) {
+    HardwareBackends hw;
+    hw.parport = [] { return std::unique_ptr<ParportApi>(); };
+    hw.ftdi = [] { return std::unique_ptr<FtdiApi>(); };
+    hw.gpio = [] { return std::unique_ptr<GpioApi>(); };
+    hw.spi = [] { return std::unique_ptr<SpiApi>(); };
+    std::vector<std::string> table;
+    for (const DeviceDriver* d : deviceDrivers()) {
+        table.push_back(d->kind);
+        EXPECT_EQ(driverFor(d->syntax), d)
+            << d->kind;
+    }
+    EXPECT_EQ(DeviceRegistry(hw).kinds(), table);
+    installHardware(hw);
+    const std::string help = deviceNamesHelp();
+    for (const DeviceDriver* d : deviceDrivers())
+        EXPECT_NE(help.find(d->syntax), std::string::npos) << d->syntax << "\n" << help;
+    installHardware({});
+    EXPECT_EQ(DeviceRegistry(HardwareBackends{}).kinds(), std::vector<std::string>{"virtual"});
 }
 
 // Fake hardware with one adapter of each default id but the first, and
@@ -101,8 +134,9 @@ TEST(Registry, FindsTheAdapterANameMeans) {
         std::uint16_t pid;
         const char* serial;
     };
-    // No id: the default ids in turn, so the FT232H before the FT2232H.
-    for (const Case& c : {Case{"ftdi", 0x6014, ""}, Case{"ftdi:0403:6010", 0x6010, ""},
+    // No id: the default ids in turn, so the FT232H before the FT2232H,
+    // opened by the serial found.
+    for (const Case& c : {Case{"ftdi", 0x6014, "H1"}, Case{"ftdi:0403:6010", 0x6010, ""},
                           Case{"ftdi-spi:0403:6010:D1", 0x6010, "D1"}}) {
         std::unique_ptr<PortDevice> d = registry.make(c.name, error);
         ASSERT_NE(d, nullptr) << c.name << ": " << error;
@@ -130,14 +164,18 @@ TEST(Registry, BitbangOpenSetsTheSixOutputsAndTheRate) {
     EXPECT_EQ(fake.ftdi->sent, std::vector<std::uint8_t>{0x00}) << "every line low at once";
 }
 
-TEST(Registry, MpsseOpenSetsA375MHzClockAndEveryPinLow) {
+// Straight into MPSSE mode (a mode reset would idle SCLK high for a
+// moment), a bad-command sync before and after the set-up, 3.75 MHz.
+TEST(Registry, MpsseOpenSyncsAndSetsA375MHzClockAndEveryPinLow) {
     FakeHardware fake;
     std::string error, reason;
     std::unique_ptr<PortDevice> d = DeviceRegistry(fake.hw).make("ftdi-spi", error);
     ASSERT_TRUE(d->open(reason)) << reason;
-    ASSERT_EQ(fake.ftdi->bitmodes.size(), 2u);
-    EXPECT_EQ(fake.ftdi->bitmodes[1].second, ftdimode::Mpsse);
-    const std::vector<std::uint8_t> expected{0x8A, 0x97, 0x8D, 0x86, 7, 0, 0x85, 0x80, 0x00, 0x7B};
+    ASSERT_EQ(fake.ftdi->bitmodes.size(), 1u);
+    EXPECT_EQ(fake.ftdi->bitmodes[0].second, ftdimode::Mpsse);
+    EXPECT_EQ(fake.ftdi->purges, 1);
+    const std::vector<std::uint8_t> expected{0xAA, 0x8A, 0x97, 0x8D, 0x86, 7,    0,
+                                             0x85, 0x80, 0x00, 0x7B, 0xAA};
     EXPECT_EQ(fake.ftdi->sent, expected);
 }
 
@@ -150,6 +188,11 @@ TEST(Registry, SpiBusRunsAtFourMegahertzAtMost) {
     ASSERT_TRUE(d->open(reason)) << reason;
     EXPECT_EQ(fake.spi->speed, 4000000u);
     EXPECT_EQ(fake.gpio->offsets, (std::vector<unsigned>{23, 24, 25}));
+    EXPECT_FALSE(fake.spi->noChipSelect) << "three lines: SCE is the bus's chip select";
+    d->writeData(pin::VDD | pin::RES);
+    DeviceFailure failure;
+    ASSERT_TRUE(d->flush(failure));
+    ASSERT_EQ(fake.gpio->sets.back(), (std::vector<int>{0, 1, 1}));
     d->close();
     EXPECT_EQ(fake.gpio->sets.back(), (std::vector<int>{0, 0, 0}));
 }

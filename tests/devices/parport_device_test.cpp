@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "devices/kernel_ports.h"
-#include "devices/parport_device.h"
+#include "devices/parport/kernel_ports.h"
+#include "devices/parport/parport_device.h"
 
 namespace vitrolux {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "devices/ftdi_api.h"
+#include "devices/ftdi/ftdi_api.h"
 
 namespace vitrolux::fakes {
 
@@ -19,6 +19,7 @@ struct FakeFtdiState {
     std::vector<FtdiAdapter> adapters;
     std::optional<DeviceFailure> openFailure;
     std::optional<DeviceFailure> bitmodeFailure;
+    FtdiChip chip = FtdiChip::FT232H;  // what an open finds
     // The write that would take the sent total past `failAfterBytes` takes
     // only the bytes up to it, then fails as `writeFailure` says. An
     // unplugged adapter fails every write after that, another failure only
@@ -36,6 +37,9 @@ struct FakeFtdiState {
     std::vector<std::size_t> modeSetAt;  // bytes sent before each mode change
     std::vector<int> rates;
     std::vector<std::uint8_t> sent;  // every byte the adapter took, in order
+    std::vector<std::uint8_t> answer;  // the MPSSE's bad-command echoes, not yet read
+    int purges = 0;
+    int latency = -1;
     bool writtenWhileClosed = false;
 };
 
@@ -62,6 +66,22 @@ public:
         s_->openedSerial = serial;
         return true;
     }
+    FtdiChip chip() const override { return s_->open ? s_->chip : FtdiChip::Unknown; }
+    bool purge(DeviceFailure&) override {
+        ++s_->purges;
+        s_->answer.clear();
+        return true;
+    }
+    bool setLatency(std::uint8_t ms, DeviceFailure&) override {
+        s_->latency = ms;
+        return true;
+    }
+    bool read(std::uint8_t* data, std::size_t count, std::size_t& got, DeviceFailure&) override {
+        got = std::min(count, s_->answer.size());
+        std::copy_n(s_->answer.begin(), got, data);
+        s_->answer.erase(s_->answer.begin(), s_->answer.begin() + static_cast<long>(got));
+        return true;
+    }
     bool setBitmode(std::uint8_t outputs, std::uint8_t mode, DeviceFailure& failure) override {
         if (s_->bitmodeFailure) {
             failure = *s_->bitmodeFailure;
@@ -85,6 +105,9 @@ public:
         const std::size_t room = s_->failAfterBytes - std::min(s_->failAfterBytes, s_->sent.size());
         const std::size_t taken = std::min(room, count);
         s_->sent.insert(s_->sent.end(), data, data + taken);
+        // The sync probe ends every set-up write: echoed as the engine does.
+        if (taken == count && taken > 0 && data[taken - 1] == 0xAA)
+            s_->answer.insert(s_->answer.end(), {0xFA, 0xAA});
         if (taken == count) return true;
         failure = s_->writeFailure;
         // Gone for good when unplugged; otherwise the next write goes through.

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "devices/gpio_api.h"
+#include "devices/gpio/gpio_api.h"
 
 namespace vitrolux::fakes {
 
@@ -36,10 +36,13 @@ public:
         out = s_->chips;
         return true;
     }
-    bool chipExists(const std::string& chip) override {
+    Lookup lookup(const std::string& chip, unsigned& lines, DeviceFailure&) override {
         for (const GpioChipInfo& c : s_->chips)
-            if (c.name == chip || c.label == chip || "/dev/" + c.name == chip) return true;
-        return false;
+            if (c.name == chip || c.label == chip || "/dev/" + c.name == chip) {
+                lines = c.lines;
+                return Lookup::Found;
+            }
+        return Lookup::Missing;
     }
     bool request(const std::string& chip, const std::vector<unsigned>& offsets,
                  DeviceFailure& failure) override {

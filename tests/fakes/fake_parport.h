@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "devices/parport_api.h"
+#include "devices/parport/parport_api.h"
 
 namespace vitrolux::fakes {
 

@@ -5,13 +5,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "devices/spi_api.h"
+#include "devices/spidev/spi_api.h"
 #include "fake_gpio.h"
 
 namespace vitrolux::fakes {
@@ -25,6 +26,7 @@ struct FakeSpiState {
 
     bool open = false;
     std::string path;
+    bool noChipSelect = false;
     std::uint32_t speed = 0;
     int closes = 0;
     struct Transfer {
@@ -38,8 +40,15 @@ class FakeSpi : public SpiApi {
 public:
     explicit FakeSpi(std::shared_ptr<FakeSpiState> state) : s_(std::move(state)) {}
 
-    bool open(const std::string& path, std::uint32_t maxSpeedHz,
+    // Any node that is there passes; the fake opens nothing.
+    bool probe(const std::string& path, std::string& whyNot) override {
+        if (std::filesystem::exists(path)) return true;
+        whyNot = "No such file or directory";
+        return false;
+    }
+    bool open(const std::string& path, std::uint32_t maxSpeedHz, bool noChipSelect,
               DeviceFailure& failure) override {
+        s_->noChipSelect = noChipSelect;
         if (s_->openFailure) {
             failure = *s_->openFailure;
             return false;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "devices/device_registry.h"
-#include "devices/mpsse.h"
+#include "devices/ftdi/mpsse.h"
 #include "fake_ftdi.h"
 #include "fake_parport.h"
 #include "fake_gpio.h"
@@ -98,6 +98,9 @@ struct Rig {
     // Whether the hardware was let go, and its lines left low.
     std::function<bool()> released;
     std::function<bool()> linesLow;
+    // Whether the library was used after it was let go (a write after
+    // close, a set of released lines); null where the fake cannot tell.
+    std::function<bool()> usedAfterRelease;
     std::shared_ptr<void> keep;  // what must outlive the device (a node)
 };
 
@@ -126,6 +129,8 @@ inline MpsseRead readMpsse(const std::vector<std::uint8_t>& s, std::size_t upTo)
                 if ((r.pins & mpsse::SCE) != 0) ++r.bytesWithChipDisabled;
             }
             i += 3 + n;
+        } else if (c == mpsse::SyncProbe) {
+            i += 1;  // the bad-command sync: echoed, changes nothing
         } else if (c == mpsse::SetDivisor) {
             i += 3;
         } else if (c == mpsse::DivideBy5Off || c == mpsse::AdaptiveOff ||
@@ -168,6 +173,7 @@ inline Rig ftdiBitbangRig() {
     };
     rig.released = [s] { return !s->open && s->closes > 0; };
     rig.linesLow = [s] { return !s->sent.empty() && s->sent.back() == 0; };
+    rig.usedAfterRelease = [s] { return s->writtenWhileClosed; };
     return rig;
 }
 
@@ -198,6 +204,7 @@ inline Rig ftdiSpiRig() {
         s->writeFailure = {kind, "fake failure"};
     };
     rig.released = [s] { return !s->open && s->closes > 0; };
+    rig.usedAfterRelease = [s] { return s->writtenWhileClosed; };
     // A mode change restarts the engine: the stream is read from the last.
     rig.linesLow = [s] {
         const auto from = s->sent.begin() + static_cast<std::ptrdiff_t>(s->modeSetAt.back());
@@ -242,6 +249,7 @@ inline Rig gpioRig() {
         g->setFailure = {kind, "fake failure"};
     };
     rig.released = [g] { return !g->requested && g->releases > 0; };
+    rig.usedAfterRelease = [g] { return g->setWhileReleased; };
     rig.linesLow = [g, value] { return !g->sets.empty() && value(g->sets.back()) == 0; };
     return rig;
 }
@@ -285,6 +293,7 @@ inline Rig spidevRig() {
         s->transferFailure = {kind, "fake failure"};
     };
     rig.released = [g, s] { return !g->requested && !s->open && s->closes > 0; };
+    rig.usedAfterRelease = [g] { return g->setWhileReleased; };
     rig.linesLow = [g] {
         return !g->sets.empty() && g->sets.back() == std::vector<int>{0, 0, 0};
     };

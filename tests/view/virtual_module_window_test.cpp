@@ -19,7 +19,7 @@
 #include "lcdlink/power_sequence.h"
 #include "lcdlink/byte_link.h"
 #include "lcdlink/frame_upload.h"
-#include "devices/parport_device.h"
+#include "devices/parport/parport_device.h"
 #include "pcd8544/glass_presets.h"
 #include "ui_input.h"
 #include "view/app_settings.h"

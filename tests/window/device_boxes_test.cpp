@@ -8,7 +8,7 @@
 #include "window/port_setup.h"
 #include "devices/hardware_backends.h"
 #include "controls/led_button.h"
-#include "devices/mpsse.h"
+#include "devices/ftdi/mpsse.h"
 #include "fake_ftdi.h"
 #include "fake_gpio.h"
 #include "form_fixture.h"

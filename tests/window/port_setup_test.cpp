@@ -11,7 +11,7 @@
 #include "main/command_table.h"
 #include "cli/command_line.h"
 #include "window/port_setup.h"
-#include "devices/parport_device.h"
+#include "devices/parport/parport_device.h"
 #include "pcd8544/virtual_module.h"
 
 namespace vitrolux {

@@ -1,13 +1,13 @@
 #include "devices/hardware/real_hardware.h"
 
 #ifdef VITROLUX_WITH_IEEE1284
-#include "devices/ieee1284/ieee1284_parport.h"
+#include "devices/parport/ieee1284_parport.h"
 #endif
 #ifdef VITROLUX_WITH_FTDI
-#include "devices/libftdi/libftdi_api.h"
+#include "devices/ftdi/libftdi_api.h"
 #endif
 #ifdef VITROLUX_WITH_GPIOD
-#include "devices/libgpiod/libgpiod_api.h"
+#include "devices/gpio/libgpiod_api.h"
 #endif
 #ifdef VITROLUX_WITH_SPIDEV
 #include "devices/spidev/spidev_api.h"

@@ -3,10 +3,11 @@
 #include <fcntl.h>
 #include <linux/spi/spidev.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "devices/kernel_calls.h"
 
 namespace vitrolux {
 
@@ -16,20 +17,38 @@ class SpidevApi : public SpiApi {
 public:
     ~SpidevApi() override { close(); }
 
-    bool open(const std::string& path, std::uint32_t maxSpeedHz,
+    bool probe(const std::string& path, std::string& whyNot) override {
+        const KernelCalls& k = kernelCalls();
+        const int fd = k.open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            const int err = errno;
+            if (err == EACCES || err == EPERM || err == EBUSY) return true;
+            whyNot = std::strerror(err);
+            return false;
+        }
+        std::uint8_t mode = 0;
+        const bool spi = k.ioctl(fd, SPI_IOC_RD_MODE, &mode) == 0;
+        const int err = errno;
+        k.close(fd);
+        if (!spi) whyNot = std::string("not an SPI bus node (spidev): ") + std::strerror(err);
+        return spi;
+    }
+
+    bool open(const std::string& path, std::uint32_t maxSpeedHz, bool noChipSelect,
               DeviceFailure& failure) override {
         close();
-        fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        const KernelCalls& k = kernelCalls();
+        fd_ = k.open(path.c_str(), O_RDWR | O_CLOEXEC);
         if (fd_ < 0) return fail(failure, errno);
-        std::uint8_t mode = SPI_MODE_0;
+        auto mode = static_cast<std::uint8_t>(SPI_MODE_0 | (noChipSelect ? SPI_NO_CS : 0));
         std::uint8_t bits = 8;
         std::uint8_t lsbFirst = 0;
         speed_ = maxSpeedHz;
-        if (::ioctl(fd_, SPI_IOC_WR_MODE, &mode) < 0 ||
-            ::ioctl(fd_, SPI_IOC_WR_BITS_PER_WORD, &bits) < 0 ||
-            ::ioctl(fd_, SPI_IOC_WR_LSB_FIRST, &lsbFirst) < 0 ||
-            ::ioctl(fd_, SPI_IOC_WR_MAX_SPEED_HZ, &speed_) < 0 ||
-            ::ioctl(fd_, SPI_IOC_RD_MAX_SPEED_HZ, &speed_) < 0) {
+        if (k.ioctl(fd_, SPI_IOC_WR_MODE, &mode) < 0 ||
+            k.ioctl(fd_, SPI_IOC_WR_BITS_PER_WORD, &bits) < 0 ||
+            k.ioctl(fd_, SPI_IOC_WR_LSB_FIRST, &lsbFirst) < 0 ||
+            k.ioctl(fd_, SPI_IOC_WR_MAX_SPEED_HZ, &speed_) < 0 ||
+            k.ioctl(fd_, SPI_IOC_RD_MAX_SPEED_HZ, &speed_) < 0) {
             const int err = errno;
             close();
             return fail(failure, err);
@@ -45,7 +64,7 @@ public:
         t.len = static_cast<std::uint32_t>(count);
         t.speed_hz = speed_;
         t.bits_per_word = 8;
-        const int rc = ::ioctl(fd_, SPI_IOC_MESSAGE(1), &t);
+        const int rc = kernelCalls().ioctl(fd_, SPI_IOC_MESSAGE(1), &t);
         if (rc < 0) return fail(failure, errno);
         if (static_cast<std::size_t>(rc) < count) {
             failure = {FailureKind::ShortWrite, "the bus took " + std::to_string(rc) + " of " +
@@ -56,7 +75,7 @@ public:
     }
 
     void close() override {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) kernelCalls().close(fd_);
         fd_ = -1;
     }
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "devices/spi_api.h"
+#include "devices/spidev/spi_api.h"
 
 namespace vitrolux {
 

@@ -1,0 +1,69 @@
+// One kind of device as a driver: the syntax of its names, how such a name
+// is read and made into a device, what it lists for --list-devices and says
+// in --help. Each driver folder (ftdi/, gpio/, spidev/, parport/, virtual/)
+// exports its descriptors; device_drivers.cpp holds the one table that the
+// registry, --help, --list-devices and the kinds built all read.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devices/device_name.h"
+#include "devices/gpio/gpio_api.h"
+#include "devices/hardware_backends.h"
+#include "lcdlink/port_device.h"
+
+namespace vitrolux {
+
+// What a driver works with: the hardware libraries built in, and the
+// system's root ("/"; tests give a folder of their own).
+struct DriverContext {
+    const HardwareBackends& hardware;
+    const std::string& root;
+};
+
+struct DeviceDriver {
+    const char* kind;    // as names spell it: "ftdi-spi"
+    const char* syntax;  // "ftdi-spi[:VID:PID[:SERIAL]]"
+    // Whether `text` is a name of this kind (its prefix).
+    bool (*claims)(const std::string& text);
+    // Reads the name into `out` (out.driver already set); false with the
+    // reason.
+    bool (*parse)(const std::string& text, DeviceName& out, std::string& error);
+    // What this build lacks for the kind ("FTDI support (libftdi1)"); empty
+    // when it has all.
+    std::string (*missing)(const HardwareBackends& hardware);
+    // The device a parsed name stands for, not yet opened; null with the
+    // reason when it is not there now, can never work or was not built
+    // (a parallel port is made all the same: its open says what is missing).
+    std::unique_ptr<PortDevice> (*make)(const DeviceName& name, const DriverContext& context,
+                                        std::string& error);
+    // --list-devices: the section's title, and its rows or why there are
+    // none. Null `list`: listed in another kind's section.
+    const char* listTitle;
+    void (*list)(const DriverContext& context, std::vector<std::string>& rows, std::string& none);
+    // --help: what a name of this kind reaches (helpEntry wraps it).
+    std::string (*help)();
+};
+
+// The table, in the order of --list-devices and of the kinds built.
+const std::vector<const DeviceDriver*>& deviceDrivers();
+// The driver whose names `text` looks like; null for none.
+const DeviceDriver* driverFor(const std::string& text);
+
+// The pieces of names that several drivers share.
+bool parseNumberText(const std::string& s, unsigned& out, int base);
+std::vector<std::string> splitText(const std::string& s, char sep);
+// Comma-separated line offsets, `minCount` to `maxCount` of them; "-" (VDD
+// on the 3.3 V rail, kNoLine) is taken at place `railAt`.
+bool parseLineOffsets(const std::string& list, std::size_t minCount, std::size_t maxCount,
+                      std::size_t railAt, const char* names, DeviceName& out, std::string& error);
+// A GPIO chip that is missing, or lines past its count: a name that cannot
+// work. A chip that will not open (busy, no permission) passes: its open
+// says why.
+bool checkGpioLines(GpioApi& gpio, const DeviceName& name, std::string& error);
+// One help entry: the syntax, then the text, wrapped as --help shows it.
+std::string helpEntry(const std::string& syntax, const std::string& text);
+
+}  // namespace vitrolux

@@ -1,0 +1,36 @@
+// The parallel port kind: a ppdev node, any path.
+#include "devices/device_driver.h"
+#include "devices/parport/kernel_ports.h"
+#include "devices/parport/parport_device.h"
+
+namespace vitrolux {
+
+extern const DeviceDriver kParportDriver{
+    "parport",
+    "/dev/parportN",
+    [](const std::string& t) { return t.rfind('/', 0) == 0; },
+    [](const std::string& t, DeviceName& out, std::string&) {
+        out.path = t;
+        return true;
+    },
+    [](const HardwareBackends& hw) {
+        return hw.parport ? std::string() : "parallel port support (libieee1284)";
+    },
+    [](const DeviceName& name, const DriverContext& ctx,
+       std::string& error) -> std::unique_ptr<PortDevice> {
+        if (const std::string problem = ppdevNodeProblem(name.path); !problem.empty()) {
+            error = problem;
+            return nullptr;
+        }
+        return std::make_unique<ParportDevice>(
+            name.path, ctx.hardware.parport ? ctx.hardware.parport() : nullptr);
+    },
+    "Parallel ports (/dev/parportN)",
+    [](const DriverContext& ctx, std::vector<std::string>& rows, std::string& none) {
+        for (const KernelPort& p : listKernelPorts(ctx.root)) rows.push_back(p.device);
+        if (!ctx.hardware.parport) none = "none (not built: no libieee1284)";
+    },
+    [] { return std::string("a parallel port (ppdev)"); },
+};
+
+}  // namespace vitrolux

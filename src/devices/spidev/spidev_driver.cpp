@@ -1,0 +1,79 @@
+// The spi kind: a spidev bus, with D/C, RES, VDD and optionally SCE on a
+// GPIO chip.
+#include <algorithm>
+#include <filesystem>
+
+#include "devices/device_driver.h"
+#include "devices/spidev/spidev_device.h"
+
+namespace vitrolux {
+
+namespace {
+
+// D/C, RES and VDD are GPIO lines: both libraries are needed.
+std::string missing(const HardwareBackends& hw) {
+    return !hw.spi    ? std::string("SPI support (spidev)")
+           : !hw.gpio ? std::string("GPIO support (libgpiod)")
+                      : std::string();
+}
+
+std::unique_ptr<PortDevice> make(const DeviceName& name, const DriverContext& ctx,
+                                 std::string& error) {
+    if (const std::string lacks = missing(ctx.hardware); !lacks.empty()) {
+        error = "this build has no " + lacks;
+        return nullptr;
+    }
+    std::string why;
+    if (!ctx.hardware.spi()->probe(name.path, why)) {
+        error = name.path + ": " + why;
+        return nullptr;
+    }
+    std::unique_ptr<GpioApi> gpio = ctx.hardware.gpio();
+    if (!checkGpioLines(*gpio, name, error)) return nullptr;
+    return std::make_unique<SpidevDevice>(ctx.hardware.spi(), name.path, std::move(gpio),
+                                          name.chip, name.offsets);
+}
+
+void list(const DriverContext& ctx, std::vector<std::string>& rows, std::string& none) {
+    if (!ctx.hardware.spi) {
+        none = "none (not built)";
+        return;
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(ctx.root) / "dev", ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->path().filename().string().rfind("spidev", 0) == 0)
+            rows.push_back(it->path().string());
+    std::sort(rows.begin(), rows.end());
+}
+
+}  // namespace
+
+extern const DeviceDriver kSpiDriver{
+    "spi",
+    "spi:/dev/spidevB.C:CHIP:DC,RES,VDD[,SCE]",
+    [](const std::string& t) { return t.rfind("spi:", 0) == 0; },
+    [](const std::string& t, DeviceName& out, std::string& error) {
+        const std::string rest = t.substr(4);
+        const auto first = rest.find(':');
+        const auto last = rest.rfind(':');
+        if (first == std::string::npos || first == 0 || last == first || last == first + 1) {
+            error = "needs /dev/spidevB.C:CHIP:DC,RES,VDD[,SCE]";
+            return false;
+        }
+        out.path = rest.substr(0, first);
+        out.chip = rest.substr(first + 1, last - first - 1);
+        return parseLineOffsets(rest.substr(last + 1), 3, 4, 2, "DC,RES,VDD[,SCE]", out, error);
+    },
+    missing,
+    make,
+    "SPI buses (spi:/dev/spidevB.C:CHIP:DC,RES,VDD[,SCE])",
+    list,
+    [] {
+        return std::string("an SPI bus, with D/C, RES, VDD and optionally SCE on a GPIO chip "
+                           "(without SCE: the bus's chip select); VDD may be -");
+    },
+};
+
+}  // namespace vitrolux
