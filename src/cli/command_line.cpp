@@ -51,14 +51,16 @@ void addWindowOptions(CLI::App& app, CommandLine& cl) {
         ->type_name("DEVICE");
     app.add_option("--lpt2", cl.lpt2, "the same for LPT2")->type_name("DEVICE");
     app.add_flag("--list-devices", cl.listDevices, "list the devices found now, by kind, and exit");
+    app.add_flag("--version", cl.version, "show the version and the device kinds built in, and exit");
     app.add_option("--trace", cl.trace,
                    "write every write to the open port's data register to FILE\n"
                    "as a Value Change Dump (signals VDD, RES, SCE, DC, SCLK,\n"
                    "SDIN; 1 us steps) for sigrok-cli or PulseView")
         ->type_name("FILE");
     app.add_option("--replay", cl.replayWindow,
-                   "play a logic-analyser capture (Value Change Dump or PulseView\n"
-                   "session) in a virtual module window instead of the bench")
+                   "play a logic-analyser capture (Value Change Dump or\n"
+                   "PulseView session) in a virtual module window instead\n"
+                   "of the bench")
         ->type_name("CAPTURE");
 }
 
@@ -182,6 +184,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args,
 std::string usageText(std::span<const CommandEntry> commands) {
     CommandLine cl;
     return makeParser(cl, commands)->help();
+}
+
+std::string versionText() {
+    return std::string("vitrolux ") + VITROLUX_VERSION + "\ndevice kinds built in: " + builtInKindsText() +
+           "\nPulseView sessions (.sr): " +
+#ifdef VITROLUX_HAVE_LIBSIGROK
+           "read through libsigrok\n";
+#else
+           "not built in (convert them with sigrok-cli)\n";
+#endif
 }
 
 std::string usageErrorLine(const CommandLine& cl) {

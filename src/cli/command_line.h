@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ namespace vitrolux {
 struct ConvertOptions {
     std::vector<std::string> files;  // INPUT OUTPUT
     std::string to;                  // the output's kind when its extension does not say it
+    Layout layout = Layout::Pcd8544;  // byte order of a C array or .bin written
     std::string name;                // the C array's name
     bool progmem = false;
     int scale = 1;  // PNG: screen pixels a module pixel
@@ -48,6 +50,7 @@ struct CommandLine {
     bool help = false;
     std::string helpText;  // the chosen command's --help
     bool listDevices = false;  // --list-devices
+    bool version = false;      // --version
     // The device that LPT1 and LPT2 reach: empty for the system's choice,
     // "virtual" for the virtual module, or a device path such as
     // /dev/parport0.
@@ -87,6 +90,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args,
 
 // The window's --help.
 std::string usageText(std::span<const CommandEntry> commands);
+
+// --version: the program's version and the device kinds built in.
+std::string versionText();
 
 // The one line that a usage error prints, without the program's name:
 // what is wrong, then where the help is.

@@ -1,11 +1,12 @@
 #include "cli/convert_command.h"
-#include "cli/exit_codes.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "cli/exit_codes.h"
 #include "cli/glass_option.h"
-#include "files/file_kind.h"
 #include "cli/picture_options.h"
+#include "files/file_kind.h"
 #include "image/picture_sink.h"
 #include "image/picture_source.h"
 #include "convert/c_array.h"
@@ -16,14 +17,19 @@ namespace {
 
 constexpr const char* kFooter =
     "INPUT: .ima (as LOAD reads it), .txt (a listing as SAVE writes it), .h/.c\n"
-    "(a C array: the 504 values after the first '{', 528 in the row layouts),\n"
-    ".bin (504 or 528 bytes), or any\n"
-    "image Qt reads (BMP, PNG, GIF, JPEG, PBM/PGM/PPM, XBM, XPM, ICO, ...).\n"
+    "(a C array: the 504 values after the first '{', 528 in the row layouts;\n"
+    "one written by convert records its layout and is read back in it),\n"
+    ".bin (504 or 528 bytes, in --in-layout), or any\n"
+    "image Qt reads (BMP, PNG, GIF, JPEG, PBM/PGM/PPM, XBM, XPM, ICO, ...);\n"
+    "'-' is standard input (an image, or what --from names).\n"
     "OUTPUT: .ima and .txt (byte for byte what SAVE writes), .h/.c, .bin,\n"
     ".pbm, .xbm, .png; '-' is standard output. Without an option an image\n"
     "becomes pixels as the window imports it: laid over white by its alpha,\n"
     "dark below half luminance, its top left 84 x 48 pixels, light outside.\n"
-    "Steps in order: rotate, flip, place, then threshold or dither, invert.\n"
+    "A photo's EXIF orientation turns it upright first. Then, in order:\n"
+    "rotate, flip, place, then threshold or dither, invert. A big photo is\n"
+    "decoded at the size it needs: only the part shown for crop and center,\n"
+    "a smaller copy for fit and stretch.\n"
     "The output is written whole under a temporary name, then renamed.\n"
     "Examples:\n"
     "  vitrolux convert logo.png logo.h --fit --dither floyd --progmem\n"
@@ -35,6 +41,43 @@ constexpr const char* kFooter =
 std::optional<FileKind> outputKind(const CommandLine& cl) {
     if (!cl.convert.to.empty()) return fileKindFromName(cl.convert.to);
     return fileKindOfExtension(cl.convert.files[1]);
+}
+
+const char* kindWords(FileKind kind) {
+    switch (kind) {
+    case FileKind::Picture: return "a picture file (.ima)";
+    case FileKind::Listing: return "a listing (.txt)";
+    case FileKind::CArray: return "a C array (.h, .c)";
+    case FileKind::Raw: return "raw bytes (.bin)";
+    case FileKind::Pbm: return "a PBM";
+    case FileKind::Xbm: return "an XBM";
+    case FileKind::Png: return "a PNG";
+    case FileKind::Ascii: return "text art";
+    case FileKind::Image: break;
+    }
+    return "an image";
+}
+
+// The output options and the kinds of output that take them.
+struct OutputOption {
+    const char* name;
+    std::initializer_list<FileKind> kinds;
+    const char* where;
+};
+
+const OutputOption kOutputOptions[] = {
+    {"--name", {FileKind::CArray, FileKind::Xbm}, ".h, .c and .xbm"},
+    {"--progmem", {FileKind::CArray, FileKind::Xbm}, ".h, .c and .xbm"},
+    {"--layout", {FileKind::CArray, FileKind::Raw}, ".h, .c and .bin"},
+    {"--scale", {FileKind::Png}, ".png"},
+    {"--glass", {FileKind::Png}, ".png"},
+};
+
+void checkOutputOptions(const CLI::App& app, FileKind kind) {
+    for (const OutputOption& o : kOutputOptions)
+        if (app.count(o.name) > 0 && std::find(o.kinds.begin(), o.kinds.end(), kind) == o.kinds.end())
+            usageError(std::string(o.name) + " does not apply to " + kindWords(kind) + " output; only to " +
+                       o.where);
 }
 
 }  // namespace
@@ -51,10 +94,22 @@ void addConvertOptions(CLI::App& app, CommandLine& cl) {
         ->type_name("KIND")
         ->check(oneOf({"ima", "txt", "c", "h", "bin", "pbm", "xbm", "png", "ascii"}));
     addPictureOptions(app, cl.picture);
+    app.add_option_function<std::string>(
+           "--layout", [&c](const std::string& s) { c.layout = *layoutFromName(s); },
+           "byte order of the C array or .bin written: pcd8544\n"
+           "(default: byte i = column i%84 of bank i/84, bit 0 at\n"
+           "the top), vertical (byte i = bank i%6 of column i/6),\n"
+           "rows-msb (11 bytes a row, leftmost pixel in bit 7),\n"
+           "rows-lsb (the same, leftmost pixel in bit 0)")
+        ->type_name("LAYOUT")
+        ->check(oneOf(kLayoutNames));
     app.add_option("--name", c.name, "the C array's (or XBM's) name; default from OUTPUT")
         ->type_name("NAME")
         ->check(CLI::Validator(
-            [](std::string& s) { return isCIdentifier(s) ? std::string() : "'" + s + "' is no C name"; },
+            [](std::string& s) {
+                const std::string problem = cNameProblem(s);
+                return problem.empty() ? problem : "'" + s + "' " + problem;
+            },
             ""));
     app.add_flag("--progmem", c.progmem, "C array kept in an AVR's flash (PROGMEM)");
     addScaleOption(app, c.scale, "PNG");
@@ -62,7 +117,7 @@ void addConvertOptions(CLI::App& app, CommandLine& cl) {
                    "PNG: the glass of a module switched on as the window does,\n"
                    "as the virtual module draws it, on the preset's liquid",
                    false);
-    app.callback([&cl] {
+    app.callback([&cl, &app] {
         const std::size_t n = cl.convert.files.size();
         if (n == 1 && cl.convert.to == "ascii") cl.convert.files.push_back("-");
         if (cl.convert.files.size() != 2)
@@ -71,6 +126,8 @@ void addConvertOptions(CLI::App& app, CommandLine& cl) {
         if (!outputKind(cl) || outputKind(cl) == FileKind::Image)
             usageError("OUTPUT " + cl.convert.files[1] +
                        ": unknown extension; name the kind with --to");
+        checkOutputOptions(app, *outputKind(cl));
+        checkInputOptions(app, {cl.convert.files[0]}, cl.picture);
     });
 }
 
@@ -84,7 +141,7 @@ int runConvert(const CommandLine& cl) {
     }
     OutputOptions out;
     out.kind = *outputKind(cl);
-    out.layout = cl.picture.layout;
+    out.layout = cl.convert.layout;
     out.name = cl.convert.name.empty() ? cNameFromPath(output == "-" ? input : output) : cl.convert.name;
     out.progmem = cl.convert.progmem;
     out.scale = cl.convert.scale;
@@ -95,7 +152,7 @@ int runConvert(const CommandLine& cl) {
         std::fprintf(stderr, "vitrolux convert: %s\n", error.c_str());
         return kExitUsage;
     }
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace vitrolux

@@ -1,5 +1,9 @@
 #include "cli/picture_options.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "files/file_kind.h"
 #include "convert/frame_layout.h"
 
 namespace vitrolux {
@@ -17,7 +21,57 @@ CLI::Validator oneOf(std::initializer_list<const char*> names) {
         "");
 }
 
+CLI::Validator inRange(double low, double high, bool whole) {
+    const auto written = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return std::string(text);
+    };
+    const std::string range = written(low) + " to " + written(high);
+    return CLI::Validator(
+        [low, high, range, whole](std::string& value) -> std::string {
+            char* end = nullptr;
+            const double v = std::strtod(value.c_str(), &end);
+            if (value.empty() || end != value.c_str() + value.size()) return "'" + value + "' is not a number";
+            if (whole && value.find_first_not_of("+-0123456789") != std::string::npos)
+                return "'" + value + "' is not a whole number";
+            if (!(v >= low && v <= high)) return value + " is not in range " + range;
+            return {};
+        },
+        "");
+}
+
+namespace {
+
+bool isImageInput(const std::string& path, const PictureInputOptions& p) {
+    const std::optional<FileKind> kind = p.from.empty() ? fileKindOfExtension(path) : fileKindFromName(p.from);
+    return !kind || (kind != FileKind::Picture && kind != FileKind::Listing && kind != FileKind::CArray &&
+                     kind != FileKind::Raw);
+}
+
+}  // namespace
+
+void checkInputOptions(const CLI::App& app, const std::vector<std::string>& inputs,
+                       const PictureInputOptions& p) {
+    bool image = false, array = false;
+    for (const std::string& input : inputs) {
+        image = image || isImageInput(input, p);
+        const std::optional<FileKind> kind = p.from.empty() ? fileKindOfExtension(input) : fileKindFromName(p.from);
+        array = array || kind == FileKind::CArray || kind == FileKind::Raw;
+    }
+    const std::string which = inputs.size() == 1 ? "INPUT " + inputs.front() : "any INPUT";
+    if (!array && app.count("--in-layout") > 0)
+        usageError("--in-layout does not apply to " + which + "; only to .h, .c and .bin");
+    if (image) return;
+    for (const char* option : {"--crop", "--fit", "--stretch", "--center", "--rotate", "--flip", "--threshold",
+                               "--dither"})
+        if (app.count(option) > 0)
+            usageError(std::string(option) + " does not apply to " + which + "; only to images");
+}
+
 void usageError(const std::string& what) { throw CLI::ValidationError(what); }
+
+const std::initializer_list<const char*> kLayoutNames = {"pcd8544", "vertical", "rows-msb", "rows-lsb"};
 
 void addPictureOptions(CLI::App& app, PictureInputOptions& p) {
     app.add_option("--from", p.from,
@@ -26,17 +80,16 @@ void addPictureOptions(CLI::App& app, PictureInputOptions& p) {
         ->type_name("KIND")
         ->check(oneOf({"ima", "txt", "c", "h", "bin", "image", "pbm", "xbm", "png"}));
     app.add_option_function<std::string>(
-           "--layout", [&p](const std::string& s) { p.layout = *layoutFromName(s); },
-           "byte order of C arrays and .bin, read and written:\n"
-           "pcd8544 (default: byte i = column i%84 of bank i/84, bit 0 at the top),\n"
-           "vertical (byte i = bank i%6 of column i/6), rows-msb (11 bytes a row,\n"
-           "leftmost pixel in bit 7), rows-lsb (the same, leftmost in bit 0)")
+           "--in-layout", [&p](const std::string& s) { p.inLayout = layoutFromName(s); },
+           "byte order of a C array or .bin read (as --layout);\n"
+           "default: the layout that a C array written by convert\n"
+           "records, else pcd8544")
         ->type_name("LAYOUT")
-        ->check(oneOf({"pcd8544", "vertical", "rows-msb", "rows-lsb"}));
+        ->check(oneOf(kLayoutNames));
     app.add_option("--threshold", p.tone.thresholdPercent,
                    "dark below this luminance, in percent (default 50)")
         ->type_name("PERCENT")
-        ->check(CLI::Range(0.0, 100.0).description(""));
+        ->check(inRange(0, 100));
     app.add_option_function<std::string>(
            "--dither",
            [&p](const std::string& s) {
@@ -46,7 +99,8 @@ void addPictureOptions(CLI::App& app, PictureInputOptions& p) {
                                : s == "atkinson" ? Dither::Atkinson
                                                  : Dither::None;
            },
-           "none (default), bayer4, bayer8, floyd (Floyd-Steinberg), atkinson")
+           "none (default), bayer4, bayer8, floyd (Floyd-Steinberg),\n"
+           "atkinson")
         ->type_name("METHOD")
         ->check(oneOf({"none", "bayer4", "bayer8", "floyd", "atkinson"}));
     app.add_flag("--invert", p.tone.invert, "swap dark and light");
@@ -70,12 +124,14 @@ void addPictureOptions(CLI::App& app, PictureInputOptions& p) {
             if (a != b) a->excludes(b);
     app.add_option_function<std::string>(
            "--rotate", [&p](const std::string& s) { p.place.rotate = std::stoi(s); },
-           "turn clockwise by 90, 180 or 270 degrees first")
+           "turn clockwise by 0 (default), 90, 180 or 270 degrees,\n"
+           "first")
         ->type_name("DEGREES")
         ->check(oneOf({"0", "90", "180", "270"}));
     app.add_option_function<std::string>(
            "--flip", [&p](const std::string& s) { p.place.flip = s == "h" ? Flip::Horizontal : Flip::Vertical; },
-           "mirror after the rotation: h (left-right) or v (top-bottom)")
+           "mirror after the rotation: h (left-right) or v\n"
+           "(top-bottom)")
         ->type_name("h|v")
         ->check(oneOf({"h", "v"}));
 }

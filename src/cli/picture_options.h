@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 
@@ -12,9 +13,22 @@ namespace vitrolux {
 
 void addPictureOptions(CLI::App& command, PictureInputOptions& picture);
 
+// The names of the byte layouts, as --layout and --in-layout take them.
+extern const std::initializer_list<const char*> kLayoutNames;
+
 // A check that the value is one of `names`, with a message that lists them.
 CLI::Validator oneOf(std::initializer_list<const char*> names);
 
+// A check that the value is a number (`whole`: in digits) from `low` to
+// `high`, with a message that gives the value and the bounds as a person
+// writes them.
+CLI::Validator inRange(double low, double high, bool whole = false);
+
+// Refuses picture options that no input takes: --in-layout without a C
+// array or .bin, placement and tone without an image. (--invert applies
+// to every input.)
+void checkInputOptions(const CLI::App& command, const std::vector<std::string>& inputs,
+                       const PictureInputOptions& picture);
 // Pictures drawn larger: each module pixel as a square this many pixels
 // wide, the same rule for every command.
 constexpr int kMaxScale = 64;

@@ -1,6 +1,4 @@
 #include "cli/replay_command.h"
-#include "cli/exit_codes.h"
-#include "cli/picture_options.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -8,8 +6,11 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "cli/exit_codes.h"
 #include "cli/glass_option.h"
+#include "cli/picture_options.h"
 #include "files/png_file.h"
+#include "files/replacing_file.h"
 #include "pcd8544/glass_picture.h"
 #include "replay/capture_file.h"
 #include "replay/capture_replay.h"
@@ -21,40 +22,48 @@ namespace vitrolux {
 
 void addReplayOptions(CLI::App& app, CommandLine& into) {
     ReplayOptions& a = into.replay;
-    app.add_option("CAPTURE", a.capture, "the capture: our own --trace, a sigrok-cli or PulseView "
-                                         "export, or an HDL simulator's dump; a file, a named pipe, "
-                                         "or - for standard input, decoded as it arrives")
+    app.add_option("CAPTURE", a.capture,
+                   "the capture: our own --trace, a sigrok-cli or PulseView\n"
+                   "export, or an HDL simulator's dump; a file, a named\n"
+                   "pipe, or - for standard input, decoded as it arrives")
+        ->type_name("")
         ->required();
     app.add_option("--png", a.png, "write the picture at the end (or at --at) to FILE")->type_name("FILE");
     addGlassOption(app, a.glass, a.vth,
-                   "draw pictures as the glass shows them at the capture's Vop and bias\n"
-                   "instead of black on white, on the preset's liquid (frames and notes\n"
-                   "are judged on it too)",
+                   "draw pictures as the glass shows them at the capture's\n"
+                   "Vop and bias instead of black on white, on the preset's\n"
+                   "liquid (frames and notes are judged on it too)",
                    false);
     addScaleOption(app, a.scale, "pictures");
-    app.add_option("--at", a.at, "the picture at TIME (2.5s, 300ms, ...) instead of the end")->type_name("TIME");
-    app.add_option("--frames", a.frames, "write the frames the display showed into DIR: a PNG where the\n"
-                                         "picture changed, and frames.txt with every frame's time and file")
+    app.add_option("--at", a.at, "the picture at TIME (2.5s, 300ms, ...) instead of the end")
+        ->type_name("TIME");
+    app.add_option("--frames", a.frames,
+                   "write the frames the display showed into DIR: a PNG\n"
+                   "where the picture changed, and frames.txt with every\n"
+                   "frame's time and file")
         ->type_name("DIR");
-    app.add_option("--gap", a.gap, "the pause in the traffic that ends a frame (default 2ms)")->type_name("TIME");
+    app.add_option("--gap", a.gap, "the pause in the traffic that ends a frame (default 2ms)")
+        ->type_name("TIME");
     app.add_flag("--log", a.log, "print the decoded events with their times");
-    app.add_option("--map", a.map, "which signal carries which line when the names do not say, "
-                                   "e.g. SCLK=D0,SDIN=D1,SCE=D2,DC=D3")
+    app.add_option("--map", a.map,
+                   "which signal carries which line when the names do not\n"
+                   "say, e.g. SCLK=D0,SDIN=D1,SCE=D2,DC=D3")
         ->type_name("LINE=name,...");
-    app.add_flag("--strict", a.strict, "exit with 1 when the capture breaks any rule of the data sheet");
-    app.footer("\nSignals are found by name without regard to case, punctuation, the prefixes\n"
-               "LCD, DISP, NOKIA, PCD8544 and SPI, the suffixes PIN and LINE, and\n"
-               "active-low marks (nCS, RST_N, CS#):\n"
-               "  SCLK: SCLK SCK CLK CLOCK SCL SPCK  SDIN: SDIN DIN DN MOSI SDA DATA SDI SI SDATA\n"
+    app.add_flag("--strict", a.strict, "exit with 1 when the capture breaks any rule of the\ndata sheet");
+    app.footer("Signals are found by name without regard to case, punctuation, the\n"
+               "prefixes LCD, DISP, NOKIA, PCD8544 and SPI, the suffixes PIN and LINE,\n"
+               "and active-low marks (nCS, RST_N, CS#):\n"
+               "  SCLK: SCLK SCK CLK CLOCK SCL SPCK\n"
+               "  SDIN: SDIN DIN DN MOSI SDA DATA SDI SI SDATA\n"
                "  SCE: SCE CE CS SS NSS CHIPSELECT  DC: DC D/C D_C A0 DCX CD\n"
                "  RES: RES RST RESET RESX           VDD: VDD VCC POWER PWR SUPPLY\n"
                "Where several signals could be one line the message lists them; --map\n"
-               "chooses. SCLK, SDIN, SCE and DC are needed; without RES a reset is assumed\n"
-               "at supply-on, without VDD the module is supplied from the start.\n"
+               "chooses. SCLK, SDIN, SCE and DC are needed; without RES a reset is\n"
+               "assumed at supply-on, without VDD the module is supplied from the start.\n"
                "--strict fails on findings only: the data sheet's rules. Limits that a\n"
                "sampled capture cannot decide are 'not judged', and the glass is a note.\n"
                "Exit codes: 0 decoded, 1 findings with --strict, 2 unreadable capture or\n"
-               "bad options.");
+               "bad options.\n");
 }
 
 namespace {

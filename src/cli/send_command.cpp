@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "cli/exit_codes.h"
 #include "cli/picture_options.h"
 #include "cli/glass_option.h"
 #include "image/picture_sink.h"
@@ -108,6 +109,22 @@ private:
     std::string device_;
 };
 
+// Darkness that a pixel needs to be seen as on, or to hide as off.
+constexpr double kVisible = 0.5;
+
+// Why the virtual glass shows no picture at the module's Vop, or empty.
+std::string glassNote(const VirtualModule& module, double vth) {
+    if (!module.supplied()) return {};
+    const Pcd8544Registers& r = module.registers();
+    const GlassLevels levels = glassLevels(r, vth);
+    const char* what = levels.on < kVisible    ? "its pixels stay clear"
+                       : levels.off > kVisible ? "its background is dark"
+                                               : nullptr;
+    if (what == nullptr) return {};
+    return "at Vop " + std::to_string(r.Vop) + " the glass shows no picture (" + what + "); Vop " +
+           std::to_string(bestVop(r.BS, vth)) + " suits it";
+}
+
 int fail(int code, const std::string& what) {
     std::fprintf(stderr, "vitrolux send: %s\n", what.c_str());
     return code;
@@ -118,7 +135,7 @@ int fail(int code, const std::string& what) {
 void addSendOptions(CLI::App& app, CommandLine& cl) {
     SendOptions& s = cl.send;
     app.footer(kFooter);
-    app.add_option("inputs", s.inputs, "the pictures to show, in turn")->type_name("INPUT...")->required();
+    app.add_option("inputs", s.inputs, "the pictures to show, in turn ('-': standard input)")->type_name("INPUT...")->required();
     CLI::Option* lpt1 = app.add_option("--lpt1", cl.lpt1,
                                        "the device to drive, as the window's --lpt1 names it\n"
                                        "(vitrolux --help lists the names); default as LPT1 there")
@@ -130,10 +147,11 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
         ->type_name("FILE");
     app.add_option("--contrast", s.contrast, "Vop after the initialisation, 0-127 (the window's is 72)")
         ->type_name("V")
-        ->check(CLI::Range(0, 127).description(""));
+        ->check(inRange(0, 127, true));
     app.add_option_function<std::string>(
            "--cmd", [&s](const std::string& list) { commandBytes(list, s.commands); },
-           "raw command bytes after the initialisation, e.g. 0x21,0x14,0x20")
+           "raw command bytes after the initialisation,\n"
+           "e.g. 0x21,0x14,0x20")
         ->type_name("0xNN,...")
         ->check(CLI::Validator(
             [](std::string& list) {
@@ -142,22 +160,30 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
             },
             ""));
     app.add_option("--interval", s.intervalMs,
-                   "milliseconds between pictures (default: a GIF's own delays, or 1000)")
+                   "milliseconds between pictures (default: a GIF's own\n"
+                   "delays, or 1000)")
         ->type_name("MS")
-        ->check(CLI::Range(0, 86400000).description(""));
+        ->check(inRange(0, 86400000, true));
     app.add_flag("--loop", s.loop, "start again after the last picture, until stopped");
     CLI::Option* off =
         app.add_flag("--off", s.off, "switch the module off at the end (every line low)");
     app.add_flag("--hold", s.hold,
-                 "keep the lines driven after the last picture until Ctrl+C or SIGTERM,\n"
-                 "then switch off as --off (for gpio and spi, whose released lines\n"
-                 "the kernel does not promise to keep)")
+                 "keep the lines driven after the last picture until\n"
+                 "Ctrl+C or SIGTERM, then switch off as --off (for gpio\n"
+                 "and spi, whose released lines the kernel does not\n"
+                 "promise to keep)")
         ->excludes(off);
-    app.add_option("--png", s.png, "with the virtual module: its glass at the end, as a PNG")
+    app.add_option("--png", s.png,
+                   "with the virtual module: its glass as it showed the last\n"
+                   "picture (before --off), as a PNG")
         ->type_name("FILE");
     addScaleOption(app, s.scale, "--png");
     addGlassOption(app, s.glass, s.vth, "--png: the glass on this preset's liquid", true);
     addPictureOptions(app, cl.picture);
+    app.callback([&cl, &app] {
+        if (app.count("--scale") > 0 && cl.send.png.empty()) usageError("--scale applies only to --png");
+        checkInputOptions(app, cl.send.inputs, cl.picture);
+    });
 }
 
 int runSend(const CommandLine& cl) {
@@ -224,6 +250,13 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
         }
     } while (s.loop && !stopRequested && bench.portOpen());
     while (s.hold && !stopRequested && bench.portOpen()) rig.pause(kHoldPollMs);
+    // The glass as it showed the last picture, before any switching off.
+    GlassImage glass{};
+    if (module != nullptr) {
+        module->renderGlass(glass, s.vth);
+        if (const std::string note = glassNote(*module, s.vth); !note.empty())
+            std::fprintf(stderr, "vitrolux send: note: %s\n", note.c_str());
+    }
     const bool off = s.off || s.hold || stopRequested;
     if (off) Lines_Off(bench);
     // Without --off the device leaves its lines as they are at close.
@@ -232,8 +265,6 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     int code = kExitOk;
     if (!failure.message.empty()) code = fail(kExitFailed, failure.message);
     if (module != nullptr && !s.png.empty()) {
-        GlassImage glass{};
-        module->renderGlass(glass, s.vth);
         if (const std::string e = writeWhole(s.png, pngBytes(glassColours(glass), s.scale)); !e.empty())
             code = fail(kExitUsage, e);
     }

@@ -13,11 +13,12 @@ std::string pbmBytes(const PixelGrid& grid) {
     return out;
 }
 
-std::string xbmText(const PixelGrid& grid, const std::string& name) {
+std::string xbmText(const PixelGrid& grid, const std::string& name, bool progmem) {
     const FrameBytes rows = packFrame(grid, Layout::RowsLsb);
     std::string out = "#define " + name + "_width " + std::to_string(kColumns) + "\n#define " +
-                      name + "_height " + std::to_string(kRows) + "\nstatic unsigned char " +
-                      name + "_bits[] = {\n";
+                      name + "_height " + std::to_string(kRows) + "\n";
+    out += progmem ? "static const unsigned char " + name + "_bits[] PROGMEM = {\n"
+                   : "static unsigned char " + name + "_bits[] = {\n";
     for (std::size_t i = 0; i < rows.size(); ++i) {
         char value[8];
         std::snprintf(value, sizeof value, "0x%02x", rows[i]);

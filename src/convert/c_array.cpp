@@ -15,8 +15,10 @@ bool isIdentifierChar(char c) {
 
 std::string cArrayText(const FrameBytes& bytes, const CArrayOptions& options) {
     std::string text;
-    text += "/* " + options.name + ": 84 x 48 pixels, 1 = dark, layout " +
-            layoutName(options.layout) + ":\n   " + layoutDescription(options.layout) + " */\n";
+    // The layout and size in words that recordedLayout() reads back.
+    text += "/* " + options.name + ": 84 x 48 pixels, 1 = dark, " + std::to_string(bytes.size()) +
+            " bytes, layout " + layoutName(options.layout) + ":\n   " +
+            layoutDescription(options.layout) + " */\n";
     text += "#include <stdint.h>\n";
     if (options.progmem) text += "#include <avr/pgmspace.h>\n";
     text += "\nconst uint8_t " + options.name + "[" + std::to_string(bytes.size()) + "]" +
@@ -49,21 +51,69 @@ ByteListRead readCArray(std::string_view text, std::size_t count) {
     return readByteList(text.substr(open + 1, close - open - 1), count);
 }
 
+std::optional<Layout> recordedLayout(std::string_view text) {
+    const std::string_view head = text.substr(0, text.find('{'));
+    constexpr std::string_view kWord = "bytes, layout ";
+    const std::size_t at = head.find(kWord);
+    if (at == std::string_view::npos) return std::nullopt;
+    std::size_t end = at + kWord.size();
+    while (end < head.size() && (std::isalnum(static_cast<unsigned char>(head[end])) != 0 || head[end] == '-'))
+        ++end;
+    return layoutFromName(std::string(head.substr(at + kWord.size(), end - at - kWord.size())));
+}
+
+namespace {
+
+// C's (to C23), C++'s (to C++20) and GNU C's keywords, and `main`.
+constexpr std::string_view kTaken[] = {
+    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
+    "catch", "char", "char16_t", "char32_t", "char8_t", "class", "co_await", "co_return", "co_yield",
+    "compl", "concept", "const", "const_cast", "consteval", "constexpr", "constinit", "continue",
+    "decltype", "default", "delete", "do", "double", "dynamic_cast", "else", "enum", "explicit",
+    "export", "extern", "false", "float", "for", "friend", "goto", "if", "inline", "int", "long",
+    "main", "mutable", "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or",
+    "or_eq", "private", "protected", "public", "register", "reinterpret_cast", "requires", "restrict",
+    "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct",
+    "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid",
+    "typename", "typeof", "typeof_unqual", "union", "unsigned", "using", "virtual", "void",
+    "volatile", "wchar_t", "while", "xor", "xor_eq",
+};
+
+bool isTaken(std::string_view name) {
+    for (std::string_view k : kTaken)
+        if (name == k) return true;
+    return false;
+}
+
+}  // namespace
+
 std::string cNameFromPath(const std::string& path) {
     std::string stem = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
     if (const auto dot = stem.find('.'); dot != std::string::npos) stem.resize(dot);
-    for (char& c : stem)
-        if (!isIdentifierChar(c)) c = '_';
-    if (stem.empty()) return "picture";
-    if (std::isdigit(static_cast<unsigned char>(stem[0]))) stem.insert(0, "_");
-    return stem;
+    // Each run of other characters (a UTF-8 letter's bytes included) becomes
+    // one '_', and none leads or ends: no reserved "__" or "_x" forms.
+    std::string name;
+    for (char c : stem) {
+        if (isIdentifierChar(c) && c != '_') name += c;
+        else if (!name.empty() && name.back() != '_') name += '_';
+    }
+    while (!name.empty() && name.back() == '_') name.pop_back();
+    if (name.empty()) return "picture";
+    const bool typeName = name.size() > 2 && name.compare(name.size() - 2, 2, "_t") == 0;
+    if (std::isdigit(static_cast<unsigned char>(name[0])) != 0 || isTaken(name) || typeName)
+        name.insert(0, "img_");
+    return name;
 }
 
-bool isCIdentifier(const std::string& name) {
-    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+std::string cNameProblem(const std::string& name) {
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])) != 0) return "is no C name";
     for (char c : name)
-        if (!isIdentifierChar(c)) return false;
-    return true;
+        if (!isIdentifierChar(c)) return "is no C name";
+    if (isTaken(name)) return name == "main" ? "is the program's entry point" : "is a C or C++ keyword";
+    if (name.find("__") != std::string::npos ||
+        (name[0] == '_' && (name.size() == 1 || std::isupper(static_cast<unsigned char>(name[1])) != 0)))
+        return "is reserved to the compiler (__ anywhere, or _ and a capital first)";
+    return {};
 }
 
 }  // namespace vitrolux

@@ -1,6 +1,7 @@
 // The frame as a C array for firmware, and read back from one.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,17 +16,29 @@ struct CArrayOptions {
     bool progmem = false;  // AVR: the array stays in flash
 };
 
-// #include <stdint.h>, a comment with size and layout, then
+// A comment with size and layout ("504 bytes, layout pcd8544"), then
+// #include <stdint.h> and
 // "const uint8_t NAME[504] = {" (528 in the row layouts) with sixteen
 // 0x.. values a line.
 std::string cArrayText(const FrameBytes& bytes, const CArrayOptions& options);
 
+// The layout that cArrayText() recorded in the comment before the '{';
+// nothing for a foreign array.
+std::optional<Layout> recordedLayout(std::string_view text);
+
 // The `count` values after the first '{' up to the next '}'.
 ByteListRead readCArray(std::string_view text, std::size_t count);
 
-// A C identifier made from a file name's stem: other characters become
-// '_', and one that starts with a digit gets a leading '_'.
+// A name valid in C and C++ made from a file name's stem (up to its first
+// dot): each run of characters other than ASCII letters and digits becomes
+// one '_', none at either end; a name that starts with a digit, is a C or
+// C++ keyword or `main`, or ends in "_t" gets the prefix "img_"; nothing
+// left gives "picture". "3d-logo.h" gives img_3d_logo, "int.h" img_int,
+// "éclair.h" clair.
 std::string cNameFromPath(const std::string& path);
-bool isCIdentifier(const std::string& name);
+
+// Why `name` cannot name the array (no identifier, a keyword, `main`, a
+// reserved form); empty when it can.
+std::string cNameProblem(const std::string& name);
 
 }  // namespace vitrolux

@@ -3,6 +3,7 @@
 // or light, and the order of the bytes.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace vitrolux {
@@ -44,7 +45,9 @@ struct ToneOptions {
 // How an input picture becomes the 84 x 48 pixels (convert and send).
 struct PictureInputOptions {
     std::string from;  // the input's kind when its extension does not say it
-    Layout layout = Layout::Pcd8544;
+    // The byte order of a C array or .bin read; without it a C array's
+    // recorded layout, else pcd8544.
+    std::optional<Layout> inLayout;
     PlaceOptions place;
     ToneOptions tone;
 };

@@ -1,6 +1,7 @@
 #include "files/replacing_file.h"
 
 #include <cerrno>
+#include <cstring>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -80,6 +81,8 @@ long ownerPid(std::string_view name) {
 
 bool processRuns(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
+// 0, or the errno of the failed write (ENOSPC for a write that takes
+// nothing).
 int writeAll(SaveFaults& faults, int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -88,12 +91,12 @@ int writeAll(SaveFaults& faults, int fd, std::string_view bytes) {
         });
         if (n < 0) {
             if (errno == EINTR) continue;
-            return ioErrorFromErrno(errno);
+            return errno;
         }
-        if (n == 0) return ioerr::kDiskFull;
+        if (n == 0) return ENOSPC;
         done += static_cast<std::size_t>(n);
     }
-    return ioerr::kNone;
+    return 0;
 }
 
 }  // namespace
@@ -119,7 +122,13 @@ ReplacingFile::~ReplacingFile() {
     if (!former_.empty()) guarded(faults_, SaveCall::Remove, [&] { return ::unlink(former_.c_str()); });
 }
 
+int ReplacingFile::failed(int err) {
+    cause_ = err;
+    return ioErrorFromErrno(err);
+}
+
 int ReplacingFile::write(const std::string& target, std::string_view bytes) {
+    cause_ = 0;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!temp_.empty()) ::unlink(temp_.c_str());
@@ -130,8 +139,11 @@ int ReplacingFile::write(const std::string& target, std::string_view bytes) {
     targetExisted_ = ::stat(target_.c_str(), &existing) == 0;
     if (targetExisted_) {
         // Never replace a folder, a FIFO or a device node by a regular file.
-        if (!S_ISREG(existing.st_mode)) return ioerr::kAccessDenied;
-        if (::access(target_.c_str(), W_OK) != 0) return ioErrorFromErrno(errno);
+        if (!S_ISREG(existing.st_mode)) {
+            cause_ = S_ISDIR(existing.st_mode) ? EISDIR : 0;
+            return ioerr::kAccessDenied;
+        }
+        if (::access(target_.c_str(), W_OK) != 0) return failed(errno);
     }
 
     const std::string folder = folderOf(target_);
@@ -149,7 +161,7 @@ int ReplacingFile::write(const std::string& target, std::string_view bytes) {
         if (fd >= 0) temp_ = std::move(name);
         else if (errno != EEXIST) break;
     }
-    if (fd < 0) return ioErrorFromErrno(errno);
+    if (fd < 0) return failed(errno);
     fd_ = fd;
 
     // A replaced file keeps its owner and group where the system lets us
@@ -159,13 +171,14 @@ int ReplacingFile::write(const std::string& target, std::string_view bytes) {
         (void)::fchmod(fd_, existing.st_mode & 07777);
     }
 
-    int error = writeAll(faults_, fd_, bytes);
+    int error = ioerr::kNone;
+    if (const int written = writeAll(faults_, fd_, bytes); written != 0) error = failed(written);
     if (error == ioerr::kNone &&
         guarded(faults_, SaveCall::Sync, [&] { return ::fsync(fd_); }) != 0 && errno != EINVAL &&
         errno != EROFS)
-        error = ioErrorFromErrno(errno);
+        error = failed(errno);
     if (error == ioerr::kNone && !temp_.empty()) {  // a named file needs its descriptor no more
-        if (::close(fd_) != 0) error = ioErrorFromErrno(errno);
+        if (::close(fd_) != 0) error = failed(errno);
         fd_ = -1;
     }
     if (error != ioerr::kNone) {
@@ -194,11 +207,11 @@ int ReplacingFile::nameTemp() {
             temp_ = std::move(name);
             const int closed = ::close(fd_);
             fd_ = -1;
-            return closed == 0 ? ioerr::kNone : ioErrorFromErrno(errno);
+            return closed == 0 ? ioerr::kNone : failed(errno);
         }
         if (errno != EEXIST) break;
     }
-    return ioErrorFromErrno(errno);
+    return failed(errno);
 }
 
 int ReplacingFile::commit(bool keepFormer) {
@@ -215,7 +228,7 @@ int ReplacingFile::commit(bool keepFormer) {
         }
     }
     if (guarded(faults_, SaveCall::Rename, [&] { return ::rename(temp_.c_str(), target_.c_str()); }) != 0)
-        return ioErrorFromErrno(errno);
+        return failed(errno);
     temp_.clear();
     committed_ = keepFormer;
     return ioerr::kNone;
@@ -241,8 +254,24 @@ bool writeWholeFile(const std::string& path, std::string_view bytes, std::string
     ReplacingFile file;
     int result = file.write(path, bytes);
     if (result == 0) result = file.commit();
-    if (result != 0) error = path + ": " + ioErrorText(result);
+    if (result != 0) error = path + ": " + writeFailureText(result, file.cause());
     return result == 0;
+}
+
+std::string writeFailureText(int number, int cause) {
+    switch (cause) {
+    case 0: break;
+    case ENOENT: return "no such folder";
+    case EISDIR: return "is a folder";
+    case ENOSPC: return "no space left on the disk";
+    case EFBIG: return "file too large";
+    default: return std::strerror(cause);
+    }
+    switch (number) {
+    case ioerr::kAccessDenied: return "not a regular file (only regular files are replaced)";
+    case ioerr::kDiskFull: return "no space left on the disk";
+    default: return "cannot be written";
+    }
 }
 
 }  // namespace vitrolux

@@ -46,8 +46,13 @@ public:
 
     const std::string& target() const { return target_; }
 
+    // The system's errno behind the last error number, 0 where the error
+    // is ours (a target that is no regular file, say).
+    int cause() const { return cause_; }
+
 private:
     int nameTemp();
+    int failed(int err);  // keeps `err` as the cause; its error number
 
     SaveFaults& faults_;
     std::string target_;
@@ -56,6 +61,7 @@ private:
     std::string temp_;    // its hidden name, once it has one
     std::string former_;  // a second name of the former target, kept for a restore
     bool committed_ = false;  // committed with keepFormer, not yet restored
+    int cause_ = 0;
 };
 
 // Removes the hidden files of ours in `folder` that a killed save left:
@@ -63,7 +69,11 @@ private:
 void removeStaleTemporaries(const std::string& folder);
 
 // `bytes` as the whole of `path` through a ReplacingFile. False with
-// `error` ("path: reason") when the file cannot be written.
+// `error` ("path: reason", in English for the command line) when the file
+// cannot be written.
 bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& error);
+
+// The English reason for an error number of ReplacingFile and its cause.
+std::string writeFailureText(int number, int cause);
 
 }  // namespace vitrolux

@@ -1,9 +1,11 @@
 #include "image/picture_sink.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "convert/bitmap_text.h"
 #include "convert/c_array.h"
+#include "files/io_error_text.h"
 #include "files/picture_file.h"
 #include "files/png_file.h"
 #include "files/replacing_file.h"
@@ -29,7 +31,7 @@ std::string outputBytes(const PixelGrid& grid, const OutputOptions& options) {
         return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
     }
     case FileKind::Pbm: return pbmBytes(grid);
-    case FileKind::Xbm: return xbmText(grid, options.name);
+    case FileKind::Xbm: return xbmText(grid, options.name, options.progmem);
     case FileKind::Png:
         return pngBytes(options.glass ? glassPicture(moduleShowing(grid), options.vth) : blackOnWhite(grid),
                         options.scale);
@@ -42,7 +44,7 @@ std::string outputBytes(const PixelGrid& grid, const OutputOptions& options) {
 std::string writeWhole(const std::string& path, const std::string& bytes) {
     if (path == "-") {
         if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
-            return "standard output: cannot write";
+            return "standard output: " + writeFailureText(ioerr::kNone, errno);
         return {};
     }
     std::string error;

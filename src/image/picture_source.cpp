@@ -5,15 +5,24 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <fcntl.h>
+#include <span>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "files/file_kind.h"
 #include "convert/c_array.h"
+#include "convert/decode_plan.h"
 #include "convert/dither.h"
 #include "convert/placement.h"
-#include "image/bitmap_import.h"
+#include "files/file_kind.h"
 #include "files/file_prefix_reader.h"
 #include "files/io_error_text.h"
 #include "files/picture_file.h"
+#include "image/bitmap_import.h"
+#include "image/library_messages.h"
+#include "image/png_part_reader.h"
 
 namespace vitrolux {
 
@@ -33,6 +42,12 @@ PictureSource failed(const std::string& path, const std::string& why) {
     PictureSource source;
     source.error = path + ": " + why;
     return source;
+}
+
+// --invert holds for frames read as bytes too.
+PixelGrid inverted(PixelGrid grid, const PictureInputOptions& options) {
+    if (options.tone.invert) invertGrid(grid);
+    return grid;
 }
 
 PictureSource single(const PixelGrid& grid) {
@@ -93,7 +108,14 @@ PixelGrid gridOf(const QImage& image, const PictureInputOptions& options,
 // picture here and there (its checks, its reading of cut files).
 PictureSource readBitmap(const std::string& path, const PictureInputOptions& options) {
     const PictureImport imported = importPictureFile(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!imported.ok()) return failed(path, imported.errorText.toStdString());
+    // The window's words are French; the command line says the same in English.
+    switch (imported.error) {
+    case ImportError::None: break;
+    case ImportError::CannotOpen: return failed(path, "cannot be opened");
+    case ImportError::UnknownExtension: return failed(path, "unknown extension");
+    case ImportError::BadBitmap: return failed(path, "not a valid bitmap (its headers, or data it cannot hold)");
+    case ImportError::StreamRead: return failed(path, "shorter than a bitmap file header");
+    }
     if (!usesImportRule(options)) return single(gridOf(imported.loaded, options));
     PixelGrid grid = imported.grid;
     if (options.tone.invert) invertGrid(grid);
@@ -103,13 +125,48 @@ PictureSource readBitmap(const std::string& path, const PictureInputOptions& opt
 // By the extension's own decoder, or by the content when --from image
 // says so. An extension that names no decoder is refused: a file is never
 // read as something other than it claims to be.
-// `decoded`, when given, receives the first image as decoded.
+// A regular file mapped into memory: its pages are read only when a
+// decoder touches them, so the crop of a big PNG reads the file's start
+// alone. Empty where the file cannot be mapped.
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) return;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            size_ = std::min(static_cast<std::size_t>(st.st_size), static_cast<std::size_t>(kMaxPictureFileBytes));
+            void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (at != MAP_FAILED) data_ = static_cast<const std::uint8_t*>(at);
+        }
+        ::close(fd);
+    }
+    ~MappedFile() {
+        if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    const std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return data_ != nullptr ? size_ : 0; }
+
+private:
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// `decoded`, when given, receives the first image as decoded: whole, for
+// the caller keeps it for other options.
 PictureSource readImage(const std::string& path, const PictureInputOptions& options,
                         bool allFrames, QImage* decoded = nullptr) {
-    std::vector<std::uint8_t> bytes;
+    const MappedFile mapped(path);
+    std::vector<std::uint8_t> read;
     std::string why;
-    if (!readBytes(path, static_cast<std::size_t>(kMaxPictureFileBytes), bytes, why))
+    if (mapped.data() == nullptr &&
+        !readBytes(path, static_cast<std::size_t>(kMaxPictureFileBytes), read, why))
         return failed(path, why);
+    const std::span<const std::uint8_t> bytes =
+        mapped.data() != nullptr ? std::span<const std::uint8_t>(mapped.data(), mapped.size())
+                                 : std::span<const std::uint8_t>(read);
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
@@ -124,22 +181,72 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
         return failed(path, extension.empty() ? "no extension says what it holds; name it with --from"
                                               : "unknown extension ." + extension +
                                                     "; name what it holds with --from");
+    // libpng's own lines while the reader lives are kept for our line.
+    std::optional<StderrKept> quiet(std::in_place);
     QImageReader reader(&buffer, byContent ? QByteArray() : QByteArray::fromStdString(extension).toLower());
     reader.setDecideFormatFromContent(byContent);
+    // A phone photo's EXIF orientation turns it upright first.
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    // Only what the glass needs, unless the caller keeps the whole picture.
+    if (size.isValid() && decoded == nullptr) {
+        const QImageIOHandler::Transformations t = reader.transformation();
+        const FileOrientation orientation{
+            t.testFlag(QImageIOHandler::TransformationMirror), t.testFlag(QImageIOHandler::TransformationFlip),
+            t.testFlag(QImageIOHandler::TransformationRotate90), t == QImageIOHandler::TransformationRotate270};
+        const DecodePlan plan = planDecode(size.width(), size.height(), orientation,
+                                           usesImportRule(options) ? PlaceOptions{} : options.place);
+        const PixelRect whole{0, 0, size.width(), size.height()};
+        // Qt decodes a PNG whole: ours reads only the rows it needs.
+        if (reader.format() == "png" && t == QImageIOHandler::TransformationNone &&
+            (plan.clip != whole || plan.width != plan.clip.width || plan.height != plan.clip.height)) {
+            PngPart part = readPngPart(bytes.data(), bytes.size(), plan);
+            quiet.reset();
+            takeLibraryMessages();
+            if (part.outcome == PngPart::Outcome::Failed) return failed(path, "not a picture: " + part.error);
+            if (part.outcome == PngPart::Outcome::Read) {
+                const QImage image(reinterpret_cast<const uchar*>(part.pixels.data()), part.width, part.height,
+                                   part.width * 4, QImage::Format_ARGB32);
+                return single(gridOf(image, options));
+            }
+            quiet.emplace();
+        }
+        if (plan.clip != whole && plan.clip.width > 0 && plan.clip.height > 0)
+            reader.setClipRect(QRect(plan.clip.x, plan.clip.y, plan.clip.width, plan.clip.height));
+        if (plan.width != plan.clip.width || plan.height != plan.clip.height)
+            reader.setScaledSize(QSize(plan.width, plan.height));
+    }
     PictureSource source;
     while (true) {
         const QImage image = reader.read();
         if (image.isNull()) break;
-        if (source.frames.size() == kMaxFrames)
+        if (source.frames.size() == kMaxFrames) {
+            quiet.reset();
+            takeLibraryMessages();
             return failed(path, "more than " + std::to_string(kMaxFrames) + " frames");
+        }
         if (decoded != nullptr && source.frames.empty()) *decoded = image;
         source.frames.push_back({gridOf(image, options), reader.nextImageDelay()});
         if (!allFrames || !reader.supportsAnimation()) break;
     }
+    // Qt's and libpng's words on this file go into our line, or nowhere.
+    quiet.reset();
+    const std::string said = takeLibraryMessages();
     if (!source.frames.empty()) return source;
-    return failed(path, "not a picture: " + reader.errorString().toStdString());
+    const long long wholeMb = size.isValid() ? static_cast<long long>(size.width()) * size.height() * 4 >> 20 : 0;
+    if (wholeMb > kDecoderAllocationLimitMb)
+        return failed(path, "too large to decode: " + std::to_string(size.width()) + " x " +
+                                std::to_string(size.height()) + " pixels take " + std::to_string(wholeMb) +
+                                " MB, more than the " + std::to_string(kDecoderAllocationLimitMb) +
+                                " MB limit (this format is decoded whole)");
+    return failed(path, "not a picture: " + reader.errorString().toStdString() +
+                            (said.empty() ? "" : " (" + said + ")"));
 }
 
+}  // namespace
+
+namespace {
+PictureSource readNamedFile(const std::string& path, const PictureInputOptions& options, bool allFrames);
 }  // namespace
 
 bool usesImportRule(const PictureInputOptions& options) {
@@ -153,12 +260,20 @@ PixelGrid imageToGrid(const QImage& image, const PictureInputOptions& options) {
 
 PictureSource readPictureText(std::string_view text, FileKind kind,
                               const PictureInputOptions& options, const std::string& what) {
-    const bool listing = kind == FileKind::Listing;
-    const Layout layout = listing ? Layout::Pcd8544 : options.layout;
-    const ByteListRead read = listing ? readByteList(text, kRamBytes)
-                                      : readCArray(text, frameSize(layout));
-    if (!read.error.empty()) return failed(what, read.error);
-    return single(unpackFrame(read.bytes, layout));
+    if (kind == FileKind::Listing) {
+        const ByteListRead read = readByteList(text, kRamBytes);
+        if (!read.error.empty()) return failed(what, read.error);
+        return single(inverted(unpackFrame(read.bytes, Layout::Pcd8544), options));
+    }
+    const std::optional<Layout> recorded = recordedLayout(text);
+    const Layout layout = options.inLayout.value_or(recorded.value_or(Layout::Pcd8544));
+    const ByteListRead read = readCArray(text, frameSize(layout));
+    if (!read.error.empty())
+        return failed(what, read.error + " (" + layoutName(layout) + " layout" +
+                                (options.inLayout ? ")"
+                                 : recorded       ? ", as the file records)"
+                                                  : "; name the array's layout with --in-layout)"));
+    return single(inverted(unpackFrame(read.bytes, layout), options));
 }
 
 namespace {
@@ -211,6 +326,36 @@ PictureSource OpenedPicture::pixels(const PictureInputOptions& options) {
 
 PictureSource readPictureFile(const std::string& path, const PictureInputOptions& options,
                               bool allFrames) {
+    if (path != "-") return readNamedFile(path, options, allFrames);
+    // Standard input, a pipe as often as not, is copied into a file in
+    // memory that every reader can take as a regular file. It is an image
+    // known by its content unless --from says otherwise.
+    PictureInputOptions fromInput = options;
+    if (fromInput.from.empty()) fromInput.from = "image";
+    const int fd = ::memfd_create("vitrolux-stdin", MFD_CLOEXEC);
+    if (fd < 0) return failed("standard input", std::strerror(errno));
+    std::string why;
+    char buffer[65536];
+    long long total = 0;
+    for (ssize_t n; why.empty() && (n = ::read(STDIN_FILENO, buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno != EINTR) why = std::strerror(errno);
+        } else if ((total += n) > kMaxPictureFileBytes) {
+            why = "more than " + std::to_string(kMaxPictureFileBytes >> 20) + " MB";
+        } else if (::write(fd, buffer, static_cast<std::size_t>(n)) != n) {
+            why = std::strerror(errno);
+        }
+    }
+    const std::string copy = "/proc/self/fd/" + std::to_string(fd);
+    PictureSource source = why.empty() ? readNamedFile(copy, fromInput, allFrames) : failed(copy, why);
+    ::close(fd);
+    if (source.error.rfind(copy, 0) == 0) source.error.replace(0, copy.size(), "standard input");
+    return source;
+}
+
+namespace {
+
+PictureSource readNamedFile(const std::string& path, const PictureInputOptions& options, bool allFrames) {
     const std::optional<FileKind> kind =
         options.from.empty() ? fileKindOfExtension(path) : fileKindFromName(options.from);
 
@@ -223,12 +368,17 @@ PictureSource readPictureFile(const std::string& path, const PictureInputOptions
         PixelGrid grid{};
         const int error = loadPictureFile(path, grid);
         if (error == ioerr::kFileNotOpen && !readBytes(path, 0, bytes, why)) return failed(path, why);
-        if (error != 0)
-            return failed(path, ioErrorText(error) +
-                                    (error == ioerr::kReadPastEnd
-                                         ? " (shorter than a picture file, " + std::to_string(kPictureFileBytes) + " bytes)"
-                                         : ""));
-        return single(grid);
+        if (error == ioerr::kReadPastEnd)
+            return failed(path, "shorter than a picture file (" + std::to_string(kPictureFileBytes) + " bytes)");
+        switch (error) {
+        case 0: break;
+        case ioerr::kFileNotFound: return failed(path, std::strerror(ENOENT));
+        case ioerr::kAccessDenied: return failed(path, std::strerror(EACCES));
+        case ioerr::kBadName: return failed(path, "not a usable file name");
+        case ioerr::kTooManyOpen: return failed(path, std::strerror(EMFILE));
+        default: return failed(path, "cannot be read (I/O error " + std::to_string(error) + ")");
+        }
+        return single(inverted(grid, options));
     }
     case FileKind::Listing:
     case FileKind::CArray: {
@@ -237,13 +387,15 @@ PictureSource readPictureFile(const std::string& path, const PictureInputOptions
         return readPictureText(text, *kind, options, path);
     }
     case FileKind::Raw: {
-        const std::size_t size = frameSize(options.layout);
+        const Layout layout = options.inLayout.value_or(Layout::Pcd8544);
+        const std::size_t size = frameSize(layout);
         if (!readBytes(path, size + 1, bytes, why)) return failed(path, why);
         if (bytes.size() != size)
             return failed(path, (bytes.size() > size ? "more than " : std::to_string(bytes.size()) + " ") +
                                     std::string("bytes where ") + std::to_string(size) + " are needed (" +
-                                    layoutName(options.layout) + " layout)");
-        return single(unpackFrame(bytes, options.layout));
+                                    layoutName(layout) + " layout" +
+                                    (options.inLayout ? ")" : "; name the file's layout with --in-layout)"));
+        return single(inverted(unpackFrame(bytes, layout), options));
     }
     default: break;
     }
@@ -254,5 +406,7 @@ PictureSource readPictureFile(const std::string& path, const PictureInputOptions
         return readBitmap(path, options);
     return readImage(path, options, allFrames);
 }
+
+}  // namespace
 
 }  // namespace vitrolux

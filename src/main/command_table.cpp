@@ -10,10 +10,10 @@ namespace vitrolux {
 namespace {
 
 constexpr CommandEntry kCommands[] = {
-    {"convert", "convert a picture into what PCD8544 firmware needs, or back", addConvertOptions,
+    {"convert", "turn a picture into what PCD8544 firmware needs, or back", addConvertOptions,
      runConvert},
     {"send", "show pictures on a module, with no window", addSendOptions, runSend},
-    {"replay", "replay a logic-analyser capture of the module's lines: picture, events, faults",
+    {"replay", "replay a logic-analyser capture: picture, events, faults",
      addReplayOptions, runReplay},
 };
 

@@ -1,10 +1,12 @@
 // The program: the window, or a command that runs without one. Only the
 // window creates a QApplication, so the commands need no display.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/exit_codes.h"
+#include "image/library_messages.h"
 #include "devices/device_registry.h"
 #include "devices/hardware/real_hardware.h"
 #include "main/command_table.h"
@@ -23,10 +25,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", who.c_str(), usageErrorLine(options).c_str());
         return kExitUsage;
     }
+    if (options.version) {
+        std::fputs(versionText().c_str(), stdout);
+        return kExitOk;
+    }
     if (options.listDevices) {
         std::fputs(listDevicesText().c_str(), stdout);
         return kExitOk;
     }
-    if (const CommandEntry* command = findProgramCommand(options.command)) return command->run(options);
+    if (const CommandEntry* command = findProgramCommand(options.command)) {
+        // A file-size limit (ulimit -f) fails the write with EFBIG, which
+        // the command reports, instead of killing the program.
+        std::signal(SIGXFSZ, SIG_IGN);
+        keepLibraryMessages();
+        return command->run(options);
+    }
     return runWindow(options);
 }

@@ -140,7 +140,7 @@ ImportDialog::ImportDialog(QWidget* parent, OpenedPicture& source, const PixelGr
     invert = new QCheckBox(tr("Inverser"), this);
     invert->setObjectName("invert");
     invert->setChecked(options.tone.invert);
-    layout = layoutCombo(this, options.layout);
+    layout = layoutCombo(this, options.inLayout.value_or(Layout::Pcd8544));
 
     currentView = pictureLabel(this, "currentView");
     currentView->setPixmap(QPixmap::fromImage(gridPreview(current, kPreviewScale)));
@@ -195,7 +195,9 @@ void ImportDialog::optionsChanged() {
     options_.place.placement = valueAt(kPlacements, placement->currentIndex());
     options_.place.rotate = valueAt(kRotations, rotation->currentIndex());
     options_.place.flip = valueAt(kFlips, flip->currentIndex());
-    options_.layout = valueAt(kLayouts, layout->currentIndex());
+    // pcd8544, the default, leaves a C array's recorded layout in force.
+    const Layout chosen = valueAt(kLayouts, layout->currentIndex());
+    options_.inLayout = chosen == Layout::Pcd8544 ? std::nullopt : std::optional<Layout>(chosen);
     const PictureSource result = source_.pixels(options_);
     error_ = QString::fromStdString(result.error);
     errorLabel->setText(error_);
@@ -247,9 +249,9 @@ void ExportDialog::formatChanged() {
     const bool cArray = o.kind == FileKind::CArray;
     layout->setEnabled(cArray || o.kind == FileKind::Raw);
     name->setEnabled(cArray || o.kind == FileKind::Xbm);
-    progmem->setEnabled(cArray);
+    progmem->setEnabled(cArray || o.kind == FileKind::Xbm);
     scale->setEnabled(o.kind == FileKind::Png);
-    buttons->button(QDialogButtonBox::Ok)->setEnabled(o.name.empty() || isCIdentifier(o.name));
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(o.name.empty() || cNameProblem(o.name).empty());
 }
 
 OutputOptions ExportDialog::options() const {

@@ -5,6 +5,8 @@
 #include "cli/command_line.h"
 #include "cli_run.h"
 
+#include <sstream>
+
 namespace vitrolux::testing {
 namespace {
 
@@ -16,7 +18,10 @@ TEST(CommandOptions, ConvertReadsEveryPictureOption) {
     ASSERT_EQ(cl.error, "");
     EXPECT_EQ(cl.command, "convert");
     EXPECT_EQ(cl.convert.files, (std::vector<std::string>{"in.png", "out.h"}));
-    EXPECT_EQ(cl.picture.layout, Layout::RowsLsb);
+    EXPECT_EQ(cl.convert.layout, Layout::RowsLsb);
+    EXPECT_EQ(cl.picture.inLayout, std::nullopt);
+    EXPECT_EQ(parseProgramCommandLine({"convert", "in.bin", "out.h", "--in-layout", "vertical"}).picture.inLayout,
+              Layout::Vertical);
     EXPECT_EQ(cl.picture.tone, (ToneOptions{40, Dither::Atkinson, true}));
     EXPECT_EQ(cl.picture.place, (PlaceOptions{270, Flip::Vertical, Placement::Fit}));
     EXPECT_EQ(cl.picture.from, "image");
@@ -59,7 +64,7 @@ TEST_P(WrongOptions, SayWhatIsWrongOnOneLine) {
     EXPECT_NE(cl.error.find(c.errorPart), std::string::npos) << cl.error;
     EXPECT_EQ(cl.error.find('\n'), std::string::npos) << cl.error;
     const std::string line = usageErrorLine(cl);
-    EXPECT_NE(line.find(std::string("see ") + (*c.command ? "vitrolux convert --help" : "--help")),
+    EXPECT_NE(line.find("see " + (*c.command ? "vitrolux " + std::string(c.command) + " --help" : "--help")),
               std::string::npos)
         << line;
 }
@@ -72,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongCase{{"convert", "a.png", "b.h", "--layout"}, "convert", "--layout needs a value"},
                       WrongCase{{"convert", "a.png"}, "convert", "1 file given"},
                       WrongCase{{"convert"}, "convert", "files"},
+                      WrongCase{{"send", "a.ima", "--scale", "2"}, "send", "--scale applies only to --png"},
+                      WrongCase{{"send", "a.ima", "--fit"}, "send", "--fit does not apply to INPUT a.ima; only to images"},
                       WrongCase{{"bogus"}, "", "unexpected argument: bogus"}));
 
 // Every command of the table has its own help, and the window's names them.
@@ -94,6 +101,32 @@ TEST(CommandHelp, EachCommandHasItsOwnHelp) {
         EXPECT_NE(send.helpText.find(part), std::string::npos) << part;
 }
 
+// Each help fits an 80-column terminal, and names each value once.
+TEST(CommandHelp, LinesFitEightyColumns) {
+    std::vector<std::string> texts{programUsageText()};
+    for (const CommandEntry& entry : programCommands()) texts.push_back(parseProgramCommandLine({entry.name, "-h"}).helpText);
+    for (const std::string& text : texts) {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            // Columns: UTF-8 continuation bytes take none.
+            const auto columns = std::count_if(line.begin(), line.end(),
+                                               [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+            EXPECT_LE(columns, 80) << line;
+        }
+        EXPECT_EQ(text.find(" TEXT "), std::string::npos) << text;
+        EXPECT_EQ(text.back(), '\n');
+    }
+}
+
+// --version: the version CMake gives and the device kinds built in.
+TEST(CommandHelp, VersionSaysTheProjectsVersionAndTheKindsBuiltIn) {
+    const ProgramRun run = runProgram({"--version"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.rfind(std::string("vitrolux ") + VITROLUX_VERSION + "\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("device kinds built in: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("virtual"), std::string::npos) << run.out;
+}
+
 TEST(CommandHelp, ProgramPrintsACommandsHelpWithNoDisplay) {
     const ProgramRun run = runProgram({"convert", "--help"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -110,7 +143,7 @@ namespace {
 // pictures.
 TEST(ScaleOption, OneRuleAndMessageForEveryCommand) {
     const std::vector<std::vector<std::string>> commands = {
-        {"convert", "a.ima", "a.png"}, {"send", "a.ima"}, {"replay", "a.vcd"}};
+        {"convert", "a.ima", "a.png"}, {"send", "a.ima", "--png", "g.png"}, {"replay", "a.vcd"}};
     for (const auto& command : commands) {
         SCOPED_TRACE(command.front());
         for (const char* bad : {"0", "65", "2.5", "x"}) {

@@ -8,10 +8,12 @@
 #include <csignal>
 #include <map>
 
+#include "image/library_messages.h"
 #include "main/command_table.h"
 #include "link_timeline.h"
 #include "cli/send_command.h"
 #include "cli_run.h"
+#include "gif_builder.h"
 #include "convert/frame_layout.h"
 #include "files/picture_file.h"
 #include "lcdlink/leaping_ticks.h"
@@ -78,63 +80,6 @@ std::vector<std::uint8_t> traceWrites(const std::string& vcd) {
     }
     if (stamped) writes.push_back(lines);
     return writes;
-}
-
-// A GIF of 84 x 48 frames, each with its delay in hundredths of a second:
-// two colours (0 white, 1 black), LZW codes of 3 bits with a clear code
-// before every pixel so that the code size never grows.
-std::string animatedGif(const std::vector<std::pair<PixelGrid, int>>& frames) {
-    std::string g = "GIF89a";
-    const auto word = [&g](int v) {
-        g += static_cast<char>(v & 0xFF);
-        g += static_cast<char>(v >> 8);
-    };
-    word(84);
-    word(48);
-    g += "\xF1";  // global colour table of 4 entries
-    g += '\0';
-    g += '\0';
-    g += std::string("\xFF\xFF\xFF\x00\x00\x00\x80\x80\x80\x40\x40\x40", 12);
-    g += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
-    for (const auto& [grid, delay] : frames) {
-        g += std::string("\x21\xF9\x04\x00", 4);
-        word(delay);
-        g += std::string("\x00\x00", 2);
-        g += '\x2C';
-        word(0);
-        word(0);
-        word(84);
-        word(48);
-        g += '\0';
-        g += '\x02';  // minimum code size
-        std::string data;
-        std::uint32_t bits = 0;
-        int count = 0;
-        const auto code = [&](int c) {
-            bits |= static_cast<std::uint32_t>(c) << count;
-            count += 3;
-            while (count >= 8) {
-                data += static_cast<char>(bits & 0xFF);
-                bits >>= 8;
-                count -= 8;
-            }
-        };
-        for (int y = 0; y < kRows; ++y)
-            for (int x = 0; x < kColumns; ++x) {
-                code(4);
-                code(grid[cellIndex(x, y)] != 0 ? 1 : 0);
-            }
-        code(5);
-        if (count > 0) data += static_cast<char>(bits & 0xFF);
-        for (std::size_t at = 0; at < data.size(); at += 255) {
-            const std::string block = data.substr(at, 255);
-            g += static_cast<char>(block.size());
-            g += block;
-        }
-        g += '\0';
-    }
-    g += ';';
-    return g;
 }
 
 class Send : public ::testing::Test {
@@ -310,29 +255,55 @@ TEST_F(Send, LoopRunsUntilASignalThenSwitchesOff) {
     EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the handler is taken away again";
 }
 
+// The glass as it showed the last picture, --off or not.
 TEST_F(Send, PngOfTheVirtualGlass) {
     const std::string a = picture("a.ima", 5);
     // Send draws the glass of the module it drove: a module of its own here.
     device_ = [] { return new VirtualModule; };
-    ASSERT_EQ(send({a, "--lpt1", "virtual", "--png", path("glass.png"), "--scale", "2"}), 0);
-    const QImage glass(QString::fromStdString(path("glass.png")));
-    ASSERT_EQ(glass.size(), QSize(168, 96));
-    const PixelGrid& grid = pictures_.at("a.ima");
-    for (int y = 0; y < kRows; ++y)
-        for (int x = 0; x < kColumns; ++x)
-            ASSERT_EQ(qGray(glass.pixel(2 * x + 1, 2 * y)) < qGray(kGlassClearRgb) / 2,
-                      grid[cellIndex(x, y)] != 0)
-                << x << "," << y;
+    for (const bool off : {false, true}) {
+        SCOPED_TRACE(off ? "--off" : "left on");
+        std::vector<std::string> args{a, "--lpt1", "virtual", "--png", path("glass.png"), "--scale", "2"};
+        if (off) args.push_back("--off");
+        ASSERT_EQ(send(args), 0);
+        const QImage glass(QString::fromStdString(path("glass.png")));
+        ASSERT_EQ(glass.size(), QSize(168, 96));
+        const PixelGrid& grid = pictures_.at("a.ima");
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < kColumns; ++x)
+                ASSERT_EQ(qGray(glass.pixel(2 * x + 1, 2 * y)) < qGray(kGlassClearRgb) / 2,
+                          grid[cellIndex(x, y)] != 0)
+                    << x << "," << y;
+    }
 }
 
-TEST_F(Send, PngNeedsTheVirtualModuleAndAFailedOpenIsExit1) {
+// A Vop at which the virtual glass shows nothing is said in one note on
+// standard error; the window's Vop says nothing.
+TEST_F(Send, NoteWhenTheGlassShowsNoPicture) {
     const std::string a = picture("a.ima", 5);
-    RecordingDevice recorder;
-    device_ = [&recorder] { return new ForwardingDevice(recorder); };
-    EXPECT_EQ(send({a, "--lpt1", "/dev/parport0", "--png", path("glass.png")}), 2);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("glass.png"))));
-    device_ = [] { return new RefusingDevice; };
-    EXPECT_EQ(send({a, "--lpt1", "/dev/parport0"}), 1);
+    device_ = [] { return new VirtualModule; };
+    struct Case {
+        const char* contrast;
+        const char* note;
+    };
+    for (const Case& c : {Case{"40", "pixels stay clear"}, Case{"127", "background is dark"}, Case{"72", nullptr}}) {
+        SCOPED_TRACE(c.contrast);
+        takeLibraryMessages();
+        {
+            const StderrKept said;
+            ASSERT_EQ(send({a, "--lpt1", "virtual", "--contrast", c.contrast, "--png", path("g.png")}), 0);
+        }
+        const std::string err = takeLibraryMessages();
+        if (c.note == nullptr) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_EQ(err.rfind(std::string("vitrolux send: note: at Vop ") + c.contrast +
+                                    " the glass shows no picture",
+                                0),
+                      0u)
+                << err;
+            EXPECT_NE(err.find(c.note), std::string::npos) << err;
+        }
+    }
 }
 
 // As the program: usage errors and unreadable inputs end before any device

@@ -83,13 +83,25 @@ TEST(CArray, WrittenTextReadsBackWithSixteenValuesALine) {
     EXPECT_EQ(read.bytes, bytes);
 }
 
+// Every file name gives a name that C and C++ accept and do not reserve.
 TEST(CArray, NamesFromFileNames) {
-    EXPECT_EQ(cNameFromPath("out/my-logo.h"), "my_logo");
-    EXPECT_EQ(cNameFromPath("8x8.c"), "_8x8");
-    EXPECT_EQ(cNameFromPath("/tmp/.h"), "picture");
-    EXPECT_TRUE(isCIdentifier("_a1"));
-    EXPECT_FALSE(isCIdentifier("1a"));
-    EXPECT_FALSE(isCIdentifier("a-b"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"out/my-logo.h", "my_logo"}, {"8x8.c", "img_8x8"},      {"/tmp/.h", "picture"},
+        {"int.h", "img_int"},         {"const.c", "img_const"},  {"main.h", "img_main"},
+        {"class.h", "img_class"},     {"3d-logo.h", "img_3d_logo"}, {"\xc3\xa9" "clair.h", "clair"},
+        {"__x__.h", "x"},             {"a--b.h", "a_b"},          {"uint8_t.h", "img_uint8_t"},
+        {"\xc3\xa9.h", "picture"},
+    };
+    for (const auto& [path, name] : cases) {
+        EXPECT_EQ(cNameFromPath(path), name) << path;
+        EXPECT_EQ(cNameProblem(cNameFromPath(path)), "") << path;
+    }
+}
+
+TEST(CArray, NameProblems) {
+    for (const char* bad : {"1a", "a-b", "", "int", "main", "co_await", "_Bool", "a__b", "_"})
+        EXPECT_NE(cNameProblem(bad), "") << bad;
+    for (const char* good : {"logo", "_a1", "Main", "integer"}) EXPECT_EQ(cNameProblem(good), "") << good;
 }
 
 // SAVE's listing, and the same values with LF line ends and other spacing.

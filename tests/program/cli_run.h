@@ -28,15 +28,21 @@ struct ProgramRun {
     std::string out, err;
 };
 
-// The program with no display: DISPLAY, WAYLAND_DISPLAY and
-// QT_QPA_PLATFORM unset, plus `extraEnv` ("NAME=value").
-inline ProgramRun runProgram(const QStringList& args, const QStringList& extraEnv = {}) {
+// The program (or `program`, a shell that starts it) with no display:
+// DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset, plus `extraEnv`
+// ("NAME=value"), `input` on a pipe as its standard input.
+inline ProgramRun runProgram(const QStringList& args, const QStringList& extraEnv = {},
+                             const QString& program = VITROLUX_PROGRAM, const QByteArray& input = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
     for (const QString& e : extraEnv) env.insert(e.section('=', 0, 0), e.section('=', 1));
     p.setProcessEnvironment(env);
-    p.start(VITROLUX_PROGRAM, args);
+    p.start(program, args);
+    if (p.waitForStarted()) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
     ProgramRun run;
     if (!p.waitForFinished(20000)) return run;
     run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

@@ -41,7 +41,8 @@ class BmpCorpus : public FormTest {
 protected:
     void SetUp() override {
         root = QStringLiteral(VITROLUX_CORPUS_DIR);
-        if (!QDir(root + "/bmpsuite/g").exists()) GTEST_SKIP() << "no corpus at " << root.toStdString();
+        if (!QDir(root + "/bmpsuite/g").exists()) GTEST_SKIP() << "needs the BMP Suite (entropymine.com/jason/bmpsuite, folders g/, q/ and b/) at "
+                                                         << root.toStdString() << "/bmpsuite";
         form->setFileDialogs(&dialogs);
     }
 

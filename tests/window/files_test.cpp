@@ -1,5 +1,6 @@
 // SAVE, LOAD and LOAD Image through the form, with a scripted double in
 // place of the file dialogs.
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QApplication>
@@ -433,7 +434,7 @@ TEST_F(FilesTest, ImportOfLargeBitmapsTakesTheirCorner) {
 
 TEST_F(FilesTest, ImportOfAnOs2BitmapWithAShortPaletteGivesTheRightPicture) {
     const QString corpus = QStringLiteral(VITROLUX_CORPUS_DIR "/bmpsuite/");
-    if (!QFile::exists(corpus + "q/pal8os2sp.bmp")) GTEST_SKIP() << "no corpus";
+    if (!QFile::exists(corpus + "q/pal8os2sp.bmp")) GTEST_SKIP() << "needs the BMP Suite's q/pal8os2sp.bmp at " << corpus.toStdString();
     choose(corpus + "g/pal8os2.bmp");
     form->Load_ImageClick();
     const PixelGrid full = grid();
@@ -551,9 +552,20 @@ TEST_P(FilesImportLight, LeavesALightGridAndAnEmptyImage) {
     EXPECT_FALSE(cellShownDark(0, 0));
 }
 
+// The corpus's icon, or one of ours like it where the corpus is absent.
 QByteArray iconBytes() {
     QFile f(QStringLiteral(VITROLUX_CORPUS_DIR "/other/black_and_white.ico"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("not really an icon");
+    if (f.open(QIODevice::ReadOnly)) return f.readAll();
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    icon.fill(Qt::white);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if ((x / 4 + y / 4) % 2 == 0) icon.setPixel(x, y, qRgb(0, 0, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "ico");
+    return bytes;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FilesImportLight,

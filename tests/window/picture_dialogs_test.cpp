@@ -106,17 +106,24 @@ TEST_F(ImportDialogTest, TheLayoutReadsCArraysInTheirOrder) {
     g[cellIndex(0, 0)] = 1;
     g[cellIndex(9, 1)] = 1;
     const std::string text = cArrayText(packFrame(g, Layout::RowsMsb), {"x", Layout::RowsMsb, false});
-    const QString file = dir.path() + "/x.h";
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text.data(), static_cast<qint64>(text.size()));
-    out.close();
-    OpenedPicture picture(local(file));
-    ImportDialog dialog(nullptr, picture, PixelGrid{}, PictureInputOptions{});
-    EXPECT_FALSE(dialog.error().isEmpty()) << "528 values are not a pcd8544 frame";
-    dialog.layout->setCurrentIndex(2);  // rows-msb
-    EXPECT_EQ(dialog.error(), "");
-    EXPECT_EQ(dialog.preview(), g);
+    // Ours records its layout and reads at once; a foreign one, without
+    // that comment, needs the layout chosen.
+    const std::string foreign = text.substr(text.find("#include"));
+    for (const std::string& written : {text, foreign}) {
+        const QString file = dir.path() + "/x.h";
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(written.data(), static_cast<qint64>(written.size()));
+        out.close();
+        OpenedPicture picture(local(file));
+        ImportDialog dialog(nullptr, picture, PixelGrid{}, PictureInputOptions{});
+        if (written == foreign) {
+            EXPECT_FALSE(dialog.error().isEmpty()) << "528 values are not a pcd8544 frame";
+            dialog.layout->setCurrentIndex(2);  // rows-msb
+        }
+        EXPECT_EQ(dialog.error(), "");
+        EXPECT_EQ(dialog.preview(), g);
+    }
 }
 
 TEST(ExportDialogTest, ChoicesBecomeConvertsOutputOptions) {

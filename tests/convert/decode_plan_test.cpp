@@ -1,0 +1,112 @@
+// The part of a picture that a decoder is asked for gives the glass the
+// same pixels as the whole picture would, for every file orientation,
+// rotation, flip and unscaled placement; big pictures are decoded scaled
+// for fit and stretch.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "convert/decode_plan.h"
+#include "convert/placement.h"
+
+namespace vitrolux {
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    ArgbView view() const { return {width, height, pixels.data(), width}; }
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// Each pixel its own grey, so that any misplaced pixel shows.
+Image numbered(int width, int height) {
+    Image image{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.pixels.push_back(0xFF000000u | static_cast<std::uint32_t>((x * 37 + y * 101) % 256) * 0x010101u);
+    return image;
+}
+
+Image turned(const Image& in, bool mirror, bool flip, int quarters) {
+    Image out = in;
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x)
+            out.pixels[static_cast<std::size_t>(y * in.width + x)] =
+                in.at(mirror ? in.width - 1 - x : x, flip ? in.height - 1 - y : y);
+    for (int q = 0; q < quarters; ++q) {
+        Image r{out.height, out.width, std::vector<std::uint32_t>(out.pixels.size())};
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x)
+                r.pixels[static_cast<std::size_t>(x * r.width + (out.height - 1 - y))] = out.at(x, y);
+        out = r;
+    }
+    return out;
+}
+
+Image clipped(const Image& in, const PixelRect& r) {
+    Image out{r.width, r.height, {}};
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) out.pixels.push_back(in.at(x, y));
+    return out;
+}
+
+// What a reader with the file's orientation applied delivers.
+Image oriented(const Image& file, const FileOrientation& o) {
+    return o.rotate270 ? turned(file, false, false, 3) : turned(file, o.mirror, o.flip, o.rotate90 ? 1 : 0);
+}
+
+TEST(DecodePlan, ClipGivesTheGlassOfTheWholePicture) {
+    const FileOrientation orientations[] = {
+        {}, {true, false, false, false}, {false, true, false, false}, {true, true, false, false},
+        {false, false, true, false}, {true, false, true, false}, {false, true, true, false},
+        {false, false, false, true},
+    };
+    int clippedCases = 0;
+    for (const auto& [w, h] : {std::pair{130, 77}, {91, 200}, {50, 30}, {85, 49}})
+        for (const FileOrientation& o : orientations)
+            for (int rotate : {0, 90, 180, 270})
+                for (Flip flip : {Flip::None, Flip::Horizontal, Flip::Vertical})
+                    for (Placement placement : {Placement::Crop, Placement::Center}) {
+                        const PlaceOptions place{rotate, flip, placement};
+                        const Image file = numbered(w, h);
+                        const DecodePlan plan = planDecode(w, h, o, place);
+                        ASSERT_EQ(plan.width, plan.clip.width);
+                        ASSERT_EQ(plan.height, plan.clip.height);
+                        ASSERT_GE(plan.clip.x, 0);
+                        ASSERT_GE(plan.clip.y, 0);
+                        ASSERT_LE(plan.clip.x + plan.clip.width, w);
+                        ASSERT_LE(plan.clip.y + plan.clip.height, h);
+                        ASSERT_LE(static_cast<long>(plan.clip.width) * plan.clip.height, long{kColumns} * kRows);
+                        if (plan.clip.width < w || plan.clip.height < h) ++clippedCases;
+                        const Image whole = oriented(file, o);
+                        const Image part = oriented(clipped(file, plan.clip), o);
+                        ASSERT_EQ(placePicture(part.view(), place), placePicture(whole.view(), place))
+                            << w << "x" << h << " rotate " << rotate << " placement "
+                            << static_cast<int>(placement) << " orientation " << o.mirror << o.flip << o.rotate90
+                            << o.rotate270;
+                    }
+    EXPECT_GT(clippedCases, 0);
+}
+
+// Fit and stretch decode a big picture at the oversampling of the size
+// it lands at, along the file's own axes; small ones whole.
+TEST(DecodePlan, BigPicturesScaledForFitAndStretch) {
+    const DecodePlan fit = planDecode(8000, 6000, {}, {0, Flip::None, Placement::Fit});
+    EXPECT_EQ(fit.clip, (PixelRect{0, 0, 8000, 6000}));
+    EXPECT_EQ(fit.width, 8 * 64);  // 6000 rows land on 48: 8000 columns on 64
+    EXPECT_EQ(fit.height, 8 * 48);
+    // Turned upright by its orientation, the same photo lands 36 x 48.
+    const DecodePlan upright = planDecode(8000, 6000, {false, false, true, false}, {0, Flip::None, Placement::Fit});
+    EXPECT_EQ(upright.width, 8 * 48);
+    EXPECT_EQ(upright.height, 8 * 36);
+    const DecodePlan stretch = planDecode(8000, 6000, {}, {90, Flip::None, Placement::Stretch});
+    EXPECT_EQ(stretch.width, 8 * 48);
+    EXPECT_EQ(stretch.height, 8 * 84);
+    const DecodePlan small = planDecode(1024, 768, {}, {0, Flip::None, Placement::Fit});
+    EXPECT_EQ(small.width, 1024);
+    EXPECT_EQ(small.height, 768);
+}
+
+}  // namespace
+}  // namespace vitrolux

@@ -1,0 +1,60 @@
+#!/bin/bash
+# cmake --install puts the program and what a user expects beside it in
+# place, under a prefix of /usr in a folder of our own; the manual page
+# holds every command's help, and bash completion offers the commands,
+# options and values.
+set -u
+build=$1
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+DESTDIR=$root cmake --install "$build" --prefix /usr > "$root.log" 2>&1 || { cat "$root.log"; fail "install"; }
+rm -f "$root.log"
+for f in bin/vitrolux share/man/man1/vitrolux.1.gz share/bash-completion/completions/vitrolux \
+         share/applications/vitrolux.desktop share/icons/hicolor/scalable/apps/vitrolux.svg \
+         share/metainfo/vitrolux.metainfo.xml share/libsigrokdecode/decoders/pcd8544/pd.py \
+         share/libsigrokdecode/decoders/pcd8544/__init__.py lib/udev/rules.d/60-vitrolux-ftdi.rules \
+         lib/udev/rules.d/60-vitrolux-gpio-spi.rules share/doc/vitrolux/copyright; do
+    [[ -f $root/usr/$f ]] || fail "missing /usr/$f"
+done
+program=$root/usr/bin/vitrolux
+"$program" --version | grep -q '^vitrolux ' || fail "the installed program does not start"
+
+# The manual page: each command's help, word for word.
+page=$(gzip -dc "$root/usr/share/man/man1/vitrolux.1.gz")
+for command in convert send replay; do
+    grep -q "^\.SH \"VITROLUX $command\"" <<< "$page" || fail "no section for $command"
+done
+grep -q 'Usage: vitrolux convert \[OPTIONS\]' <<< "$page" || fail "convert's help is not in the page"
+if command -v man > /dev/null; then
+    warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/vitrolux.1.gz" 2>&1 > /dev/null)
+    [[ -z $warnings ]] || fail "man says: $warnings"
+fi
+
+# Completion, with the installed program first on PATH.
+complete_words() {
+    PATH=$root/usr/bin:$PATH bash -c '
+        source "$0"
+        COMP_WORDS=("${@}")
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        _vitrolux
+        echo "${COMPREPLY[*]}"' "$root/usr/share/bash-completion/completions/vitrolux" "$@"
+}
+check() {
+    local want=$1
+    shift
+    local got
+    got=$(complete_words "$@")
+    [[ " $got " == *" $want "* ]] || fail "completing '$*' gives '$got', not $want"
+}
+check convert vitrolux co
+check replay vitrolux re
+check --in-layout vitrolux convert a.h b.bin --in
+check rows-msb vitrolux convert a.h b.bin --layout rows
+check atkinson vitrolux send a.png --dither a
+check 270 vitrolux convert a.png b.h --rotate 2
+check virtual vitrolux send a.ima --lpt1 v
+check --strict vitrolux replay t.vcd --st
+check --version vitrolux --ver
+echo "installed: $(cd "$root" && find . -type f | wc -l) files"
