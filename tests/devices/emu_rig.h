@@ -34,12 +34,13 @@
 
 namespace vitrolux::testing {
 
+// The real backends, registered as in the program, on the emulations.
 inline HardwareBackends emulatedHardware() {
     HardwareBackends hw;
-    hw.parport = makeIeee1284Parport;
-    hw.ftdi = makeLibftdiApi;
-    hw.gpio = makeLibgpiodApi;
-    hw.spi = makeSpidevApi;
+    addIeee1284Backend(hw);
+    addLibftdiBackend(hw);
+    addLibgpiodBackend(hw);
+    addSpidevBackend(hw);
     return hw;
 }
 

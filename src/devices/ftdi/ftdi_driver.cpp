@@ -108,7 +108,7 @@ bool findAdapters(FtdiApi& api, const DeviceName& name, const std::uint16_t* pid
 }
 
 std::string missing(const HardwareBackends& hw) {
-    return hw.ftdi ? std::string() : "FTDI support (libftdi1)";
+    return hw.has<FtdiApi>() ? std::string() : "FTDI support (libftdi1)";
 }
 
 std::unique_ptr<PortDevice> make(const DeviceName& name, const DriverContext& ctx,
@@ -117,7 +117,7 @@ std::unique_ptr<PortDevice> make(const DeviceName& name, const DriverContext& ct
         error = "this build has no " + lacks;
         return nullptr;
     }
-    std::unique_ptr<FtdiApi> api = ctx.hardware.ftdi();
+    std::unique_ptr<FtdiApi> api = ctx.hardware.make<FtdiApi>();
     std::vector<FtdiTarget> targets;
     const bool spi = name.kind() == "ftdi-spi";
     if (!findAdapters(*api, name, spi ? kDefaultSpiPids : kDefaultPids,
@@ -154,11 +154,11 @@ std::string adapterRow(const FtdiAdapter& a) {
 }
 
 void list(const DriverContext& ctx, std::vector<std::string>& rows, std::string& none) {
-    if (!ctx.hardware.ftdi) {
+    if (!ctx.hardware.has<FtdiApi>()) {
         none = "none (not built: no libftdi1)";
         return;
     }
-    std::unique_ptr<FtdiApi> api = ctx.hardware.ftdi();
+    std::unique_ptr<FtdiApi> api = ctx.hardware.make<FtdiApi>();
     for (std::uint16_t pid : kListedPids) {
         std::vector<FtdiAdapter> found;
         std::string error;

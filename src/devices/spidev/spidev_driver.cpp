@@ -12,8 +12,8 @@ namespace {
 
 // D/C, RES and VDD are GPIO lines: both libraries are needed.
 std::string missing(const HardwareBackends& hw) {
-    return !hw.spi    ? std::string("SPI support (spidev)")
-           : !hw.gpio ? std::string("GPIO support (libgpiod)")
+    return !hw.has<SpiApi>()    ? std::string("SPI support (spidev)")
+           : !hw.has<GpioApi>() ? std::string("GPIO support (libgpiod)")
                       : std::string();
 }
 
@@ -24,18 +24,18 @@ std::unique_ptr<PortDevice> make(const DeviceName& name, const DriverContext& ct
         return nullptr;
     }
     std::string why;
-    if (!ctx.hardware.spi()->probe(name.path, why)) {
+    if (!ctx.hardware.make<SpiApi>()->probe(name.path, why)) {
         error = name.path + ": " + why;
         return nullptr;
     }
-    std::unique_ptr<GpioApi> gpio = ctx.hardware.gpio();
+    std::unique_ptr<GpioApi> gpio = ctx.hardware.make<GpioApi>();
     if (!checkGpioLines(*gpio, name, error)) return nullptr;
-    return std::make_unique<SpidevDevice>(ctx.hardware.spi(), name.path, std::move(gpio),
+    return std::make_unique<SpidevDevice>(ctx.hardware.make<SpiApi>(), name.path, std::move(gpio),
                                           name.chip, name.offsets);
 }
 
 void list(const DriverContext& ctx, std::vector<std::string>& rows, std::string& none) {
-    if (!ctx.hardware.spi) {
+    if (!ctx.hardware.has<SpiApi>()) {
         none = "none (not built)";
         return;
     }
