@@ -55,6 +55,16 @@ void list(const DriverContext& ctx, std::vector<std::string>& rows, std::string&
 
 }  // namespace
 
+std::string gpioAccessHint(FailureKind kind) {
+    if (kind == FailureKind::Permission)
+        return "join the group that owns /dev/gpiochip*: 'sudo usermod -aG gpio $USER' "
+               "(Raspberry Pi OS has it; on Debian install "
+               "tools/udev/60-vitrolux-gpio-spi.rules first), then log in again";
+    if (kind == FailureKind::Busy)
+        return "another program or a kernel driver holds a line: 'gpioinfo' shows who uses it";
+    return {};
+}
+
 extern const DeviceDriver kGpioDriver{
     "gpio",
     "gpio:CHIP:SCLK,SDIN,RES,SCE,DC,VDD",
@@ -78,6 +88,7 @@ extern const DeviceDriver kGpioDriver{
         return std::string("six line offsets of a GPIO chip; VDD may be - (the module on the "
                            "board's 3.3 V rail)");
     },
+    gpioAccessHint,
 };
 
 }  // namespace vitrolux

@@ -31,6 +31,7 @@ extern const DeviceDriver kParportDriver{
         if (!ctx.hardware.has<ParportApi>()) none = "none (not built: no libieee1284)";
     },
     [] { return std::string("a parallel port (ppdev)"); },
+    nullptr,
 };
 
 }  // namespace vitrolux

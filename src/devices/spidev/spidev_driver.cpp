@@ -50,6 +50,16 @@ void list(const DriverContext& ctx, std::vector<std::string>& rows, std::string&
 
 }  // namespace
 
+std::string spiAccessHint(FailureKind kind) {
+    if (kind == FailureKind::Permission)
+        return "join the group that owns /dev/spidev*: 'sudo usermod -aG spi $USER' "
+               "(Raspberry Pi OS has it; on Debian install "
+               "tools/udev/60-vitrolux-gpio-spi.rules first), then log in again";
+    if (kind == FailureKind::Busy)
+        return "another program or a kernel driver holds the bus or a line";
+    return {};
+}
+
 extern const DeviceDriver kSpiDriver{
     "spi",
     "spi:/dev/spidevB.C:CHIP:DC,RES,VDD[,SCE]",
@@ -74,6 +84,7 @@ extern const DeviceDriver kSpiDriver{
         return std::string("an SPI bus, with D/C, RES, VDD and optionally SCE on a GPIO chip "
                            "(without SCE: the bus's chip select); VDD may be -");
     },
+    spiAccessHint,
 };
 
 }  // namespace vitrolux
