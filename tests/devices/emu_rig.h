@@ -1,7 +1,7 @@
 // The real device code, down to the real library wrappers, on emulated
-// chips (emu/): `vitrolux send` and the port layer run as in the program,
-// and what reaches the module is read from the pin timeline by the
-// module's own decoder (emu/module_decoder.h).
+// chips (each driver's emu/ folder): `vitrolux send` and the port layer run
+// as in the program, and what reaches the module is read from the pin
+// timeline by the module's own decoder (module_decoder.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,12 +22,12 @@
 #include "devices/ftdi/libftdi_api.h"
 #include "devices/gpio/libgpiod_api.h"
 #include "devices/spidev/spidev_api.h"
-#include "emu/board.h"
-#include "emu/ftdi_emu.h"
-#include "emu/gpiod_emu.h"
-#include "emu/ieee1284_emu.h"
-#include "emu/kernel_emu.h"
-#include "emu/module_decoder.h"
+#include "devices/emu/board.h"
+#include "devices/ftdi/emu/ftdi_emu.h"
+#include "devices/gpio/emu/gpiod_emu.h"
+#include "devices/parport/emu/ieee1284_emu.h"
+#include "devices/emu/kernel_emu.h"
+#include "module_decoder.h"
 #include "files/picture_file.h"
 #include "lcdlink/vcd_trace.h"
 #include "main/command_table.h"
