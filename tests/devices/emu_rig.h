@@ -18,6 +18,7 @@
 #include "cli/send_command.h"
 #include "convert/frame_layout.h"
 #include "devices/device_registry.h"
+#include "devices/hardware/real_hardware.h"
 #include "devices/parport/ieee1284_parport.h"
 #include "devices/ftdi/libftdi_api.h"
 #include "devices/gpio/libgpiod_api.h"
@@ -34,15 +35,9 @@
 
 namespace vitrolux::testing {
 
-// The real backends, registered as in the program, on the emulations.
-inline HardwareBackends emulatedHardware() {
-    HardwareBackends hw;
-    addIeee1284Backend(hw);
-    addLibftdiBackend(hw);
-    addLibgpiodBackend(hw);
-    addSpidevBackend(hw);
-    return hw;
-}
+// Every real backend, registered as in the program (realHardware() is
+// generated from the driver folders' declarations), on the emulations.
+inline HardwareBackends emulatedHardware() { return realHardware(); }
 
 // The Raspberry Pi wiring of README: gpio on SCLK 11, SDIN 10, RES 24,
 // SCE 8, D/C 23, VDD 25; spi's D/C, RES, VDD and SCE on the same lines.
