@@ -1,8 +1,9 @@
 // One kind of device as a driver: the syntax of its names, how such a name
-// is read and made into a device, what it lists for --list-devices, says
-// in --help and hints when an open fails. Each driver folder (ftdi/, gpio/, spidev/, parport/, virtual/)
-// exports its descriptors; device_drivers.cpp holds the one table that the
-// registry, --help, --list-devices and the kinds built all read.
+// is read and made into a device, what it lists for --list-devices, says in
+// --help and hints when an open fails. Each driver folder (ftdi/, gpio/,
+// spidev/, parport/, virtual/) exports its descriptors; device_drivers.cpp
+// holds the one table that the registry, --help, --list-devices and the
+// kinds built all read.
 #pragma once
 
 #include <memory>
