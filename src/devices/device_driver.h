@@ -1,8 +1,9 @@
 // One kind of device as a driver: the syntax of its names, how such a name
-// is read and made into a device, what it lists for --list-devices and says
-// in --help. Each driver folder (ftdi/, gpio/, spidev/, parport/, virtual/)
-// exports its descriptors; device_drivers.cpp holds the one table that the
-// registry, --help, --list-devices and the kinds built all read.
+// is read and made into a device, what it lists for --list-devices, says in
+// --help and hints when an open fails. Each driver folder (ftdi/, gpio/,
+// spidev/, parport/, virtual/) exports its descriptors; device_drivers.cpp
+// holds the one table that the registry, --help, --list-devices and the
+// kinds built all read.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "devices/device_name.h"
 #include "devices/gpio/gpio_api.h"
 #include "devices/hardware_backends.h"
+#include "lcdlink/device_failure.h"
 #include "lcdlink/port_device.h"
 
 namespace vitrolux {
@@ -45,6 +47,10 @@ struct DeviceDriver {
     void (*list)(const DriverContext& context, std::vector<std::string>& rows, std::string& none);
     // --help: what a name of this kind reaches (helpEntry wraps it).
     std::string (*help)();
+    // The hint that goes with a failed open: which group or udev rule gives
+    // access, who else may hold the device; empty when there is nothing
+    // usual to name. Null: the kind has none.
+    std::string (*hint)(FailureKind kind);
 };
 
 // The table, in the order of --list-devices and of the kinds built.
@@ -63,6 +69,9 @@ bool parseLineOffsets(const std::string& list, std::size_t minCount, std::size_t
 // work. A chip that will not open (busy, no permission) passes: its open
 // says why.
 bool checkGpioLines(GpioApi& gpio, const DeviceName& name, std::string& error);
+// "what: detail" followed by "\nhint: ..." where `hint` names one.
+std::string openFailureText(const std::string& what, std::string (*hint)(FailureKind),
+                            const DeviceFailure& failure);
 // One help entry: the syntax, then the text, wrapped as --help shows it.
 std::string helpEntry(const std::string& syntax, const std::string& text);
 

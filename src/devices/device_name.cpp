@@ -53,6 +53,14 @@ bool parseLineOffsets(const std::string& list, std::size_t minCount, std::size_t
     return true;
 }
 
+std::string openFailureText(const std::string& what, std::string (*hint)(FailureKind),
+                            const DeviceFailure& failure) {
+    std::string text = what + ": " + failure.detail;
+    if (hint != nullptr)
+        if (const std::string h = hint(failure.kind); !h.empty()) text += "\nhint: " + h;
+    return text;
+}
+
 std::string helpEntry(const std::string& syntax, const std::string& text) {
     constexpr std::size_t kColumn = 24;
     std::string out = "  " + syntax;

@@ -42,8 +42,7 @@ std::unique_ptr<PortDevice> DeviceRegistry::make(const std::string& text,
 }
 
 std::unique_ptr<PortDevice> DeviceRegistry::makeParport(const std::string& path) const {
-    return std::make_unique<ParportDevice>(path,
-                                           hardware_.parport ? hardware_.parport() : nullptr);
+    return std::make_unique<ParportDevice>(path, hardware_.make<ParportApi>());
 }
 
 std::vector<std::string> DeviceRegistry::kinds() const {

@@ -208,7 +208,7 @@ TEST(FtdiQueue, OneWritePerFrame) {
         s->adapters.push_back({kFtdiVendor, 0x6001, "", "", ""});
         s->adapters.push_back({kFtdiVendor, 0x6014, "", "", ""});
         HardwareBackends hw;
-        hw.ftdi = [s] { return std::make_unique<fakes::FakeFtdi>(s); };
+        hw.set<FtdiApi>([s] { return std::make_unique<fakes::FakeFtdi>(s); });
         std::string error;
         WaitProbe ticks;
         Workbench bench{ticks};

@@ -90,10 +90,10 @@ TEST(DeviceNames, KeepsTheirParts) {
 // --help with its syntax.
 TEST(DeviceDrivers, TableFeedsKindsAndHelp) {
     HardwareBackends hw;
-    hw.parport = [] { return std::unique_ptr<ParportApi>(); };
-    hw.ftdi = [] { return std::unique_ptr<FtdiApi>(); };
-    hw.gpio = [] { return std::unique_ptr<GpioApi>(); };
-    hw.spi = [] { return std::unique_ptr<SpiApi>(); };
+    hw.set<ParportApi>([] { return std::unique_ptr<ParportApi>(); });
+    hw.set<FtdiApi>([] { return std::unique_ptr<FtdiApi>(); });
+    hw.set<GpioApi>([] { return std::unique_ptr<GpioApi>(); });
+    hw.set<SpiApi>([] { return std::unique_ptr<SpiApi>(); });
     std::vector<std::string> table;
     for (const DeviceDriver* d : deviceDrivers()) {
         table.push_back(d->kind);
@@ -119,9 +119,9 @@ struct FakeHardware {
     FakeHardware() {
         ftdi->adapters = {{kFtdiVendor, 0x6014, "H1", "FT232H", ""},
                           {kFtdiVendor, 0x6010, "D1", "Dual RS232-HS", ""}};
-        hw.ftdi = [s = ftdi] { return std::make_unique<fakes::FakeFtdi>(s); };
-        hw.gpio = [g = gpio] { return std::make_unique<fakes::FakeGpio>(g); };
-        hw.spi = [s = spi] { return std::make_unique<fakes::FakeSpi>(s); };
+        hw.set<FtdiApi>([s = ftdi] { return std::make_unique<fakes::FakeFtdi>(s); });
+        hw.set<GpioApi>([g = gpio] { return std::make_unique<fakes::FakeGpio>(g); });
+        hw.set<SpiApi>([s = spi] { return std::make_unique<fakes::FakeSpi>(s); });
     }
 };
 
@@ -307,7 +307,7 @@ protected:
 
 TEST_F(ListingRoot, SaysNoneForEachKindWithNothing) {
     HardwareBackends hw;
-    hw.ftdi = [] { return std::make_unique<fakes::FakeFtdi>(std::make_shared<fakes::FakeFtdiState>()); };
+    hw.set<FtdiApi>([] { return std::make_unique<fakes::FakeFtdi>(std::make_shared<fakes::FakeFtdiState>()); });
     const std::string text = DeviceRegistry(hw, root.string()).listing();
     for (const char* part :
          {"Parallel ports (/dev/parportN):\n  none (not built", "FTDI adapters", "):\n  none\n",
@@ -323,7 +323,7 @@ TEST_F(ListingRoot, ListsWhatIsFound) {
     std::ofstream(root / "dev/spidev0.1") << "";
     std::ofstream(root / "dev/spidev0.0") << "";
     HardwareBackends hw = fake.hw;
-    hw.parport = [] { return std::make_unique<fakes::FakeParport>(std::make_shared<fakes::FakeParportState>()); };
+    hw.set<ParportApi>([] { return std::make_unique<fakes::FakeParport>(std::make_shared<fakes::FakeParportState>()); });
     const std::string text = DeviceRegistry(hw, root.string()).listing();
     for (const std::string& part :
          {(root / "dev/parport0").string(), std::string("0403:6014  serial H1  FT232H"),

@@ -1,7 +1,7 @@
 // The real device code, down to the real library wrappers, on emulated
-// chips (emu/): `vitrolux send` and the port layer run as in the program,
-// and what reaches the module is read from the pin timeline by the
-// module's own decoder (emu/module_decoder.h).
+// chips (each driver's emu/ folder): `vitrolux send` and the port layer run
+// as in the program, and what reaches the module is read from the pin
+// timeline by the module's own decoder (module_decoder.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,30 +18,26 @@
 #include "cli/send_command.h"
 #include "convert/frame_layout.h"
 #include "devices/device_registry.h"
+#include "devices/hardware/real_hardware.h"
 #include "devices/parport/ieee1284_parport.h"
 #include "devices/ftdi/libftdi_api.h"
 #include "devices/gpio/libgpiod_api.h"
 #include "devices/spidev/spidev_api.h"
-#include "emu/board.h"
-#include "emu/ftdi_emu.h"
-#include "emu/gpiod_emu.h"
-#include "emu/ieee1284_emu.h"
-#include "emu/kernel_emu.h"
-#include "emu/module_decoder.h"
+#include "devices/emu/board.h"
+#include "devices/ftdi/emu/ftdi_emu.h"
+#include "devices/gpio/emu/gpiod_emu.h"
+#include "devices/parport/emu/ieee1284_emu.h"
+#include "devices/emu/kernel_emu.h"
+#include "module_decoder.h"
 #include "files/picture_file.h"
 #include "lcdlink/vcd_trace.h"
 #include "main/command_table.h"
 
 namespace vitrolux::testing {
 
-inline HardwareBackends emulatedHardware() {
-    HardwareBackends hw;
-    hw.parport = makeIeee1284Parport;
-    hw.ftdi = makeLibftdiApi;
-    hw.gpio = makeLibgpiodApi;
-    hw.spi = makeSpidevApi;
-    return hw;
-}
+// Every real backend, registered as in the program (realHardware() is
+// generated from the driver folders' declarations), on the emulations.
+inline HardwareBackends emulatedHardware() { return realHardware(); }
 
 // The Raspberry Pi wiring of README: gpio on SCLK 11, SDIN 10, RES 24,
 // SCE 8, D/C 23, VDD 25; spi's D/C, RES, VDD and SCE on the same lines.

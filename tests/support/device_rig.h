@@ -153,7 +153,7 @@ inline Rig ftdiBitbangRig() {
     auto s = std::make_shared<fakes::FakeFtdiState>();
     s->adapters.push_back({kFtdiVendor, 0x6001, "A1", "FT232R USB UART", ""});
     HardwareBackends hw;
-    hw.ftdi = [s] { return std::make_unique<fakes::FakeFtdi>(s); };
+    hw.set<FtdiApi>([s] { return std::make_unique<fakes::FakeFtdi>(s); });
     Rig rig;
     rig.name = "ftdi";
     std::string error;
@@ -181,7 +181,7 @@ inline Rig ftdiSpiRig() {
     auto s = std::make_shared<fakes::FakeFtdiState>();
     s->adapters.push_back({kFtdiVendor, 0x6014, "H1", "FT232H", ""});
     HardwareBackends hw;
-    hw.ftdi = [s] { return std::make_unique<fakes::FakeFtdi>(s); };
+    hw.set<FtdiApi>([s] { return std::make_unique<fakes::FakeFtdi>(s); });
     Rig rig;
     rig.name = "ftdi-spi";
     rig.bus = true;
@@ -224,7 +224,7 @@ inline std::shared_ptr<fakes::FakeGpioState> gpioChip0() {
 inline Rig gpioRig() {
     auto g = gpioChip0();
     HardwareBackends hw;
-    hw.gpio = [g] { return std::make_unique<fakes::FakeGpio>(g); };
+    hw.set<GpioApi>([g] { return std::make_unique<fakes::FakeGpio>(g); });
     Rig rig;
     rig.name = "gpio";
     std::string error;
@@ -259,8 +259,8 @@ inline Rig spidevRig() {
     auto s = std::make_shared<fakes::FakeSpiState>();
     s->gpio = g;
     HardwareBackends hw;
-    hw.gpio = [g] { return std::make_unique<fakes::FakeGpio>(g); };
-    hw.spi = [s] { return std::make_unique<fakes::FakeSpi>(s); };
+    hw.set<GpioApi>([g] { return std::make_unique<fakes::FakeGpio>(g); });
+    hw.set<SpiApi>([s] { return std::make_unique<fakes::FakeSpi>(s); });
     Rig rig;
     rig.name = "spi";
     rig.bus = true;
@@ -305,7 +305,7 @@ inline Rig spidevRig() {
 inline Rig parportRig() {
     auto s = std::make_shared<fakes::FakeParportState>();
     HardwareBackends hw;
-    hw.parport = [s] { return std::make_unique<fakes::FakeParport>(s); };
+    hw.set<ParportApi>([s] { return std::make_unique<fakes::FakeParport>(s); });
     Rig rig;
     rig.name = "parport";
     const std::filesystem::path node = std::filesystem::temp_directory_path() /

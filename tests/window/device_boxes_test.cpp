@@ -23,8 +23,8 @@ protected:
         ftdi->adapters.push_back({kFtdiVendor, 0x6014, "H1", "FT232H", ""});
         gpio->chips.push_back({"gpiochip0", "pinctrl-bcm2835", 54});
         HardwareBackends hw;
-        hw.ftdi = [s = ftdi] { return std::make_unique<fakes::FakeFtdi>(s); };
-        hw.gpio = [g = gpio] { return std::make_unique<fakes::FakeGpio>(g); };
+        hw.set<FtdiApi>([s = ftdi] { return std::make_unique<fakes::FakeFtdi>(s); });
+        hw.set<GpioApi>([g = gpio] { return std::make_unique<fakes::FakeGpio>(g); });
         installHardware(hw);
     }
     ~DeviceBoxes() override { installHardware({}); }

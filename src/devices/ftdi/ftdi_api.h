@@ -75,4 +75,8 @@ public:
     virtual void close() = 0;
 };
 
+// What usually stops the open of an FTDI adapter of this kind and what to do
+// (the driver's hint); empty when there is nothing usual to name.
+std::string ftdiAccessHint(FailureKind kind);
+
 }  // namespace vitrolux

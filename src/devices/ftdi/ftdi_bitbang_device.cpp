@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "devices/device_hints.h"
+#include "devices/device_driver.h"
 #include "lcdlink/pin_map.h"
 
 namespace vitrolux {
@@ -27,7 +27,7 @@ bool FtdiBitbangDevice::open(std::string& reason) {
     if (open_) return true;
     DeviceFailure failure;
     if (!api_->open(target_.vid, target_.pid, target_.serial, failure)) {
-        reason = openFailureText(target_.text(), DeviceFamily::Ftdi, failure);
+        reason = openFailureText(target_.text(), ftdiAccessHint, failure);
         return false;
     }
     const FtdiChip chip = api_->chip();
@@ -44,7 +44,7 @@ bool FtdiBitbangDevice::open(std::string& reason) {
         !api_->setBaudrate(static_cast<int>(rate_), failure) ||
         !api_->write(&zero, 1, failure)) {
         api_->close();
-        reason = openFailureText(target_.text(), DeviceFamily::Ftdi, failure);
+        reason = openFailureText(target_.text(), ftdiAccessHint, failure);
         return false;
     }
     open_ = true;

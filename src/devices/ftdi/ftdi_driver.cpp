@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "devices/device_driver.h"
-#include "devices/device_hints.h"
 #include "devices/ftdi/ftdi_bitbang_device.h"
 #include "devices/ftdi/ftdi_spi_device.h"
 #include "devices/ftdi/mpsse.h"
@@ -103,12 +102,12 @@ bool findAdapters(FtdiApi& api, const DeviceName& name, const std::uint16_t* pid
     if (!name.serial.empty()) error += " with serial " + name.serial;
     if (unreadable)
         error += "; a serial could not be read\nhint: " +
-                 accessHint(DeviceFamily::Ftdi, FailureKind::Permission);
+                 ftdiAccessHint(FailureKind::Permission);
     return false;
 }
 
 std::string missing(const HardwareBackends& hw) {
-    return hw.ftdi ? std::string() : "FTDI support (libftdi1)";
+    return hw.has<FtdiApi>() ? std::string() : "FTDI support (libftdi1)";
 }
 
 std::unique_ptr<PortDevice> make(const DeviceName& name, const DriverContext& ctx,
@@ -117,7 +116,7 @@ std::unique_ptr<PortDevice> make(const DeviceName& name, const DriverContext& ct
         error = "this build has no " + lacks;
         return nullptr;
     }
-    std::unique_ptr<FtdiApi> api = ctx.hardware.ftdi();
+    std::unique_ptr<FtdiApi> api = ctx.hardware.make<FtdiApi>();
     std::vector<FtdiTarget> targets;
     const bool spi = name.kind() == "ftdi-spi";
     if (!findAdapters(*api, name, spi ? kDefaultSpiPids : kDefaultPids,
@@ -149,16 +148,16 @@ std::string adapterRow(const FtdiAdapter& a) {
         }
     }
     if (!a.stringsError.empty())
-        row += "\n    hint: " + accessHint(DeviceFamily::Ftdi, FailureKind::Permission);
+        row += "\n    hint: " + ftdiAccessHint(FailureKind::Permission);
     return row;
 }
 
 void list(const DriverContext& ctx, std::vector<std::string>& rows, std::string& none) {
-    if (!ctx.hardware.ftdi) {
+    if (!ctx.hardware.has<FtdiApi>()) {
         none = "none (not built: no libftdi1)";
         return;
     }
-    std::unique_ptr<FtdiApi> api = ctx.hardware.ftdi();
+    std::unique_ptr<FtdiApi> api = ctx.hardware.make<FtdiApi>();
     for (std::uint16_t pid : kListedPids) {
         std::vector<FtdiAdapter> found;
         std::string error;
@@ -171,6 +170,16 @@ void list(const DriverContext& ctx, std::vector<std::string>& rows, std::string&
 }
 
 }  // namespace
+
+std::string ftdiAccessHint(FailureKind kind) {
+    if (kind == FailureKind::Permission)
+        return "install the udev rule that gives FTDI adapters to group plugdev: "
+               "'sudo cp tools/udev/60-vitrolux-ftdi.rules /etc/udev/rules.d/ && "
+               "sudo udevadm control --reload && sudo udevadm trigger', then "
+               "'sudo usermod -aG plugdev $USER', log in again and plug the adapter anew";
+    if (kind == FailureKind::Busy) return "another program holds the adapter; close it and try again";
+    return {};
+}
 
 extern const DeviceDriver kFtdiDriver{
     "ftdi",
@@ -187,6 +196,7 @@ extern const DeviceDriver kFtdiDriver{
                std::to_string(kFtdiBitbangDefaultRate) +
                ", at most 750000 on an FT232R or FT2232C/D, 2000000 on the H chips)";
     },
+    ftdiAccessHint,
 };
 
 extern const DeviceDriver kFtdiSpiDriver{
@@ -204,6 +214,7 @@ extern const DeviceDriver kFtdiSpiDriver{
             "FT2232C/D, 3.75 MHz on the H chips); without ids, chips without MPSSE are passed "
             "over");
     },
+    ftdiAccessHint,
 };
 
 }  // namespace vitrolux

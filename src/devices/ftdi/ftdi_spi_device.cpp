@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "devices/device_hints.h"
+#include "devices/device_driver.h"
 #include "devices/ftdi/mpsse.h"
 
 namespace vitrolux {
@@ -47,7 +47,7 @@ bool FtdiSpiDevice::open(std::string& reason) {
         if (!api_->open(t.vid, t.pid, t.serial, failure)) {
             // One of several may have gone since it was listed.
             if (failure.kind == FailureKind::Unplugged && i + 1 < candidates_.size()) continue;
-            reason = openFailureText(t.text(), DeviceFamily::Ftdi, failure);
+            reason = openFailureText(t.text(), ftdiAccessHint, failure);
             return false;
         }
         const FtdiChip chip = api_->chip();
@@ -90,7 +90,7 @@ bool FtdiSpiDevice::setUp(std::string& reason) {
     DeviceFailure failure;
     auto failed = [&] {
         reason = failure.detail;
-        if (const std::string hint = accessHint(DeviceFamily::Ftdi, failure.kind); !hint.empty())
+        if (const std::string hint = ftdiAccessHint(failure.kind); !hint.empty())
             reason += "\nhint: " + hint;
         return false;
     };

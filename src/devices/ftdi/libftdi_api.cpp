@@ -180,4 +180,6 @@ private:
 
 std::unique_ptr<FtdiApi> makeLibftdiApi() { return std::make_unique<LibftdiApi>(); }
 
+void addLibftdiBackend(HardwareBackends& hardware) { hardware.set<FtdiApi>(makeLibftdiApi); }
+
 }  // namespace vitrolux

@@ -38,4 +38,8 @@ public:
     virtual void release() = 0;
 };
 
+// What usually stops the open of a GPIO chip of this kind and what to do
+// (the driver's hint); empty when there is nothing usual to name.
+std::string gpioAccessHint(FailureKind kind);
+
 }  // namespace vitrolux

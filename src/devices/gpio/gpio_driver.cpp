@@ -26,7 +26,7 @@ bool checkGpioLines(GpioApi& gpio, const DeviceName& name, std::string& error) {
 namespace {
 
 std::string missing(const HardwareBackends& hw) {
-    return hw.gpio ? std::string() : "GPIO support (libgpiod)";
+    return hw.has<GpioApi>() ? std::string() : "GPIO support (libgpiod)";
 }
 
 std::unique_ptr<PortDevice> make(const DeviceName& name, const DriverContext& ctx,
@@ -35,25 +35,35 @@ std::unique_ptr<PortDevice> make(const DeviceName& name, const DriverContext& ct
         error = "this build has no " + lacks;
         return nullptr;
     }
-    std::unique_ptr<GpioApi> gpio = ctx.hardware.gpio();
+    std::unique_ptr<GpioApi> gpio = ctx.hardware.make<GpioApi>();
     if (!checkGpioLines(*gpio, name, error)) return nullptr;
     return std::make_unique<GpioLinesDevice>(std::move(gpio), name.chip, name.offsets);
 }
 
 void list(const DriverContext& ctx, std::vector<std::string>& rows, std::string& none) {
-    if (!ctx.hardware.gpio) {
+    if (!ctx.hardware.has<GpioApi>()) {
         none = "none (not built: no libgpiod)";
         return;
     }
     std::vector<GpioChipInfo> chips;
     std::string error;
-    if (!ctx.hardware.gpio()->chips(chips, error)) none = "none readable (" + error + ")";
+    if (!ctx.hardware.make<GpioApi>()->chips(chips, error)) none = "none readable (" + error + ")";
     for (const GpioChipInfo& c : chips)
         rows.push_back(c.name + "  " + (c.label.empty() ? "-" : c.label) + "  " +
                        std::to_string(c.lines) + " lines");
 }
 
 }  // namespace
+
+std::string gpioAccessHint(FailureKind kind) {
+    if (kind == FailureKind::Permission)
+        return "join the group that owns /dev/gpiochip*: 'sudo usermod -aG gpio $USER' "
+               "(Raspberry Pi OS has it; on Debian install "
+               "tools/udev/60-vitrolux-gpio-spi.rules first), then log in again";
+    if (kind == FailureKind::Busy)
+        return "another program or a kernel driver holds a line: 'gpioinfo' shows who uses it";
+    return {};
+}
 
 extern const DeviceDriver kGpioDriver{
     "gpio",
@@ -78,6 +88,7 @@ extern const DeviceDriver kGpioDriver{
         return std::string("six line offsets of a GPIO chip; VDD may be - (the module on the "
                            "board's 3.3 V rail)");
     },
+    gpioAccessHint,
 };
 
 }  // namespace vitrolux

@@ -1,6 +1,6 @@
 #include "devices/gpio/gpio_lines_device.h"
 
-#include "devices/device_hints.h"
+#include "devices/device_driver.h"
 #include "lcdlink/pin_map.h"
 
 namespace vitrolux {
@@ -33,7 +33,7 @@ bool GpioLinesDevice::open(std::string& reason) {
     DeviceFailure failure;
     if (offsets_.size() != kLines || !api_->request(chip_, requested_, failure)) {
         if (offsets_.size() != kLines) failure.detail = "needs six line offsets";
-        reason = openFailureText("gpio " + chip_, DeviceFamily::Gpio, failure);
+        reason = openFailureText("gpio " + chip_, gpioAccessHint, failure);
         return false;
     }
     open_ = true;

@@ -105,4 +105,6 @@ private:
 
 std::unique_ptr<GpioApi> makeLibgpiodApi() { return std::make_unique<LibgpiodApi>(); }
 
+void addLibgpiodBackend(HardwareBackends& hardware) { hardware.set<GpioApi>(makeLibgpiodApi); }
+
 }  // namespace vitrolux

@@ -118,4 +118,6 @@ private:
 
 std::unique_ptr<ParportApi> makeIeee1284Parport() { return std::make_unique<Ieee1284Parport>(); }
 
+void addIeee1284Backend(HardwareBackends& hardware) { hardware.set<ParportApi>(makeIeee1284Parport); }
+
 }  // namespace vitrolux

@@ -14,7 +14,7 @@ extern const DeviceDriver kParportDriver{
         return true;
     },
     [](const HardwareBackends& hw) {
-        return hw.parport ? std::string() : "parallel port support (libieee1284)";
+        return hw.has<ParportApi>() ? std::string() : "parallel port support (libieee1284)";
     },
     [](const DeviceName& name, const DriverContext& ctx,
        std::string& error) -> std::unique_ptr<PortDevice> {
@@ -23,14 +23,15 @@ extern const DeviceDriver kParportDriver{
             return nullptr;
         }
         return std::make_unique<ParportDevice>(
-            name.path, ctx.hardware.parport ? ctx.hardware.parport() : nullptr);
+            name.path, ctx.hardware.make<ParportApi>());
     },
     "Parallel ports (/dev/parportN)",
     [](const DriverContext& ctx, std::vector<std::string>& rows, std::string& none) {
         for (const KernelPort& p : listKernelPorts(ctx.root)) rows.push_back(p.device);
-        if (!ctx.hardware.parport) none = "none (not built: no libieee1284)";
+        if (!ctx.hardware.has<ParportApi>()) none = "none (not built: no libieee1284)";
     },
     [] { return std::string("a parallel port (ppdev)"); },
+    nullptr,
 };
 
 }  // namespace vitrolux

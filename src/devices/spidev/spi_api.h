@@ -38,4 +38,8 @@ public:
     virtual void close() = 0;
 };
 
+// What usually stops the open of an spidev node of this kind and what to do
+// (the driver's hint); empty when there is nothing usual to name.
+std::string spiAccessHint(FailureKind kind);
+
 }  // namespace vitrolux

@@ -92,4 +92,6 @@ private:
 
 std::unique_ptr<SpiApi> makeSpidevApi() { return std::make_unique<SpidevApi>(); }
 
+void addSpidevBackend(HardwareBackends& hardware) { hardware.set<SpiApi>(makeSpidevApi); }
+
 }  // namespace vitrolux

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "devices/device_hints.h"
+#include "devices/device_driver.h"
 #include "devices/ftdi/mpsse.h"
 
 namespace vitrolux {
@@ -34,12 +34,12 @@ bool SpidevDevice::open(std::string& reason) {
     if (!counted || slot_[DC] < 0 || slot_[RES] < 0 || !gpio_->request(chip_, requested_, failure)) {
         if (!counted || slot_[DC] < 0 || slot_[RES] < 0)
             failure.detail = "needs line offsets DC,RES,VDD[,SCE]";
-        reason = openFailureText("gpio " + chip_, DeviceFamily::Gpio, failure);
+        reason = openFailureText("gpio " + chip_, gpioAccessHint, failure);
         return false;
     }
     if (!spi_->open(path_, mpsse::kMaxSclkHz, slot_[SCE] >= 0, failure)) {
         gpio_->release();
-        reason = openFailureText(path_, DeviceFamily::Spi, failure);
+        reason = openFailureText(path_, spiAccessHint, failure);
         return false;
     }
     std::fill(std::begin(levels_), std::end(levels_), 0);

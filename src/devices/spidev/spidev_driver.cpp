@@ -12,8 +12,8 @@ namespace {
 
 // D/C, RES and VDD are GPIO lines: both libraries are needed.
 std::string missing(const HardwareBackends& hw) {
-    return !hw.spi    ? std::string("SPI support (spidev)")
-           : !hw.gpio ? std::string("GPIO support (libgpiod)")
+    return !hw.has<SpiApi>()    ? std::string("SPI support (spidev)")
+           : !hw.has<GpioApi>() ? std::string("GPIO support (libgpiod)")
                       : std::string();
 }
 
@@ -24,18 +24,18 @@ std::unique_ptr<PortDevice> make(const DeviceName& name, const DriverContext& ct
         return nullptr;
     }
     std::string why;
-    if (!ctx.hardware.spi()->probe(name.path, why)) {
+    if (!ctx.hardware.make<SpiApi>()->probe(name.path, why)) {
         error = name.path + ": " + why;
         return nullptr;
     }
-    std::unique_ptr<GpioApi> gpio = ctx.hardware.gpio();
+    std::unique_ptr<GpioApi> gpio = ctx.hardware.make<GpioApi>();
     if (!checkGpioLines(*gpio, name, error)) return nullptr;
-    return std::make_unique<SpidevDevice>(ctx.hardware.spi(), name.path, std::move(gpio),
+    return std::make_unique<SpidevDevice>(ctx.hardware.make<SpiApi>(), name.path, std::move(gpio),
                                           name.chip, name.offsets);
 }
 
 void list(const DriverContext& ctx, std::vector<std::string>& rows, std::string& none) {
-    if (!ctx.hardware.spi) {
+    if (!ctx.hardware.has<SpiApi>()) {
         none = "none (not built)";
         return;
     }
@@ -49,6 +49,16 @@ void list(const DriverContext& ctx, std::vector<std::string>& rows, std::string&
 }
 
 }  // namespace
+
+std::string spiAccessHint(FailureKind kind) {
+    if (kind == FailureKind::Permission)
+        return "join the group that owns /dev/spidev*: 'sudo usermod -aG spi $USER' "
+               "(Raspberry Pi OS has it; on Debian install "
+               "tools/udev/60-vitrolux-gpio-spi.rules first), then log in again";
+    if (kind == FailureKind::Busy)
+        return "another program or a kernel driver holds the bus or a line";
+    return {};
+}
 
 extern const DeviceDriver kSpiDriver{
     "spi",
@@ -74,6 +84,7 @@ extern const DeviceDriver kSpiDriver{
         return std::string("an SPI bus, with D/C, RES, VDD and optionally SCE on a GPIO chip "
                            "(without SCE: the bus's chip select); VDD may be -");
     },
+    spiAccessHint,
 };
 
 }  // namespace vitrolux

@@ -18,6 +18,7 @@ extern const DeviceDriver kVirtualDriver{
         rows.push_back("virtual");
     },
     [] { return std::string("the virtual module, a PCD8544 module emulated in its own window"); },
+    nullptr,
 };
 
 }  // namespace vitrolux

@@ -1,4 +1,4 @@
-#include "gpiod_emu.h"
+#include "devices/gpio/emu/gpiod_emu.h"
 
 #include <gpiod.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board.h"
+#include "devices/emu/board.h"
 
 namespace vitrolux::emu {
 

@@ -1,4 +1,4 @@
-#include "kernel_emu.h"
+#include "devices/emu/kernel_emu.h"
 
 #include <linux/spi/spidev.h>
 #include <sys/ioctl.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <map>
 
-#include "board.h"
+#include "devices/emu/board.h"
 #include "devices/kernel_calls.h"
 
 namespace vitrolux::emu {

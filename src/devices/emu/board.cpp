@@ -1,4 +1,4 @@
-#include "board.h"
+#include "devices/emu/board.h"
 
 #include <memory>
 

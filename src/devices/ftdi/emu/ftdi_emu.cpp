@@ -1,4 +1,4 @@
-#include "ftdi_emu.h"
+#include "devices/ftdi/emu/ftdi_emu.h"
 
 #include <ftdi.h>
 #include <libusb.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board.h"
+#include "devices/emu/board.h"
 
 namespace vitrolux::emu {
 

@@ -1,12 +1,12 @@
-#include "ieee1284_emu.h"
+#include "devices/parport/emu/ieee1284_emu.h"
 
 #include <ieee1284.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "board.h"
-#include "kernel_emu.h"
+#include "devices/emu/board.h"
+#include "devices/emu/kernel_emu.h"
 
 namespace vitrolux::emu {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "board.h"
+#include "devices/emu/board.h"
 
 namespace vitrolux::emu {
 
