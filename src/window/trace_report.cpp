@@ -16,8 +16,8 @@ void reportTraceFailures(VcdTrace& trace, const std::string& path, TForm1& form,
                      what.c_str());
         std::fflush(errors);
         if (window == nullptr) return;
-        const QString text = TForm1::tr("The line trace %1 stopped (%2); it keeps what was "
-                                         "written until now, and the program goes on")
+        const QString text = TForm1::tr("La trace des lignes %1 s'est arrêtée (%2) : elle garde ce "
+                                         "qui a été écrit jusqu'ici, et le programme continue")
                                  .arg(QString::fromStdString(path), QString::fromStdString(what));
         QMetaObject::invokeMethod(
             window,

@@ -38,6 +38,9 @@ TEST_F(FormTest, FullDiskIsReportedOnceAndTheModuleStillWorks) {
     QCoreApplication::processEvents();
     ASSERT_EQ(services.errors.size(), 1);
     EXPECT_TRUE(services.errors[0].contains("run.vcd")) << services.errors[0].toStdString();
+    // The window speaks French, as the bench does.
+    EXPECT_TRUE(services.errors[0].contains(QString::fromUtf8("s'est arrêtée")))
+        << services.errors[0].toStdString();
 
     // The module keeps working, and no second box comes.
     const std::size_t before = device.writes.size();
