@@ -251,19 +251,42 @@ TEST(ControllerLogCap, KeepsTheNewestEntriesAndCountsSerials) {
     EXPECT_NE(log.changeCount(), changes);
 }
 
-TEST(ControllerLogCap, AMinuteOfFramesStaysWithinTheCap) {
+// The port's writes for supply, reset and a function set, then for one
+// whole frame, and then for each command byte of `after`.
+struct RecordedTraffic {
+    std::vector<std::uint8_t> setup, frame;
+    std::vector<std::vector<std::uint8_t>> after;
+};
+
+RecordedTraffic recordSetupAndFrame(std::initializer_list<std::uint8_t> after = {}) {
     Workbench bench;
     auto device = std::make_unique<RecordingDevice>();
     RecordingDevice& rec = *device;
     bench.VicLPT.setDevice(1, std::move(device));
-    ASSERT_TRUE(Open_Port(bench, 1));
+    RecordedTraffic t;
+    if (!Open_Port(bench, 1)) {
+        ADD_FAILURE() << "the recording port does not open";
+        return t;
+    }
     bench.lines.Set_VDD(1);
     bench.lines.Set_RES(1);
     Send_Byte(bench.lines, 0x20, kCommand);
-    const std::vector<std::uint8_t> setup = rec.dataWrites();
+    t.setup = rec.dataWrites();
     rec.writes.clear();
     Upload_Frame(bench.lines, LcdRam{});
-    const std::vector<std::uint8_t> frame = rec.dataWrites();
+    t.frame = rec.dataWrites();
+    for (std::uint8_t command : after) {
+        rec.writes.clear();
+        Send_Byte(bench.lines, command, kCommand);
+        t.after.push_back(rec.dataWrites());
+    }
+    return t;
+}
+
+TEST(ControllerLogCap, AMinuteOfFramesStaysWithinTheCap) {
+    const RecordedTraffic traffic = recordSetupAndFrame();
+    const std::vector<std::uint8_t>& setup = traffic.setup;
+    const std::vector<std::uint8_t>& frame = traffic.frame;
 
     ControllerLog log(50);
     ControllerEventDecoder decoder(log);
@@ -281,21 +304,10 @@ TEST(ControllerLogCap, AMinuteOfFramesStaysWithinTheCap) {
 // and keeps the last one's time, and the power-on stays in view; anything
 // else in between starts a new line.
 TEST(ControllerLogFolding, RepeatsCountOnOneLineWithTheLastTime) {
-    Workbench bench;
-    auto device = std::make_unique<RecordingDevice>();
-    RecordingDevice& rec = *device;
-    bench.VicLPT.setDevice(1, std::move(device));
-    ASSERT_TRUE(Open_Port(bench, 1));
-    bench.lines.Set_VDD(1);
-    bench.lines.Set_RES(1);
-    Send_Byte(bench.lines, 0x20, kCommand);
-    const std::vector<std::uint8_t> setup = rec.dataWrites();
-    rec.writes.clear();
-    Upload_Frame(bench.lines, LcdRam{});
-    const std::vector<std::uint8_t> frame = rec.dataWrites();
-    rec.writes.clear();
-    Send_Byte(bench.lines, 0x0C, kCommand);
-    const std::vector<std::uint8_t> normal = rec.dataWrites();
+    const RecordedTraffic traffic = recordSetupAndFrame({0x0C});
+    const std::vector<std::uint8_t>& setup = traffic.setup;
+    const std::vector<std::uint8_t>& frame = traffic.frame;
+    const std::vector<std::uint8_t>& normal = traffic.after.at(0);
 
     ControllerLog log(50);
     log.setFoldRepeats(true);
