@@ -122,7 +122,7 @@ TEST_F(DecoderFacts, RamSizeClockLimitVlcdAndResetState) {
     EXPECT_EQ(get("ram"), std::to_string(kColumns) + " " + std::to_string(kBanks));
     EXPECT_EQ(get("cycle_ps"), std::to_string(timing::kClockCycle / 1000));
     auto millivolts = [](double v) { return std::to_string(static_cast<long>(v * 1000 + 0.5)); };
-    EXPECT_EQ(get("vlcd_mv"), millivolts(kVlcdA) + " " + millivolts(kVlcdB) + " " + millivolts(kVlcdMax));
+    EXPECT_EQ(get("vlcd_mv"), millivolts(glass::kVlcdA) + " " + millivolts(glass::kVlcdB) + " " + millivolts(glass::kVlcdMax));
     const Pcd8544Registers reset;
     EXPECT_EQ(get("reset"), std::to_string(reset.PD) + " " + std::to_string(reset.V) + " " +
                                 std::to_string(reset.H) + " " + std::to_string(reset.X) + " " +
