@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "lcdlink/pin_map.h"
-#include "pcd8544/address_counter.h"
-#include "pcd8544/instruction.h"
+#include "pcd8544/description/address_counter.h"
+#include "pcd8544/description/instruction.h"
 #include "pcd8544/line_decoder.h"
 
 namespace vitrolux {

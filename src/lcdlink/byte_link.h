@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "lcdlink/line_driver.h"
-#include "pcd8544/instruction.h"
+#include "pcd8544/description/instruction.h"
 
 namespace vitrolux {
 

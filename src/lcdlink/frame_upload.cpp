@@ -1,7 +1,7 @@
 #include "lcdlink/frame_upload.h"
 
 #include "lcdlink/byte_link.h"
-#include "pcd8544/controller_setup.h"
+#include "pcd8544/description/controller_setup.h"
 
 namespace vitrolux {
 

@@ -5,7 +5,7 @@
 
 #include "lcdlink/byte_link.h"
 #include "lcdlink/frame_upload.h"
-#include "pcd8544/controller_setup.h"
+#include "pcd8544/description/controller_setup.h"
 #include "text/text_render.h"
 
 namespace vitrolux {

@@ -1,6 +1,6 @@
 #include "pcd8544/pcd8544_controller.h"
 
-#include "pcd8544/instruction.h"
+#include "pcd8544/description/instruction.h"
 
 namespace vitrolux {
 

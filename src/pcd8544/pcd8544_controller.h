@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "model/picture.h"
-#include "pcd8544/address_counter.h"
+#include "pcd8544/description/address_counter.h"
 
 namespace vitrolux {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pcd8544/controller_timing.h"
+#include "pcd8544/description/controller_timing.h"
 #include "replay/time_text.h"
 
 namespace vitrolux {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "command_output.h"
-#include "pcd8544/address_counter.h"
-#include "pcd8544/controller_timing.h"
-#include "pcd8544/instruction.h"
+#include "pcd8544/description/address_counter.h"
+#include "pcd8544/description/controller_timing.h"
+#include "pcd8544/description/instruction.h"
 #include "pcd8544/lcd_glass.h"
 #include "pcd8544/pcd8544_controller.h"
 #include "test_folder.h"

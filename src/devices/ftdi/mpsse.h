@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "pcd8544/controller_timing.h"
+#include "pcd8544/description/controller_timing.h"
 
 namespace vitrolux::mpsse {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "devices/device_driver.h"
-#include "pcd8544/controller_timing.h"
+#include "pcd8544/description/controller_timing.h"
 
 namespace vitrolux {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pcd8544/instruction.h"
+#include "pcd8544/description/instruction.h"
 
 namespace vitrolux {
 
