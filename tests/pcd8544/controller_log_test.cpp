@@ -14,7 +14,7 @@
 #include "lcdlink/workbench.h"
 #include "link_timeline.h"
 #include "module_fixture.h"
-#include "pcd8544/controller_events.h"
+#include "pcd8544/controller_event_producer.h"
 #include "pcd8544/virtual_module.h"
 
 namespace vitrolux {
