@@ -161,7 +161,7 @@ const CheckCase kChecks[] = {
      [](FirmwareCapture& fw) {
          fw.powerUp();
          cleanTraffic(fw);
-         fw.command(0x46);
+         fw.command(sheet::kSetYPastRam);
          fw.data(0xFF);
          fw.end();
      }},

@@ -28,6 +28,7 @@
 #include "view/grid_painter.h"
 #include "view/paint_box.h"
 #include "window_mouse.h"
+#include "sheet_numbers.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -192,17 +193,17 @@ TEST_F(EditingTest, FillUndoneSendsThePictureBeforeIt) {
 }
 
 TEST_F(EditingTest, TypedLettersComeBackWithTheirCursorAndFramesEvenFromTheTextEntry) {
-    clickCentre(form->LCD_on_off);  // greeting; cursor at 252
-    ASSERT_EQ(bench.picture.Cursor_Pos, 252);
+    clickCentre(form->LCD_on_off);  // greeting; cursor behind it
+    ASSERT_EQ(bench.picture.Cursor_Pos, sheet::kAfterGreeting);
     const PixelGrid greeting = grid();
     form->Memo1->setFocus();
     typeKey(form->Memo1, Qt::Key_A, "A");
     typeKey(form->Memo1, Qt::Key_B, "B");
-    ASSERT_EQ(bench.picture.Cursor_Pos, 264);
+    ASSERT_EQ(bench.picture.Cursor_Pos, sheet::kAfterGreeting + 2 * sheet::kLetterColumns);
     const PixelGrid afterA = [&] {
         Picture p;
         p.LCD_Ram = ramOf(greeting);
-        p.Cursor_Pos = 252;
+        p.Cursor_Pos = sheet::kAfterGreeting;
         Draw_Char(p, kNormalSize, 'A');
         Unpack_LCD_Ram(p);
         return p.Pixel_Grid;
@@ -211,13 +212,13 @@ TEST_F(EditingTest, TypedLettersComeBackWithTheirCursorAndFramesEvenFromTheTextE
 
     undo(form->Memo1);  // Ctrl+Z in the text entry is the window's undo
     EXPECT_EQ(grid(), afterA);
-    EXPECT_EQ(bench.picture.Cursor_Pos, 258);
+    EXPECT_EQ(bench.picture.Cursor_Pos, sheet::kAfterGreeting + sheet::kLetterColumns);
     EXPECT_EQ(received(), frameBytes(ramOf(afterA)));
     EXPECT_EQ(form->Memo1->toPlainText(), "AB") << "the memo's own undo is given up";
     forget();
     undo(form->Memo1);
     EXPECT_EQ(grid(), greeting);
-    EXPECT_EQ(bench.picture.Cursor_Pos, 252);
+    EXPECT_EQ(bench.picture.Cursor_Pos, sheet::kAfterGreeting);
     EXPECT_EQ(received(), frameBytes(ramOf(greeting)));
 
     // A letter typed now lands on the restored picture at the restored place.
@@ -226,7 +227,7 @@ TEST_F(EditingTest, TypedLettersComeBackWithTheirCursorAndFramesEvenFromTheTextE
     undo(form->Memo1);
     key(Qt::Key_Y, Qt::ControlModifier, form->Memo1);
     EXPECT_EQ(grid(), afterA);
-    EXPECT_EQ(bench.picture.Cursor_Pos, 258);
+    EXPECT_EQ(bench.picture.Cursor_Pos, sheet::kAfterGreeting + sheet::kLetterColumns);
 }
 
 TEST_F(EditingTest, AScrollRunFromOnToOffIsOneStep) {
