@@ -65,7 +65,7 @@ TEST_P(CleanFirmware, HasNoFindingAndTheGlassIsANote) {
         // has them, and says that modules vary.
         std::string presets;
         for (const GlassPreset& p : glassPresets())
-            if (cleanPicture(glassLevels(r.end.registers, p.vth))) presets += presets.empty() ? p.name : std::string(", ") + p.name;
+            if (cleanPicture(glassLevels(r.end.registers, p.vth))) presets += presets.empty() ? p.id : std::string(", ") + p.id;
         const std::string expected = presets.empty() ? "clean on none of the glass presets" : "clean on the presets " + presets;
         EXPECT_NE(note.detail.find(expected), std::string::npos) << note.detail;
         EXPECT_NE(note.detail.find("real modules vary"), std::string::npos);
@@ -107,7 +107,7 @@ TEST(GlassNote, EachDisplayStateIsJudgedOnceThePreferredGlassDecides) {
     r = replayText(fw.vcd(), "", false, glassPresets()[sensible].vth);
     EXPECT_EQ(r.findings.noteEntry(NoteKind::GlassNoPicture).count, 2u);
     EXPECT_EQ(r.findings.noteEntry(NoteKind::GlassNoPicture).detail.rfind("Vop 30 ", 0), 0u);
-    EXPECT_NE(r.findings.noteEntry(NoteKind::GlassNoPicture).detail.find("the Sensible glass"), std::string::npos);
+    EXPECT_NE(r.findings.noteEntry(NoteKind::GlassNoPicture).detail.find("the sensitive glass"), std::string::npos);
 }
 
 // Exact time stamps (1 ns, no sampling): a value on its limit keeps it and
