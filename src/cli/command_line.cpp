@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "cli/glass_option.h"
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
@@ -145,6 +147,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args,
     }
 
     auto app = makeParser(cl, commands);
+    ours = withGlassValuesBound(ours);
     // CLI11 takes the arguments in reverse order.
     std::vector<std::string> reversed(ours.rbegin(), ours.rend());
     const CLI::App* chosen = app.get();

@@ -115,8 +115,7 @@ void addConvertOptions(CLI::App& app, CommandLine& cl) {
     addScaleOption(app, c.scale, "PNG");
     addGlassOption(app, c.glass, c.vth,
                    "PNG: the glass of a module switched on as the window does,\n"
-                   "as the virtual module draws it, on the preset's liquid",
-                   false);
+                   "as the virtual module draws it, on the preset's liquid");
     app.callback([&cl, &app] {
         const std::size_t n = cl.convert.files.size();
         if (n == 1 && cl.convert.to == "ascii") cl.convert.files.push_back("-");

@@ -32,26 +32,47 @@ std::string wrapped(const std::string& text) {
 
 }  // namespace
 
-void addGlassOption(CLI::App& app, bool& on, double& vth, const std::string& help, bool valueRequired) {
+void addGlassOption(CLI::App& app, bool& on, double& vth, const std::string& help) {
     CLI::Option* option = app.add_option_function<std::string>(
         "--glass",
         [&on, &vth](const std::string& name) {
             on = true;
             vth = glassPresets()[name.empty() ? kDefaultGlassPreset : glassPresetNamed(name)].vth;
         },
-        help + "\n" + wrapped(std::string("PRESET, as the window names them: ") + glassPresetNames() +
-                              " (default " + glassPresets()[kDefaultGlassPreset].name + ")"));
-    option->type_name(valueRequired ? "PRESET" : "[PRESET]");
-    if (valueRequired)
-        option->expected(1);
-    else
-        option->expected(0, 1);
+        help + "\n" + wrapped(std::string("PRESET: ") + glassPresetNames() + " (default " +
+                              glassPresets()[kDefaultGlassPreset].id + "; the window's names are taken too)"));
+    option->type_name("[PRESET]");
+    option->expected(0, 1);
     option->check(CLI::Validator(
         [](std::string& name) {
             if (name.empty() || glassPresetNamed(name) < glassPresets().size()) return std::string();
             return "'" + name + "' is no glass preset (" + glassPresetNames() + ")";
         },
         ""));
+}
+
+namespace {
+
+// A preset, or a word meant as one: a file name has a dot or a slash.
+bool meantAsPreset(const std::string& word) {
+    if (glassPresetNamed(word) < glassPresets().size()) return true;
+    return !word.empty() && word[0] != '-' && word.find_first_of("./") == std::string::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> withGlassValuesBound(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--glass") {
+            out.push_back(args[i]);
+        } else if (i + 1 < args.size() && meantAsPreset(args[i + 1])) {
+            out.push_back("--glass=" + args[++i]);
+        } else {
+            out.push_back(std::string("--glass=") + glassPresets()[kDefaultGlassPreset].id);
+        }
+    }
+    return out;
 }
 
 }  // namespace vitrolux

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -10,9 +11,13 @@ class App;
 
 namespace vitrolux {
 
-// Given, `on` is set and `vth` is the preset's threshold. With
-// `valueRequired` the option always takes a preset (send, whose PNG is
-// always the glass).
-void addGlassOption(CLI::App& app, bool& on, double& vth, const std::string& help, bool valueRequired);
+// Given, `on` is set and `vth` is the preset's threshold.
+void addGlassOption(CLI::App& app, bool& on, double& vth, const std::string& help);
+
+// The arguments with each `--glass` bound to its value: the word after it
+// when that names a preset or is meant as one (no dot, no slash, no
+// leading -: "--glass=medium"), the default one otherwise, so that
+// `convert --glass photo.jpg out.png` keeps its file names.
+std::vector<std::string> withGlassValuesBound(const std::vector<std::string>& args);
 
 }  // namespace vitrolux

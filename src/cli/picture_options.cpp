@@ -21,6 +21,24 @@ CLI::Validator oneOf(std::initializer_list<const char*> names) {
         "");
 }
 
+std::string asDecimal(std::string& value) {
+    std::size_t i = value[0] == '+' || value[0] == '-' ? 1 : 0;
+    const std::size_t digits = i;
+    while (i < value.size() && value[i] >= '0' && value[i] <= '9') ++i;
+    if (i == digits) return "'" + value + "' is not a number";
+    if (i < value.size() && value[i] == '.') {
+        ++i;
+        while (i < value.size() && value[i] >= '0' && value[i] <= '9') ++i;
+    }
+    if (i != value.size()) return "'" + value + "' is not a number";
+    // Leading zeros are decimal: the parser behind would read 010 as 8.
+    std::size_t zeros = digits;
+    while (zeros + 1 < value.size() && value[zeros] == '0' && value[zeros + 1] >= '0' && value[zeros + 1] <= '9')
+        ++zeros;
+    value.erase(digits, zeros - digits);
+    return {};
+}
+
 CLI::Validator inRange(double low, double high, bool whole) {
     const auto written = [](double v) {
         char text[32];
@@ -30,12 +48,12 @@ CLI::Validator inRange(double low, double high, bool whole) {
     const std::string range = written(low) + " to " + written(high);
     return CLI::Validator(
         [low, high, range, whole](std::string& value) -> std::string {
-            char* end = nullptr;
-            const double v = std::strtod(value.c_str(), &end);
-            if (value.empty() || end != value.c_str() + value.size()) return "'" + value + "' is not a number";
-            if (whole && value.find_first_not_of("+-0123456789") != std::string::npos)
-                return "'" + value + "' is not a whole number";
-            if (!(v >= low && v <= high)) return value + " is not in range " + range;
+            const std::string given = value;
+            if (value.empty()) return "'' is not a number";
+            if (std::string error = asDecimal(value); !error.empty()) return error;
+            if (whole && value.find('.') != std::string::npos) return "'" + given + "' is not a whole number";
+            const double v = std::strtod(value.c_str(), nullptr);
+            if (!(v >= low && v <= high)) return given + " is not in range " + range;
             return {};
         },
         "");
@@ -91,7 +109,7 @@ void addPictureOptions(CLI::App& app, PictureInputOptions& p) {
     app.add_option("--threshold", p.tone.thresholdPercent,
                    "dark below this luminance, in percent (default 50)")
         ->type_name("PERCENT")
-        ->check(inRange(0, 100));
+        ->transform(inRange(0, 100));
     app.add_option_function<std::string>(
            "--dither",
            [&p](const std::string& s) {
@@ -142,13 +160,15 @@ void addScaleOption(CLI::App& command, int& scale, const std::string& what) {
     command.add_option("--scale", scale, what + ": each module pixel as an N x N square (1 to " +
                                              std::to_string(kMaxScale) + ")")
         ->type_name("N")
-        ->check(CLI::Validator(
+        ->transform(CLI::Validator(
             [](std::string& s) {
+                const std::string given = s;
                 int n = 0;
                 const bool whole = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos &&
-                                   s.size() < 4 && (n = std::stoi(s)) >= 1 && n <= kMaxScale;
+                                   asDecimal(s).empty() && s.size() < 4 && (n = std::stoi(s)) >= 1 &&
+                                   n <= kMaxScale;
                 return whole ? std::string()
-                             : s + " is not a whole number from 1 to " + std::to_string(kMaxScale);
+                             : given + " is not a whole number from 1 to " + std::to_string(kMaxScale);
             },
             ""));
 }

@@ -22,7 +22,12 @@ CLI::Validator oneOf(std::initializer_list<const char*> names);
 // A check that the value is a number (`whole`: in digits) from `low` to
 // `high`, with a message that gives the value and the bounds as a person
 // writes them.
+// Applied with ->transform(), as it writes the value back in plain decimal.
 CLI::Validator inRange(double low, double high, bool whole = false);
+
+// `value` checked as a decimal number ([+-]digits[.digits]) and written
+// without leading zeros, so that 010 is ten; an error text, or empty.
+std::string asDecimal(std::string& value);
 
 // Refuses picture options that no input takes: --in-layout without a C
 // array or .bin, placement and tone without an image. (--invert applies

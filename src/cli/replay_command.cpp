@@ -32,8 +32,7 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
     addGlassOption(app, a.glass, a.vth,
                    "draw pictures as the glass shows them at the capture's\n"
                    "Vop and bias instead of black on white, on the preset's\n"
-                   "liquid (frames and notes are judged on it too)",
-                   false);
+                   "liquid (frames and notes are judged on it too)");
     addScaleOption(app, a.scale, "pictures");
     app.add_option("--at", a.at, "the picture at TIME (2.5s, 300ms, ...) instead of the end")
         ->type_name("TIME");

@@ -35,7 +35,7 @@ constexpr const char* kFooter =
     "Ctrl+C (or SIGTERM, SIGHUP) stops a --loop or a --hold: the lines go low\n"
     "and the trace is completed.\n"
     "Examples:\n"
-    "  vitrolux send logo.png --lpt1 /dev/parport0 --contrast 60\n"
+    "  vitrolux send logo.png --lpt1 /dev/parport0 --contrast 70\n"
     "  vitrolux send a.ima b.ima --interval 500 --loop\n"
     "  vitrolux send logo.png --lpt1 virtual --png glass.png --scale 4\n"
     "Exit codes: 0 done, 1 the device failed (cannot be opened, or stopped\n"
@@ -230,7 +230,7 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
         ->type_name("FILE");
     app.add_option("--contrast", s.contrast, "Vop after the initialisation, 0-127 (the window's is 72)")
         ->type_name("V")
-        ->check(inRange(0, 127, true));
+        ->transform(inRange(0, 127, true));
     app.add_option_function<std::string>(
            "--cmd", [&s](const std::string& list) { commandBytes(list, s.commands); },
            "raw command bytes after the initialisation,\n"
@@ -246,7 +246,7 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
                    "milliseconds between pictures (default: a GIF's own\n"
                    "delays, or 1000)")
         ->type_name("MS")
-        ->check(inRange(0, 86400000, true));
+        ->transform(inRange(0, 86400000, true));
     app.add_flag("--loop", s.loop, "start again after the last picture, until stopped");
     CLI::Option* off =
         app.add_flag("--off", s.off, "switch the module off at the end (every line low)");
@@ -261,7 +261,7 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
                    "picture (before --off), as a PNG")
         ->type_name("FILE");
     addScaleOption(app, s.scale, "--png");
-    addGlassOption(app, s.glass, s.vth, "--png: the glass on this preset's liquid", true);
+    addGlassOption(app, s.glass, s.vth, "--png: the glass on this preset's liquid");
     addPictureOptions(app, cl.picture);
     app.callback([&cl, &app] {
         if (app.count("--scale") > 0 && cl.send.png.empty()) usageError("--scale applies only to --png");

@@ -33,6 +33,11 @@ int main(int argc, char** argv) {
         std::fputs(listDevicesText().c_str(), stdout);
         return kExitOk;
     }
+    // A trace whose reader goes away (a FIFO, a pipe) fails its write with
+    // EPIPE, which send and the window handle as a trace that cannot be
+    // written (every line low, exit code 3), instead of a SIGPIPE killing
+    // the program with the module left on.
+    if (!options.trace.empty()) std::signal(SIGPIPE, SIG_IGN);
     if (const CommandEntry* command = findProgramCommand(options.command)) {
         // A file-size limit (ulimit -f) fails the write with EFBIG, which
         // the command reports, instead of killing the program.

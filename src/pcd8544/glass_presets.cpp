@@ -12,11 +12,11 @@ namespace {
 
 // Bias 1/7 is bias system 4, 1/8 bias system 3.
 constexpr std::array<GlassPreset, 5> kPresets{{
-    {"Très sensible", 0.97, "Vop 40 à 1/7"},
-    {"Sensible", 1.06, "Vop 48 à 49 à 1/7"},
-    {"Moyen", 1.15, "Vop 64 à 1/8"},
-    {"Vitrolux", glass::kVth, "Vop 72 à 1/8"},
-    {"Peu sensible", 1.39, "Vop 80 à 1/7"},
+    {"very-sensitive", "Très sensible", 0.97, "Vop 40 à 1/7"},
+    {"sensitive", "Sensible", 1.06, "Vop 48 à 49 à 1/7"},
+    {"medium", "Moyen", 1.15, "Vop 64 à 1/8"},
+    {"vitrolux", "Vitrolux", glass::kVth, "Vop 72 à 1/8"},
+    {"insensitive", "Peu sensible", 1.39, "Vop 80 à 1/7"},
 }};
 
 // Lower case ASCII, é and è as e, - and _ as a space.
@@ -44,13 +44,13 @@ std::span<const GlassPreset> glassPresets() { return kPresets; }
 std::size_t glassPresetNamed(std::string_view name) {
     const std::string wanted = folded(name);
     for (std::size_t i = 0; i < kPresets.size(); ++i)
-        if (folded(kPresets[i].name) == wanted) return i;
+        if (folded(kPresets[i].id) == wanted || folded(kPresets[i].name) == wanted) return i;
     return kPresets.size();
 }
 
 std::string glassPresetNames() {
     std::string out;
-    for (const GlassPreset& p : kPresets) out += (out.empty() ? "" : ", ") + std::string(p.name);
+    for (const GlassPreset& p : kPresets) out += (out.empty() ? "" : ", ") + std::string(p.id);
     return out;
 }
 

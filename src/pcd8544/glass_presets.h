@@ -12,7 +12,8 @@
 namespace vitrolux {
 
 struct GlassPreset {
-    const char* name;
+    const char* id;      // the command line's name: ASCII, lower case
+    const char* name;    // the window's (French, translated there)
     double vth;          // V
     const char* suits;   // the settings that look clean on it
 };
@@ -25,12 +26,13 @@ inline constexpr std::size_t kDefaultGlassPreset = 3;
 // The preset with this threshold, or glassPresets().size() for a free value.
 std::size_t glassPresetFor(double vth);
 
-// The preset by its name as the window shows it, without regard to case or
-// accents, spaces written as - or _ ("tres-sensible"); glassPresets().size()
-// for none.
+// The preset by its identifier ("very-sensitive") or by its name as the
+// window shows it ("Très sensible"), without regard to case or accents,
+// spaces written as - or _ ("tres-sensible"); glassPresets().size() for
+// none.
 std::size_t glassPresetNamed(std::string_view name);
 
-// "Très sensible, Sensible, ...": the names, for messages and help.
+// "very-sensitive, sensitive, ...": the identifiers, for messages and help.
 std::string glassPresetNames();
 
 // Thresholds a free value may take.

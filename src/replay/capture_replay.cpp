@@ -21,7 +21,7 @@ bool showsPicture(const Pcd8544Registers& r) {
 
 std::string glassName(double vth) {
     const std::size_t preset = glassPresetFor(vth);
-    if (preset < glassPresets().size()) return std::string("the ") + glassPresets()[preset].name + " glass";
+    if (preset < glassPresets().size()) return std::string("the ") + glassPresets()[preset].id + " glass";
     char text[48];
     std::snprintf(text, sizeof text, "a glass of threshold %.2f V", vth);
     return text;
@@ -205,7 +205,7 @@ void CaptureReplay::judgeGlass(std::uint64_t fs) {
     for (const GlassPreset& p : glassPresets()) {
         if (!cleanPicture(glassLevels(r, p.vth))) continue;
         clean += clean.empty() ? "" : ", ";
-        clean += p.name;
+        clean += p.id;
     }
     std::string text = "Vop " + std::to_string(r.Vop) + " at bias " + std::to_string(r.BS) + " (1/" +
                        std::to_string(biasDivisor(r.BS)) + ") shows no picture on " + glassName(settings_.vth) +

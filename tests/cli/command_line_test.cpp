@@ -6,6 +6,8 @@
 #include "cli_run.h"
 
 #include <sstream>
+#include <tuple>
+#include <functional>
 
 namespace vitrolux::testing {
 namespace {
@@ -138,6 +140,76 @@ TEST(CommandHelp, ProgramPrintsACommandsHelpWithNoDisplay) {
 
 namespace vitrolux {
 namespace {
+
+// Numbers are decimal wherever they are given: a leading zero is no octal
+// mark, and a base prefix is no number.
+TEST(NumberOptions, AreDecimalEverywhere) {
+    struct Case {
+        std::vector<std::string> args;
+        std::function<double(const CommandLine&)> value;
+        double want;
+    };
+    const auto scale = [](const CommandLine& cl) { return double(cl.convert.scale); };
+    const std::vector<Case> cases = {
+        {{"convert", "a.ima", "a.png", "--scale", "010"}, scale, 10},
+        {{"convert", "a.ima", "a.png", "--scale", "09"}, scale, 9},
+        {{"send", "a.ima", "--contrast", "0100"}, [](const CommandLine& cl) { return double(cl.send.contrast); }, 100},
+        {{"send", "a.ima", "--interval", "-0"}, [](const CommandLine& cl) { return double(cl.send.intervalMs); }, 0},
+        {{"send", "a.ima", "--interval", "0250"}, [](const CommandLine& cl) { return double(cl.send.intervalMs); }, 250},
+        {{"convert", "a.png", "a.h", "--threshold", "025.5"},
+         [](const CommandLine& cl) { return cl.picture.tone.thresholdPercent; }, 25.5},
+    };
+    for (const Case& c : cases) {
+        const CommandLine cl = parseProgramCommandLine(c.args);
+        ASSERT_EQ(cl.error, "") << c.args.back();
+        EXPECT_EQ(c.value(cl), c.want) << c.args.back();
+    }
+    for (const auto& [option, value, error] :
+         {std::tuple{"--contrast", "0x40", "--contrast: '0x40' is not a number"},
+          std::tuple{"--contrast", "1e2", "--contrast: '1e2' is not a number"},
+          std::tuple{"--contrast", "0128", "--contrast: 0128 is not in range 0 to 127"},
+          std::tuple{"--contrast", "07.5", "--contrast: '07.5' is not a whole number"},
+          std::tuple{"--interval", "inf", "--interval: 'inf' is not a number"}}) {
+        EXPECT_EQ(parseProgramCommandLine({"send", "a.ima", option, value}).error, error);
+    }
+}
+
+// --glass takes an optional preset in every command; the word after it is
+// taken only when it is meant as one, so file names after it stay files.
+TEST(GlassOption, OptionalPresetTheSameInEveryCommand) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> files;
+        double vth;
+    };
+    // The presets' thresholds as the window's glass setting lists them.
+    const double vitrolux = 1.23, medium = 1.15, verySensitive = 0.97;
+    const std::vector<Case> cases = {
+        {{"convert", "--glass", "photo.jpg", "out.png"}, {"photo.jpg", "out.png"}, vitrolux},
+        {{"convert", "photo.jpg", "out.png", "--glass"}, {"photo.jpg", "out.png"}, vitrolux},
+        {{"convert", "--glass", "medium", "photo.jpg", "out.png"}, {"photo.jpg", "out.png"}, medium},
+        {{"convert", "photo.jpg", "--glass", "Très sensible", "out.png"}, {"photo.jpg", "out.png"}, verySensitive},
+        {{"convert", "photo.jpg", "out.png", "--glass=tres-sensible"}, {"photo.jpg", "out.png"}, verySensitive},
+    };
+    for (const Case& c : cases) {
+        const CommandLine cl = parseProgramCommandLine(c.args);
+        ASSERT_EQ(cl.error, "");
+        EXPECT_EQ(cl.convert.files, c.files);
+        EXPECT_TRUE(cl.convert.glass);
+        EXPECT_NEAR(cl.convert.vth, c.vth, 0.001);
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"send", "a.ima", "--png", "g.png", "--glass"},
+          std::vector<std::string>{"send", "a.ima", "--glass", "--png", "g.png"},
+          std::vector<std::string>{"replay", "--glass", "t.vcd", "--png", "g.png"}}) {
+        const CommandLine cl = parseProgramCommandLine(args);
+        EXPECT_EQ(cl.error, "") << args.front();
+    }
+    EXPECT_EQ(parseProgramCommandLine({"send", "a.ima", "--png", "g.png", "--glass", "sensitive"}).error, "");
+    EXPECT_EQ(parseProgramCommandLine({"replay", "--glass", "t.vcd"}).replay.capture, "t.vcd");
+    EXPECT_EQ(parseProgramCommandLine({"convert", "a.ima", "b.png", "--glass", "opaque"}).error,
+              "--glass: 'opaque' is no glass preset (very-sensitive, sensitive, medium, vitrolux, insensitive)");
+}
 
 // --scale follows one rule, with one message, in every command that draws
 // pictures.

@@ -406,7 +406,7 @@ TEST_F(Send, GlassPresetsByTheWindowsNames) {
          {std::vector<std::string>{"convert", a, path("x.png"), "--glass", "Opaque"},
           std::vector<std::string>{"replay", path("t.vcd"), "--png", path("x.png"), "--glass", "Opaque"}}) {
         const CommandLine cl = parseProgramCommandLine(bad);
-        EXPECT_NE(cl.error.find("'Opaque' is no glass preset (Très sensible, Sensible, Moyen, Vitrolux, Peu sensible)"),
+        EXPECT_NE(cl.error.find("'Opaque' is no glass preset (very-sensitive, sensitive, medium, vitrolux, insensitive)"),
                   std::string::npos)
             << cl.error;
     }

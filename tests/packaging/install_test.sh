@@ -73,5 +73,6 @@ check atkinson vitrolux send a.png --dither a
 check 270 vitrolux convert a.png b.h --rotate 2
 check virtual vitrolux send a.ima --lpt1 v
 check --strict vitrolux replay t.vcd --st
+check insensitive vitrolux convert a.png b.png --glass ins
 check --version vitrolux --ver
 echo "installed: $(cd "$root" && find . -type f | wc -l) files"

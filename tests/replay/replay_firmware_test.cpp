@@ -153,7 +153,7 @@ TEST(ReplayLog, SpeaksAsTheModuleWindowsLogFoldingWholeFrames) {
         "Bias system 4 (1/7) — warning: an extended-set command sent with H = 0: ignored",
         // Bias 0 at Vop 72, judged once the traffic pauses: a note of the
         // glass, in its place in time.
-        "note: glass: Vop 72 at bias 0 (1/11) shows no picture on the Vitrolux glass",
+        "note: glass: Vop 72 at bias 0 (1/11) shows no picture on the vitrolux glass",
     };
     ASSERT_EQ(r.log.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(r.log[i].rfind(expected[i], 0), 0u) << r.log[i];

@@ -35,8 +35,8 @@ struct InitCase {
 // VLCD/a * sqrt((a^2 + 47) / 48) and an off pixel
 // VLCD/a * sqrt(((a - 2)^2 + 47) / 48); darkness is 10 % at Vth and 90 % at
 // 1.12 Vth on a logistic curve; clean is on >= 85 %, off <= 15 %. Presets'
-// Vth: Très sensible 0.97, Sensible 1.06, Moyen 1.15, Vitrolux 1.23, Peu
-// sensible 1.39 V.
+// Vth: very-sensitive (Très sensible) 0.97, sensitive (Sensible) 1.06,
+// medium (Moyen) 1.15, vitrolux 1.23, insensitive (Peu sensible) 1.39 V.
 //   Vop 48, a 7: on 1.200 V, off 1.039 V; Sensible on 93 %, off 5 %;
 //     Très sensible's off 60 %, Moyen's on 35 %.
 //   Vop 50, a 7: on 1.224 V, off 1.060 V; Sensible on 97 %, off 10 %;
@@ -46,16 +46,16 @@ struct InitCase {
 //   Vop 30, a 8: on 0.924 V, below every preset's Vth: none.
 const InitCase kInits[] = {
     // The most common hobby start: extended set, Vop 48, TC 0, bias 4.
-    {"CommonHobbyStart", {0x21, 0xB0, 0x04, 0x14, 0x20, 0x0C}, 48, 4, true, "Sensible"},
+    {"CommonHobbyStart", {0x21, 0xB0, 0x04, 0x14, 0x20, 0x0C}, 48, 4, true, "sensitive"},
     // A display library's contrast 50 on bias 4, set after display normal.
-    {"LibraryContrastLater", {0x21, 0x14, 0x20, 0x0C, 0x21, 0x80 | 50, 0x20}, 50, 4, true, "Sensible"},
+    {"LibraryContrastLater", {0x21, 0x14, 0x20, 0x0C, 0x21, 0x80 | 50, 0x20}, 50, 4, true, "sensitive"},
     // A Python library's start with its bias 3 and Vop 63.
-    {"PythonStyleBias3", {0x21, 0x13, 0x06, 0x80 | 63, 0x20, 0x0C}, 63, 3, true, "Moyen"},
+    {"PythonStyleBias3", {0x21, 0x13, 0x06, 0x80 | 63, 0x20, 0x0C}, 63, 3, true, "medium"},
     // Vop 30 at bias 3, which no module shows: the glass stays clear, so
     // its picture never changes, and it is noted all the same.
     {"Vop30Bias3", {0x21, 0x80 | 30, 0x13, 0x20, 0x0C}, 30, 3, true, ""},
     // Our own start.
-    {"OurOwnStart", {0x21, 0x80 | 72, 0x06, 0x13, 0x20, 0x0C}, 72, 3, false, "Vitrolux"},
+    {"OurOwnStart", {0x21, 0x80 | 72, 0x06, 0x13, 0x20, 0x0C}, 72, 3, false, "vitrolux"},
 };
 
 class CleanFirmware : public ::testing::TestWithParam<InitCase> {};
@@ -122,7 +122,7 @@ TEST(GlassNote, EachDisplayStateIsJudgedOnceThePreferredGlassDecides) {
     r = replayText(fw.vcd(), "", false, glassPresets()[sensible].vth);
     EXPECT_EQ(r.findings.noteEntry(NoteKind::GlassNoPicture).count, 2u);
     EXPECT_EQ(r.findings.noteEntry(NoteKind::GlassNoPicture).detail.rfind("Vop 30 ", 0), 0u);
-    EXPECT_NE(r.findings.noteEntry(NoteKind::GlassNoPicture).detail.find("the Sensible glass"), std::string::npos);
+    EXPECT_NE(r.findings.noteEntry(NoteKind::GlassNoPicture).detail.find("the sensitive glass"), std::string::npos);
 }
 
 // Exact time stamps (1 ns, no sampling): a value on its limit keeps it and

@@ -243,7 +243,7 @@ static void test_notes(void) {
     vx_sim_bytes(sim, t, 0, low_vop, sizeof low_vop, 4000000);
     CHECK(vx_sim_findings(sim, text, sizeof text) == 0);
     CHECK(vx_sim_notes(sim, text, sizeof text) == 1);
-    CHECK_TEXT(text, "note: glass: Vop 10 at bias 3 (1/8) shows no picture on the Vitrolux glass (pixels stay clear)");
+    CHECK_TEXT(text, "note: glass: Vop 10 at bias 3 (1/8) shows no picture on the vitrolux glass (pixels stay clear)");
     CHECK_TEXT(text, "real modules vary, first at ");
     vx_sim_free(sim);
 }
