@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "replay/printable.h"
+
 namespace vitrolux {
 
 namespace {
@@ -78,7 +80,9 @@ bool CaptureFile::open(const std::string& path, const std::vector<ChannelMapEntr
     }
     std::function<void()> beforeWait;
     if (!S_ISREG(st.st_mode)) beforeWait = beforeWait_;
-    source_ = std::make_unique<FdSource>(fd_, std::move(head), std::move(beforeWait));
+    auto source = std::make_unique<FdSource>(fd_, std::move(head), std::move(beforeWait));
+    source->stopWhen(stop_);
+    source_ = std::move(source);
     return start(map, error);
 }
 
@@ -134,18 +138,23 @@ std::string CaptureFile::channelsText() const {
         out += captureLineName(static_cast<CaptureLine>(line));
         out += '=';
         const int v = channels_.variable[line];
+        if (channels_.tie[line] != Tie::None) {
+            out += channels_.tie[line] == Tie::Low ? "low" : "high";
+            continue;
+        }
         if (v < 0) {
             out += "(none)";
             continue;
         }
         const VcdVariable& var = variables()[static_cast<std::size_t>(v)];
-        out += var.scope.empty() ? var.reference : var.scope + "." + var.reference;
+        // Names come from the file: shown escaped, never raw to a terminal.
+        out += printable(var.scope.empty() ? var.reference : var.scope + "." + var.reference);
     }
     return out;
 }
 
 bool CaptureFile::play(LineSink& out, std::string& error) {
-    CaptureLines lines(out, has(CaptureLine::RES), has(CaptureLine::VDD));
+    CaptureLines lines(out, has(CaptureLine::RES), has(CaptureLine::VDD), start_, tie(CaptureLine::SCE) == Tie::Low);
     if (session_) {
         std::vector<int> slots(variables().size(), -1);
         for (int line = 0; line < kCaptureLines; ++line)
@@ -156,7 +165,9 @@ bool CaptureFile::play(LineSink& out, std::string& error) {
         if (!ok) error = path_ + ": " + why;
         return ok;
     }
-    const bool ok = reader_->readBody(lines);
+    // Stopped by a signal, the capture ends where the reading did, inside a
+    // record or not.
+    const bool ok = reader_->readBody(lines) || (stop_ != nullptr && *stop_ != 0);
     lines.finish();
     unknown_ = lines.unknownLevels();
     if (!ok) error = path_ + ": " + reader_->error();

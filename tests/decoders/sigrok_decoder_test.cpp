@@ -64,7 +64,7 @@ std::vector<std::string> sigrokCommands(const std::string& vcd, const std::strin
     }
     const std::string cmd = std::string("SIGROKDECODE_DIR='") + VITROLUX_DECODER_DIR + "' sigrok-cli -i '" + path +
                             "' -I vcd -P pcd8544:sclk=SCLK:sdin=SDIN:sce=SCE:dc=DC" +
-                            (withRes ? ":res=RES" : "") + " -A pcd8544=" + row + " 2>&1";
+                            (withRes ? ":res=RES:vdd=VDD" : "") + " -A pcd8544=" + row + " 2>&1";
     std::vector<std::string> texts;
     const std::string out = run(cmd);
     std::size_t at = 0;
