@@ -1,11 +1,13 @@
 #include "replay/capture_file.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "replay/csv_capture.h"
 #include "replay/printable.h"
 
 namespace vitrolux {
@@ -80,10 +82,11 @@ bool CaptureFile::open(const std::string& path, const std::vector<ChannelMapEntr
     }
     std::function<void()> beforeWait;
     if (!S_ISREG(st.st_mode)) beforeWait = beforeWait_;
+    const std::string first = head;
     auto source = std::make_unique<FdSource>(fd_, std::move(head), std::move(beforeWait));
     source->stopWhen(stop_);
     source_ = std::move(source);
-    return start(map, error);
+    return startAny(first, map, error);
 }
 
 bool CaptureFile::openText(std::string text, const std::string& name, const std::vector<ChannelMapEntry>& map,
@@ -91,6 +94,25 @@ bool CaptureFile::openText(std::string text, const std::string& name, const std:
     path_ = name;
     text_ = std::move(text);
     source_ = std::make_unique<MemorySource>(text_.data(), text_.size());
+    return startAny(text_.substr(0, 4), map, error);
+}
+
+bool CaptureFile::startAny(const std::string& head, const std::vector<ChannelMapEntry>& map, std::string& error) {
+    if (looksLikeCsv(head)) {
+        session_ = openCsvCapture(*source_, error);
+        if (session_ == nullptr) {
+            error = path_ + ": " + error;
+            return false;
+        }
+        return choose(map, error);
+    }
+    // A dump starts with its declarations; other bytes are raw samples.
+    const unsigned char c = head.empty() ? '$' : static_cast<unsigned char>(head[0]);
+    if (c != '$' && !std::isspace(c)) {
+        error = path_ + ": neither a Value Change Dump nor a CSV capture (raw binary samples?); convert it with: "
+                        "sigrok-cli -i FILE -I binary:numchannels=8:samplerate=RATE -O vcd -o FILE.vcd";
+        return false;
+    }
     return start(map, error);
 }
 

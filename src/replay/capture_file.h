@@ -63,6 +63,8 @@ public:
     std::uint64_t undeclaredChanges() const { return reader_ ? reader_->undeclaredChanges() : 0; }
 
 private:
+    // A CSV export or a dump, by the first bytes `head`.
+    bool startAny(const std::string& head, const std::vector<ChannelMapEntry>& map, std::string& error);
     bool start(const std::vector<ChannelMapEntry>& map, std::string& error);
     bool choose(const std::vector<ChannelMapEntry>& map, std::string& error);
 

@@ -118,8 +118,9 @@ void CaptureReplay::linesAt(std::uint64_t fs, std::uint8_t lines) {
     }
     now_ = fs;
     const std::uint8_t changed = before ^ lines;
-    if (firstTrafficFs_ == 0 && (changed & (pin::SCLK | pin::SCE | pin::DC)) != 0 && (lines & pin::VDD) != 0)
-        firstTrafficFs_ = fs;
+    // Traffic: a clock edge, a chip enable, D/C moving, while supplied.
+    const bool traffic = ((changed & lines & pin::SCLK) | (changed & ~lines & pin::SCE) | (changed & pin::DC)) != 0;
+    if (firstTrafficFs_ == 0 && traffic && (lines & pin::VDD) != 0 && (before & pin::VDD) != 0) firstTrafficFs_ = fs;
     if ((changed & lines & pin::SCLK) != 0) {
         ++sclkRises_;
         if ((lines & pin::VDD) != 0) ++sclkRisesSupplied_;
