@@ -10,7 +10,8 @@
 import sigrokdecode as srd
 
 COLUMNS, BANKS = 84, 6
-CLOCK_CYCLE_MIN_NS = 250  # fSCLK at most 4 MHz
+CLOCK_CYCLE_MIN = 250e-9  # s: fSCLK at most 4 MHz
+CLOCK_CYCLE_MIN_NS = round(CLOCK_CYCLE_MIN * 1e9)
 FRAME_GAP_NS = 2000000    # a frame is what shows once the traffic pauses this long
 VLCD_A, VLCD_B, VLCD_MAX = 3.06, 0.06, 8.5
 

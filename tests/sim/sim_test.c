@@ -171,16 +171,16 @@ static void test_findings(void) {
     static const struct {
         const char *name;
         const char *finding;
-        size_t count; /* 0 for 1 */
+        size_t count;
     } kCases[] = {
-        {"clock 5 MHz", "finding: SCLK faster than 4 MHz (cycle under 250 ns): first at "},
+        {"clock 5 MHz", "finding: SCLK faster than 4 MHz (cycle under 250 ns): first at ", 1},
         /* the bytes, then the missing reset itself */
         {"no reset", "finding: data or commands before the first reset after supply-on", 2},
-        {"late reset", "finding: reset later than 30 ms after supply-on (tVHRL): first at 0.030000000 s"},
-        {"cut byte", "finding: byte cut short: first at "},
-        {"X 100", "finding: address out of the RAM (X > 83 or Y > 5)"},
-        {"short reset", "finding: reset pulse shorter than 100 ns (tWL(RES)): first at 0.000001050 s (measured 50 ns)"},
-        {"H=1 command", "finding: command of the other instruction set"},
+        {"late reset", "finding: reset later than 30 ms after supply-on (tVHRL): first at 0.030000000 s", 1},
+        {"cut byte", "finding: byte cut short: first at ", 1},
+        {"X 100", "finding: address out of the RAM (X > 83 or Y > 5)", 1},
+        {"short reset", "finding: reset pulse shorter than 100 ns (tWL(RES)): first at 0.000001050 s (measured 50 ns)", 1},
+        {"H=1 command", "finding: command of the other instruction set", 1},
     };
     for (size_t i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {
         vx_sim *sim = vx_sim_new();
@@ -229,8 +229,7 @@ static void test_findings(void) {
             break;
         }
         const size_t n = vx_sim_findings(sim, text, sizeof text);
-        const size_t want = kCases[i].count != 0 ? kCases[i].count : 1;
-        if (n != want || strncmp(text, kCases[i].finding, strlen(kCases[i].finding)) != 0) {
+        if (n != kCases[i].count || strncmp(text, kCases[i].finding, strlen(kCases[i].finding)) != 0) {
             fprintf(stderr, "findings case \"%s\": %zu findings, want \"%s\":\n%s\n", kCases[i].name, n,
                     kCases[i].finding, text);
             ++failures;
@@ -276,6 +275,19 @@ static void test_driven_lines(void) {
     vx_sim_bytes(sim, 1000, 0, kInit, sizeof kInit, 4000000);
     CHECK(vx_sim_findings(sim, text, sizeof text) == 1);
     CHECK_TEXT(text, "finding: reset pulse shorter than 100 ns (tWL(RES)): first at 0.000000000 s (measured 0 fs)");
+    vx_sim_free(sim);
+}
+
+/* The log keeps the newest 2,000 lines and says how many went before. */
+static void test_log_cap(void) {
+    static uint8_t commands[2100];
+    for (unsigned i = 0; i < sizeof commands; ++i) commands[i] = (uint8_t)(0x80 | (i % 84));
+    vx_sim *sim = vx_sim_new();
+    vx_sim_bytes(sim, power_on(sim, 0), 0, commands, sizeof commands, 4000000);
+    /* supply, reset, the six init commands, then 2,100 Set X */
+    CHECK(vx_sim_log(sim, text, sizeof text) == 2001);
+    CHECK(strncmp(text, "(108 older lines dropped)\n", 26) == 0);
+    CHECK_TEXT(text, "0x80 Set X 0\n");
     vx_sim_free(sim);
 }
 
@@ -457,6 +469,7 @@ int main(void) {
     test_lines_and_modes();
     test_findings();
     test_driven_lines();
+    test_log_cap();
     test_notes();
     test_text_sizes();
     test_files_and_errors();
