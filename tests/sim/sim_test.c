@@ -103,8 +103,8 @@ static void test_frame_and_state(void) {
     CHECK(lines >= 5);
     CHECK_TEXT(text, "0.000000000 s  Supply on");
     CHECK_TEXT(text, "Reset\n");
-    CHECK_TEXT(text, "s  Vop 72 (VLCD 7.38 V)\n");
-    CHECK_TEXT(text, "s  Display normal\n");
+    CHECK_TEXT(text, "s  0xC8 Vop 72 (VLCD 7.38 V)\n");
+    CHECK_TEXT(text, "s  0x0C Display normal\n");
     CHECK_TEXT(text, "504 data bytes");
     CHECK(strcmp(vx_sim_error(sim), "") == 0);
     vx_sim_free(sim);
