@@ -133,32 +133,62 @@ int fail(const std::string& why) {
     return kExitUsage;
 }
 
-}  // namespace
-
-int runReplay(const CommandLine& options) {
-    const ReplayOptions& a = options.replay;
-    ReplaySettings settings;
+// The replay's settings and channel map from the options; empty, or what
+// is wrong.
+std::string readSettings(const ReplayOptions& a, ReplaySettings& settings, std::vector<ChannelMapEntry>& map) {
     settings.log = a.log;
+    settings.bytes = a.bytes;
     settings.vth = a.vth;
     if (!parseDuration(a.gap, settings.gapFs) || settings.gapFs == 0)
-        return fail("--gap " + a.gap + ": not a duration such as 2ms");
+        return "--gap " + a.gap + ": not a duration such as 2ms";
     if (!a.at.empty()) {
         std::uint64_t at = 0;
-        if (!parseDuration(a.at, at)) return fail("--at " + a.at + ": not a time such as 1.5s");
+        if (!parseDuration(a.at, at)) return "--at " + a.at + ": not a time such as 1.5s";
         settings.atFs = at;
     }
-    if (!a.at.empty() && a.png.empty()) return fail("--at needs --png");
-    std::vector<ChannelMapEntry> map;
-    std::string error;
-    if (!parseChannelMap(a.map, map, error)) return fail(error);
+    if (!a.at.empty() && a.png.empty()) return "--at needs --png";
+    if (a.bytes && !a.log) return "--bytes needs --log";
     if (a.start == "reset")
         settings.start = StartState::Reset;
     else if (a.start == "running")
         settings.start = StartState::Running;
     else if (a.start != "auto")
-        return fail("--start " + a.start + ": not auto, reset or running");
-    settings.bytes = a.bytes;
-    if (a.bytes && !a.log) return fail("--bytes needs --log");
+        return "--start " + a.start + ": not auto, reset or running";
+    std::string error;
+    if (!parseChannelMap(a.map, map, error)) return error;
+    return {};
+}
+
+// What the capture held and what it did to the module, on standard output.
+void printSummary(const ReplayOptions& a, const CaptureFile& capture, const CaptureReplay& replay,
+                  const ModuleSnapshot& end) {
+    const ReplayCounts& n = replay.counts();
+    std::printf("capture: %s, %s, steps of %s\n", printable(a.capture).c_str(), formatTime(capture.endFs()).c_str(),
+                formatDuration(capture.resolutionFs()).c_str());
+    std::printf("signals: %s\n", capture.channelsText().c_str());
+    std::printf("bytes: %llu (%llu commands, %llu data), %llu cut short\n",
+                static_cast<unsigned long long>(n.commands + n.data), static_cast<unsigned long long>(n.commands),
+                static_cast<unsigned long long>(n.data), static_cast<unsigned long long>(n.cutBytes));
+    std::printf("frames: %llu\n", static_cast<unsigned long long>(n.frames));
+    std::printf("resets: %llu, supply-ons: %llu\n", static_cast<unsigned long long>(n.resets),
+                static_cast<unsigned long long>(n.supplyOns));
+    if (capture.unknownLevels() != 0)
+        std::printf("x or z levels read as low: %llu\n", static_cast<unsigned long long>(capture.unknownLevels()));
+    if (capture.undeclaredChanges() != 0)
+        std::printf("changes of undeclared signals skipped: %llu\n",
+                    static_cast<unsigned long long>(capture.undeclaredChanges()));
+    std::printf("final state: %s\n", stateText(end).c_str());
+    if (replay.findings().total() == 0) std::fputs("findings: none\n", stdout);
+    std::fputs(replay.findings().report(capture.samplingFs()).c_str(), stdout);
+}
+
+}  // namespace
+
+int runReplay(const CommandLine& options) {
+    const ReplayOptions& a = options.replay;
+    ReplaySettings settings;
+    std::vector<ChannelMapEntry> map;
+    if (const std::string why = readSettings(a, settings, map); !why.empty()) return fail(why);
 
 #ifdef VITROLUX_HAVE_LIBSIGROK
     useSigrokSessions();
@@ -174,6 +204,7 @@ int runReplay(const CommandLine& options) {
     });
     capture.setStart(settings.start);
     capture.stopWhen(ReplayStop::flag());
+    std::string error;
     if (!capture.open(a.capture, map, error)) return fail(error);
     settings.resolutionFs = capture.samplingFs();
     CommandListener listener(a);
@@ -193,25 +224,7 @@ int runReplay(const CommandLine& options) {
         const RgbImage image = a.glass ? glassPicture(shot, a.vth) : drivenPicture(shot);
         if (!writePng(a.png, scaled(image, a.scale), error)) return fail(error);
     }
-
-    const ReplayCounts& n = replay.counts();
-    std::printf("capture: %s, %s, steps of %s\n", printable(a.capture).c_str(), formatTime(capture.endFs()).c_str(),
-                formatDuration(capture.resolutionFs()).c_str());
-    std::printf("signals: %s\n", capture.channelsText().c_str());
-    std::printf("bytes: %llu (%llu commands, %llu data), %llu cut short\n",
-                static_cast<unsigned long long>(n.commands + n.data), static_cast<unsigned long long>(n.commands),
-                static_cast<unsigned long long>(n.data), static_cast<unsigned long long>(n.cutBytes));
-    std::printf("frames: %llu\n", static_cast<unsigned long long>(n.frames));
-    std::printf("resets: %llu, supply-ons: %llu\n", static_cast<unsigned long long>(n.resets),
-                static_cast<unsigned long long>(n.supplyOns));
-    if (capture.unknownLevels() != 0)
-        std::printf("x or z levels read as low: %llu\n", static_cast<unsigned long long>(capture.unknownLevels()));
-    if (capture.undeclaredChanges() != 0)
-        std::printf("changes of undeclared signals skipped: %llu\n",
-                    static_cast<unsigned long long>(capture.undeclaredChanges()));
-    std::printf("final state: %s\n", stateText(end).c_str());
-    if (replay.findings().total() == 0) std::fputs("findings: none\n", stdout);
-    std::fputs(replay.findings().report(capture.samplingFs()).c_str(), stdout);
+    printSummary(a, capture, replay, end);
     if (std::fflush(stdout) != 0) ReplayStop::outputClosed();
     if (ReplayStop::exitCode() != 0) return ReplayStop::exitCode();
     return a.strict && replay.findings().total() != 0 ? kExitFailed : kExitOk;
