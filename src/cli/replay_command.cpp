@@ -24,8 +24,9 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
     ReplayOptions& a = into.replay;
     app.add_option("CAPTURE", a.capture,
                    "the capture: our own --trace, a sigrok-cli or PulseView\n"
-                   "export, or an HDL simulator's dump; a file, a named\n"
-                   "pipe, or - for standard input, decoded as it arrives")
+                   "export (VCD, session or digital CSV), or an HDL\n"
+                   "simulator's dump; a file, a named pipe, or - for\n"
+                   "standard input, decoded as it arrives")
         ->type_name("")
         ->required();
     app.add_option("--png", a.png, "write the picture at the end (or at --at) to FILE")->type_name("FILE");
