@@ -11,22 +11,47 @@ import sigrokdecode as srd
 
 COLUMNS, BANKS = 84, 6
 CLOCK_CYCLE_MIN = 250e-9  # s: fSCLK at most 4 MHz
+CLOCK_CYCLE_MIN_NS = round(CLOCK_CYCLE_MIN * 1e9)
+FRAME_GAP_NS = 2000000    # a frame is what shows once the traffic pauses this long
 VLCD_A, VLCD_B, VLCD_MAX = 3.06, 0.06, 8.5
 
 class Ann:
     BIT, CMD_BYTE, DATA_BYTE, COMMAND, DATA, WARNING, RESET = range(7)
 
+class Bin:
+    FRAME, = range(1)
+
 # The two annotations of the bits row, made once.
 BIT_ANN = ([0, ['0']], [0, ['1']])
 
 class Pin:
-    SCLK, SDIN, SCE, DC, RES = range(5)
+    # Required channels first, then the optional ones.
+    SCLK, SDIN, DC, SCE, RES, VDD = range(6)
 
 class Registers:
-    # The reset state: power-down, horizontal addressing, basic set.
+    # The reset state: power-down, horizontal addressing, basic set,
+    # display blank.
     def __init__(self):
         self.pd, self.v, self.h = 1, 0, 0
         self.x, self.y = 0, 0
+        self.d, self.e = 0, 0
+
+def pbm(regs, ram):
+    # The picture as the controller drives it, as a binary PBM (1 dark):
+    # nothing in power-down, else by display mode (blank, normal, all on,
+    # inverse).
+    mode = (regs.d << 1) | regs.e
+    rows = []
+    for y in range(BANKS * 8):
+        bank, bit = y // 8, y % 8
+        row = bytearray(11)
+        for x in range(COLUMNS):
+            on = (ram[bank * COLUMNS + x] >> bit) & 1
+            dark = 0 if regs.pd else (0, 1, on, 1 - on)[mode]
+            if dark:
+                row[x // 8] |= 0x80 >> (x % 8)
+        rows.append(bytes(row))
+    return b'P4\n84 48\n' + b''.join(rows)
 
 def instruction(b, extended):
     # The instruction table; 'reserved' where the set has none.
@@ -111,15 +136,19 @@ class Decoder(srd.Decoder):
     license = 'gplv2+'
     inputs = ['logic']
     outputs = []
+    binary = (
+        ('frames', 'Each frame the display showed, as a PBM picture'),
+    )
     tags = ['Display', 'IC']
     channels = (
         {'id': 'sclk', 'name': 'SCLK', 'desc': 'Serial clock'},
         {'id': 'sdin', 'name': 'SDIN', 'desc': 'Serial data in'},
-        {'id': 'sce', 'name': 'SCE', 'desc': 'Chip enable (active low)'},
         {'id': 'dc', 'name': 'DC', 'desc': 'Data (high) or command (low)'},
     )
     optional_channels = (
+        {'id': 'sce', 'name': 'SCE', 'desc': 'Chip enable (active low); tied low when not given'},
         {'id': 'res', 'name': 'RES', 'desc': 'Reset (active low)'},
+        {'id': 'vdd', 'name': 'VDD', 'desc': 'Supply; on from the start when not given'},
     )
     annotations = (
         ('bit', 'Bit'),
@@ -144,7 +173,10 @@ class Decoder(srd.Decoder):
     def reset(self):
         self.samplerate = None
         self.regs = Registers()
+        self.ram = bytearray(COLUMNS * BANKS)
         self.defined = False
+        self.dirty = False
+        self.last_frame = None
         self.restart_byte()
 
     def restart_byte(self):
@@ -154,6 +186,7 @@ class Decoder(srd.Decoder):
 
     def start(self):
         self.out_ann = self.register(srd.OUTPUT_ANN)
+        self.out_binary = self.register(srd.OUTPUT_BINARY)
 
     def metadata(self, key, value):
         if key == srd.SRD_CONF_SAMPLERATE:
@@ -192,6 +225,9 @@ class Decoder(srd.Decoder):
                 self.put_ann(ss, end, Ann.WARNING, [warning_text(warning, r.h)])
             elif r.pd:
                 self.put_ann(ss, end, Ann.WARNING, ['data while powered down: stored, not shown'])
+            if r.x < COLUMNS and r.y < BANKS:
+                self.ram[r.y * COLUMNS + r.x] = b
+            self.dirty = True
             self.advance()
             return
         self.put_ann(ss, end, Ann.CMD_BYTE, ['Command 0x%02X' % b, 'C %02X' % b, '%02X' % b])
@@ -217,6 +253,7 @@ class Decoder(srd.Decoder):
             self.put_ann(ss, end, Ann.WARNING, [warning_text(warning, r.h)])
         self.put_ann(ss, end, Ann.COMMAND, [text])
         self.apply(b)
+        self.dirty = True
 
     def apply(self, b):
         r = self.regs
@@ -227,6 +264,8 @@ class Decoder(srd.Decoder):
             r.x = b & 0x7F
         elif instr == 'set_y':
             r.y = b & 0x07
+        elif instr == 'display':
+            r.d, r.e = (b >> 2) & 1, b & 1
 
     def advance(self):
         # Y first in vertical addressing, X first in horizontal; past the
@@ -237,53 +276,117 @@ class Decoder(srd.Decoder):
         else:
             r.x, r.y = wrap_step(r.x, COLUMNS, r.y, BANKS)
 
+    def frame(self, sample):
+        # What the display shows once the traffic pauses, passed on where it
+        # differs from the frame before.
+        self.dirty = False
+        picture = pbm(self.regs, self.ram)
+        if picture != self.last_frame:
+            self.last_frame = picture
+            self.put(sample, sample, self.out_binary, [Bin.FRAME, picture])
+
+    def in_reset_byte(self, ss, es):
+        self.put_ann(ss, es, Ann.WARNING, ['byte while RES was low: ignored by the controller',
+                                           'Byte in reset', 'Reset'])
+
     def decode(self):
+        has_sce = self.has_channel(Pin.SCE)
         has_res = self.has_channel(Pin.RES)
-        # Without RES the controller is taken as reset at the start.
+        has_vdd = self.has_channel(Pin.VDD)
+        # Without RES the controller is taken as reset at the start; without
+        # SCE the board ties it to ground; without VDD it is supplied from
+        # the start. A RES low counts only while supplied, as the replay
+        # has it.
         self.defined = not has_res
-        conds = [{Pin.SCLK: 'r'}, {Pin.SCE: 'e'}]
+        conds = [{Pin.SCLK: 'r'}]
+        sce_cond = res_cond = vdd_cond = gap_cond = None
+        if has_sce:
+            sce_cond = len(conds)
+            conds.append({Pin.SCE: 'e'})
         if has_res:
+            res_cond = len(conds)
             conds.append({Pin.RES: 'e'})
-        (sclk, sdin, sce, dc, res) = self.wait()
-        in_reset = has_res and res == 0
+        if has_vdd:
+            vdd_cond = len(conds)
+            conds.append({Pin.VDD: 'e'})
+        conds.append({Pin.DC: 'e'})
+        (sclk, sdin, dc, sce, res, vdd) = self.wait()
+        powered = vdd == 1 if has_vdd else True
+        in_reset = powered and has_res and res == 0
         if in_reset:
             self.reset_entered(self.samplenum)
-        # Rising edges closer than this many samples are surely faster than
-        # 4 MHz, whatever the sampling hid (the span may be one sample
-        # longer); without a sample rate the clock is not timed.
-        if self.samplerate:
-            fast = int(CLOCK_CYCLE_MIN * self.samplerate) - 1
-        else:
-            fast = 0
+        # Rising edges closer than this many samples are faster than 4 MHz
+        # whatever the sampling hid: the cycle lies within a sample of the
+        # span, so span + 1 sample <= 250 ns breaks it (as the replay
+        # judges). Without a sample rate the clock is not timed, nor frames.
+        fast = self.samplerate * CLOCK_CYCLE_MIN_NS // 10**9 if self.samplerate else 0
+        gap = self.samplerate * FRAME_GAP_NS // 10**9 if self.samplerate else 0
         last_rise = None
+        reset_edges, reset_start = 0, 0
         wait = self.wait
         while True:
-            (sclk, sdin, sce, dc, res) = wait(conds)
+            if self.dirty and gap:
+                gap_cond = len(conds)
+                (sclk, sdin, dc, sce, res, vdd) = wait(conds + [{'skip': gap}])
+            else:
+                gap_cond = None
+                (sclk, sdin, dc, sce, res, vdd) = wait(conds)
             m = self.matched
-            # As the chip takes them: RES first, then SCE, then the clock.
-            if has_res and m[2]:
+            now = self.samplenum
+            if gap_cond is not None and m[gap_cond]:
+                self.frame(now)
+                continue
+            if not has_sce:
+                sce = 0
+            # As the chip takes them: VDD, then RES, then SCE, then the clock.
+            if vdd_cond is not None and m[vdd_cond]:
+                powered = vdd == 1
+                last_rise = None
+                self.restart_byte()  # the supply's own cut is no fault
+                self.regs = Registers()
+                self.defined = not has_res
+                self.dirty = True
+                in_reset = powered and has_res and res == 0
+                if in_reset:
+                    self.reset_entered(now)
+            elif res_cond is not None and m[res_cond] and powered:
                 if res == 0:
                     in_reset = True
-                    self.cut(self.samplenum, 'RES')
-                    self.reset_entered(self.samplenum)
+                    last_rise = None
+                    self.cut(now, 'RES')
+                    self.reset_entered(now)
                 else:
                     in_reset = False
-            if m[1] and sce == 1:
-                self.cut(self.samplenum, 'SCE')
-            if m[0] and sce == 0 and not in_reset:
-                now = self.samplenum
-                if last_rise is not None and self.bits and now - last_rise < fast:
-                    self.put_ann(last_rise, now, Ann.WARNING,
-                                 ['SCLK faster than 4 MHz (cycle under 250 ns)', 'SCLK > 4 MHz'])
-                last_rise = now
-                self.edges.append(now)
-                self.shift = ((self.shift << 1) | sdin) & 0xFF
-                self.bits += 1
-                if self.bits == 8:
-                    self.byte_done(self.shift, dc, self.samplenum)
-                    self.restart_byte()
+            if reset_edges and (not in_reset or sce == 1):
+                self.in_reset_byte(reset_start, now)
+                reset_edges = 0
+            if sce_cond is not None and m[sce_cond]:
+                last_rise = None
+                if sce == 1:
+                    self.cut(now, 'SCE')
+            if not (m[0] and sce == 0 and powered):
+                continue
+            if in_reset:
+                if reset_edges == 0:
+                    reset_start = now
+                reset_edges += 1
+                if reset_edges == 8:
+                    self.in_reset_byte(reset_start, now)
+                    reset_edges = 0
+                continue
+            if last_rise is not None and now - last_rise < fast:
+                self.put_ann(last_rise, now, Ann.WARNING,
+                             ['SCLK faster than 4 MHz (cycle under 250 ns)', 'SCLK > 4 MHz'])
+            last_rise = now
+            self.edges.append(now)
+            self.shift = ((self.shift << 1) | sdin) & 0xFF
+            self.bits += 1
+            if self.bits == 8:
+                self.byte_done(self.shift, dc, now)
+                self.restart_byte()
 
     def reset_entered(self, sample):
         self.regs = Registers()
+        self.dirty = True
         self.defined = True
         self.put_ann(sample, sample, Ann.RESET, ['Reset', 'R'])

@@ -13,7 +13,8 @@ struct Board {
     VitroluxWiring wiring;
     VitroluxCosts costs;
     uint64_t t = 0;
-    unsigned lines = 0;
+    unsigned lines = 0;    // the pins' output latches (and VDD)
+    unsigned driven = 0;   // the pins made outputs (and VDD)
 };
 Board board;
 
@@ -37,6 +38,11 @@ void pass(uint64_t ns) {
     vx_sim_lines(board.sim, board.t, board.lines);  // lets the simulator's time follow
 }
 
+void drive(unsigned line, bool output) {
+    board.driven = output ? board.driven | line : board.driven & ~line;
+    vx_sim_drive(board.sim, board.t, board.driven);
+}
+
 }  // namespace
 
 void vitroluxBoardAttach(vx_sim* sim, const VitroluxWiring& wiring, const VitroluxCosts& costs) {
@@ -44,13 +50,22 @@ void vitroluxBoardAttach(vx_sim* sim, const VitroluxWiring& wiring, const Vitrol
     board.wiring = wiring;
     board.costs = costs;
     board.t = vx_sim_time(sim);
+    // Pins start as inputs with their latches low, as after a board's
+    // reset: the module sees them undriven until pinMode makes them outputs.
     board.lines = VX_VDD;
+    board.driven = VX_VDD;
+    vx_sim_drive(sim, board.t, board.driven);
     vx_sim_lines(sim, board.t, board.lines);
 }
 
 uint64_t vitroluxBoardTime() { return board.t; }
 
-void pinMode(uint8_t, uint8_t) {}
+// An output drives its latch's level at once (low unless digitalWrite set it
+// before); an input leaves the line undriven.
+void pinMode(uint8_t pin, uint8_t mode) {
+    const unsigned line = lineOf(pin);
+    if (line != 0) drive(line, mode == OUTPUT);
+}
 
 void digitalWrite(uint8_t pin, uint8_t value) {
     const unsigned line = lineOf(pin);
@@ -73,9 +88,12 @@ void delayMicroseconds(unsigned int us) { pass(static_cast<uint64_t>(us) * 1000u
 unsigned long millis(void) { return static_cast<unsigned long>(board.t / 1000000u); }
 unsigned long micros(void) { return static_cast<unsigned long>(board.t / 1000u); }
 
+// As the AVR core's SPI.begin: SCK and MOSI become outputs, low.
 void SPIClass::begin() {
     setLine(VX_SCLK, false);
     setLine(VX_SDIN, false);
+    drive(VX_SCLK, true);
+    drive(VX_SDIN, true);
 }
 
 // Mode 0: MOSI set while SCK is low, sampled on the rising edge; SCK ends

@@ -24,7 +24,8 @@ struct VitroluxCosts {
 };
 
 // The module gets its supply at the board's current time (it hangs on the
-// board's supply, not on a pin), every wired line low.
+// board's supply, not on a pin); the wired pins are inputs, so the
+// module sees them undriven until pinMode(pin, OUTPUT).
 void vitroluxBoardAttach(vx_sim* sim, const VitroluxWiring& wiring, const VitroluxCosts& costs);
 // The board's time in nanoseconds.
 uint64_t vitroluxBoardTime();

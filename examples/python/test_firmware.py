@@ -74,7 +74,7 @@ def test_a_forgotten_reset_is_a_finding(sim):
     board.sleep(0.05)
     findings = sim.findings()
     assert findings[0].startswith("finding: data or commands before the first reset after supply-on")
-    assert findings[1].startswith("finding: reset later than 30 ms after supply-on (tVHRL)")
+    assert findings[1].startswith("finding: no reset after supply-on")
     assert sim.registers().defined == 0
 
 

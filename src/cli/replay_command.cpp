@@ -1,19 +1,19 @@
 #include "cli/replay_command.h"
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <sys/stat.h>
 
 #include "cli/exit_codes.h"
+#include "cli/frame_folder.h"
 #include "cli/glass_option.h"
 #include "cli/picture_options.h"
+#include "cli/replay_stop.h"
 #include "files/png_file.h"
 #include "files/replacing_file.h"
 #include "pcd8544/glass_picture.h"
 #include "replay/capture_file.h"
 #include "replay/capture_replay.h"
+#include "replay/printable.h"
 #ifdef VITROLUX_HAVE_LIBSIGROK
 #include "replay/sigrok/sigrok_sessions.h"
 #endif
@@ -24,8 +24,9 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
     ReplayOptions& a = into.replay;
     app.add_option("CAPTURE", a.capture,
                    "the capture: our own --trace, a sigrok-cli or PulseView\n"
-                   "export, or an HDL simulator's dump; a file, a named\n"
-                   "pipe, or - for standard input, decoded as it arrives")
+                   "export (VCD, session or digital CSV), or an HDL\n"
+                   "simulator's dump; a file, a named pipe, or - for\n"
+                   "standard input, decoded as it arrives")
         ->type_name("")
         ->required();
     app.add_option("--png", a.png, "write the picture at the end (or at --at) to FILE")->type_name("FILE");
@@ -43,15 +44,24 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
         ->type_name("DIR");
     app.add_option("--gap", a.gap, "the pause in the traffic that ends a frame (default 2ms)")
         ->type_name("TIME");
-    app.add_flag("--log", a.log, "print the decoded events with their times");
+    app.add_flag("--log", a.log, "print the decoded events with their times, each command\nwith its byte (0xFF Set X 127)");
+    app.add_flag("--bytes", a.bytes,
+                 "with --log, every byte on a line of its own, data bytes\nin hex too, for a diff against the firmware or an SPI\ndecoder");
+    app.add_option("--start", a.start,
+                   "how the controller stood when a capture begins with the\n"
+                   "supply on: auto (running if traffic comes before any\n"
+                   "reset), reset (as if just supplied), running")
+        ->type_name("auto|reset|running");
     app.add_option("--map", a.map,
                    "which signal carries which line when the names do not\n"
-                   "say, e.g. SCLK=D0,SDIN=D1,SCE=D2,DC=D3")
+                   "say, e.g. SCLK=D0,SDIN=D1,SCE=D2,DC=D3; SCE=low, RES=high,\n"
+                   "VDD=high for lines the board ties (- for none)")
         ->type_name("LINE=name,...");
     app.add_flag("--strict", a.strict, "exit with 1 when the capture breaks any rule of the\ndata sheet");
     app.footer("Signals are found by name without regard to case, punctuation, the\n"
-               "prefixes LCD, DISP, NOKIA, PCD8544 and SPI, the suffixes PIN and LINE,\n"
-               "and active-low marks (nCS, RST_N, CS#):\n"
+               "prefixes LCD, DISP, DISPLAY, NOKIA, NOKIA5110, PCD8544 and SPI, the\n"
+               "suffixes PIN and LINE, active-low marks (nCS, RST_N, CS#), and either\n"
+               "half of a board label such as DN(MOSI) or DIN/MOSI:\n"
                "  SCLK: SCLK SCK CLK CLOCK SCL SPCK\n"
                "  SDIN: SDIN DIN DN MOSI SDA DATA SDI SI SDATA\n"
                "  SCE: SCE CE CS SS NSS CHIPSELECT  DC: DC D/C D_C A0 DCX CD\n"
@@ -59,8 +69,11 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
                "Where several signals could be one line the message lists them; --map\n"
                "chooses. SCLK, SDIN, SCE and DC are needed; without RES a reset is\n"
                "assumed at supply-on, without VDD the module is supplied from the start.\n"
-               "--strict fails on findings only: the data sheet's rules. Limits that a\n"
-               "sampled capture cannot decide are 'not judged', and the glass is a note.\n"
+               "--strict fails on findings only: the data sheet's rules. What the capture\n"
+               "cannot decide (a sampling too coarse, a supply before its start) is 'not\n"
+               "judged', and the glass is a note.\n"
+               "Ctrl+C, SIGTERM or a closed pipe end the replay as the capture's end\n"
+               "would (summary, --png, frames), then exit with 128 + the signal.\n"
                "Exit codes: 0 decoded, 1 findings with --strict, 2 unreadable capture or\n"
                "bad options.\n");
 }
@@ -73,49 +86,21 @@ public:
 
     void logged(std::uint64_t fs, const std::string& text) override {
         std::printf("%s  %s\n", formatTime(fs).c_str(), text.c_str());
+        if (std::ferror(stdout) != 0) ReplayStop::outputClosed();
     }
     // Every frame is listed with its time; a picture the same as the one
     // before is not written again, its line names the file that shows it.
     void frameShown(const ModuleSnapshot& s, const GlassImage& glass) override {
         if (args_.frames.empty() || !error.empty()) return;
         const RgbImage image = args_.glass ? glassColours(glass) : drivenPicture(s);
-        if (written_ == 0 || image != last_) {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame-%05llu.png", static_cast<unsigned long long>(++written_));
-            if (!writePng(args_.frames + "/" + name, scaled(image, args_.scale), error)) return;
-            last_ = image;
-            lastName_ = name;
-        }
-        std::fprintf(list_, "%s  %s\n", lastName_.c_str(), formatTime(s.fs).c_str());
-    }
-    ~CommandListener() override {
-        if (list_ != nullptr) std::fclose(list_);
-    }
-    // frames.txt, written as the frames come so that it costs no memory;
-    // false with `error`.
-    bool openList() {
-        const std::string path = args_.frames + "/frames.txt";
-        list_ = std::fopen(path.c_str(), "w");
-        if (list_ == nullptr) error = path + ": " + std::strerror(errno);
-        return list_ != nullptr;
-    }
-    // frames.txt complete on the disk; false with `error`.
-    bool closeList() {
-        if (list_ == nullptr) return true;
-        const bool ok = std::ferror(list_) == 0 && std::fclose(list_) == 0;
-        list_ = nullptr;
-        if (!ok && error.empty()) error = args_.frames + "/frames.txt: cannot be written";
-        return ok;
+        frames.add(scaled(image, args_.scale), s.fs, error);
     }
 
+    FrameFolder frames;
     std::string error;
 
 private:
     const ReplayOptions& args_;
-    std::uint64_t written_ = 0;
-    std::FILE* list_ = nullptr;  // frames.txt: file and time of each frame
-    RgbImage last_;
-    std::string lastName_;
 };
 
 std::string stateText(const ModuleSnapshot& s) {
@@ -129,6 +114,20 @@ std::string stateText(const ModuleSnapshot& s) {
     return text;
 }
 
+// What the replay takes for the lines the capture lacks or the board ties.
+void printAssumptions(const CaptureFile& capture) {
+    if (capture.tie(CaptureLine::SCE) == Tie::Low)
+        std::printf("note: SCE tied low (--map): the module listens whenever supplied and out of reset\n");
+    if (capture.tie(CaptureLine::VDD) == Tie::High)
+        std::printf("note: VDD tied high (--map): the module is supplied from the start\n");
+    else if (!capture.has(CaptureLine::VDD))
+        std::printf("note: no VDD signal: the module is supplied from the start\n");
+    if (capture.tie(CaptureLine::RES) == Tie::High)
+        std::printf("note: RES tied high (--map): the board's power-on reset is assumed when the supply comes on\n");
+    else if (!capture.has(CaptureLine::RES))
+        std::printf("note: no RES signal: a reset is assumed when the supply comes on\n");
+}
+
 int fail(const std::string& why) {
     std::fprintf(stderr, "vitrolux replay: %s\n", why.c_str());
     return kExitUsage;
@@ -138,6 +137,7 @@ int fail(const std::string& why) {
 // is wrong.
 std::string readSettings(const ReplayOptions& a, ReplaySettings& settings, std::vector<ChannelMapEntry>& map) {
     settings.log = a.log;
+    settings.bytes = a.bytes;
     settings.vth = a.vth;
     if (!parseDuration(a.gap, settings.gapFs) || settings.gapFs == 0)
         return "--gap " + a.gap + ": not a duration such as 2ms";
@@ -147,18 +147,15 @@ std::string readSettings(const ReplayOptions& a, ReplaySettings& settings, std::
         settings.atFs = at;
     }
     if (!a.at.empty() && a.png.empty()) return "--at needs --png";
+    if (a.bytes && !a.log) return "--bytes needs --log";
+    if (a.start == "reset")
+        settings.start = StartState::Reset;
+    else if (a.start == "running")
+        settings.start = StartState::Running;
+    else if (a.start != "auto")
+        return "--start " + a.start + ": not auto, reset or running";
     std::string error;
     if (!parseChannelMap(a.map, map, error)) return error;
-    return {};
-}
-
-// The --frames folder, made where it is missing; empty, or what is wrong.
-std::string makeFramesFolder(const std::string& folder) {
-    if (folder.empty()) return {};
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 && ::mkdir(folder.c_str(), 0777) != 0)
-        return "--frames " + folder + ": " + std::strerror(errno);
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "--frames " + folder + ": not a folder";
     return {};
 }
 
@@ -166,7 +163,7 @@ std::string makeFramesFolder(const std::string& folder) {
 void printSummary(const ReplayOptions& a, const CaptureFile& capture, const CaptureReplay& replay,
                   const ModuleSnapshot& end) {
     const ReplayCounts& n = replay.counts();
-    std::printf("capture: %s, %s, steps of %s\n", a.capture.c_str(), formatTime(capture.endFs()).c_str(),
+    std::printf("capture: %s, %s, steps of %s\n", printable(a.capture).c_str(), formatTime(capture.endFs()).c_str(),
                 formatDuration(capture.resolutionFs()).c_str());
     std::printf("signals: %s\n", capture.channelsText().c_str());
     std::printf("bytes: %llu (%llu commands, %llu data), %llu cut short\n",
@@ -192,30 +189,34 @@ int runReplay(const CommandLine& options) {
     ReplaySettings settings;
     std::vector<ChannelMapEntry> map;
     if (const std::string why = readSettings(a, settings, map); !why.empty()) return fail(why);
-    if (const std::string why = makeFramesFolder(a.frames); !why.empty()) return fail(why);
 
 #ifdef VITROLUX_HAVE_LIBSIGROK
     useSigrokSessions();
 #endif
+    // Signals end the reading as the capture's end would; what was decoded
+    // is then summed up and written as usual.
+    const ReplayStop stop;
     CaptureFile capture;
     // A pipe's log keeps up with the pipe: what is decoded is shown before
     // the reading waits for more.
-    capture.setBeforeWait([] { std::fflush(stdout); });
+    capture.setBeforeWait([] {
+        if (std::fflush(stdout) != 0) ReplayStop::outputClosed();
+    });
+    capture.setStart(settings.start);
+    capture.stopWhen(ReplayStop::flag());
     std::string error;
     if (!capture.open(a.capture, map, error)) return fail(error);
     settings.resolutionFs = capture.samplingFs();
     CommandListener listener(a);
-    if (!a.frames.empty() && !listener.openList()) return fail(listener.error);
+    if (!a.frames.empty() && !listener.frames.open(a.frames, error)) return fail(error);
     CaptureReplay replay(settings, &listener);
-    if (!capture.has(CaptureLine::VDD)) std::printf("note: no VDD signal: the module is supplied from the start\n");
-    if (!capture.has(CaptureLine::RES))
-        std::printf("note: no RES signal: a reset is assumed when the supply comes on (at the start)\n");
+    printAssumptions(capture);
     if (!capture.play(replay, error)) return fail(error);
     replay.finish(capture.endFs());
     if (!listener.error.empty()) return fail(listener.error);
-    if (settings.atFs && *settings.atFs > capture.endFs())
+    if (settings.atFs && *settings.atFs > capture.endFs() && ReplayStop::exitCode() == 0)
         return fail("--at " + a.at + ": after the end of the capture (" + formatTime(capture.endFs()) + ")");
-    if (!listener.closeList()) return fail(listener.error);
+    if (!listener.frames.close(error)) return fail(error);
 
     const ModuleSnapshot end = replay.snapshot(capture.endFs());
     if (!a.png.empty()) {
@@ -224,7 +225,8 @@ int runReplay(const CommandLine& options) {
         if (!writePng(a.png, scaled(image, a.scale), error)) return fail(error);
     }
     printSummary(a, capture, replay, end);
-    if (std::fflush(stdout) != 0) return kExitUsage;
+    if (std::fflush(stdout) != 0) ReplayStop::outputClosed();
+    if (ReplayStop::exitCode() != 0) return ReplayStop::exitCode();
     return a.strict && replay.findings().total() != 0 ? kExitFailed : kExitOk;
 }
 

@@ -17,7 +17,9 @@ struct ReplayOptions {
     int scale = 1;
     bool glass = false;
     double vth = glass::kVth;  // --glass PRESET: the liquid's threshold
+    std::string start = "auto";  // auto, reset or running
     bool log = false;
+    bool bytes = false;  // --log lists every byte, data in hex too
     bool strict = false;
 };
 

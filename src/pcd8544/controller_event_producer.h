@@ -59,6 +59,13 @@ public:
         byteStartingEvent(byte, dc);
     }
     void byteCut(int bits, ByteCutCause cause);
+    // The controller was running before the traffic we see (a capture
+    // started mid-stream): its registers are runningRegisters() and defined.
+    void assumeRunning() {
+        closeRun();
+        regs_ = runningRegisters();
+        defined_ = true;
+    }
 
     const Pcd8544Registers& registers() const { return regs_; }
     // A reset came since the supply rose.

@@ -35,6 +35,16 @@ DisplayMode displayMode(const Pcd8544Registers& r);
 // (no instruction in the current set).
 bool applyCommand(Pcd8544Registers& r, std::uint8_t byte);
 
+// A controller taken as already running when a capture starts in the middle
+// of its traffic: out of power-down, basic set, display normal, the rest as
+// after a reset.
+inline Pcd8544Registers runningRegisters() {
+    Pcd8544Registers r;
+    r.PD = false;
+    r.D = true;
+    return r;
+}
+
 class Pcd8544Controller {
 public:
     // One whole byte as the eighth clock edge completes it; dc is the D/C
@@ -52,6 +62,13 @@ public:
     // Registers and RAM as a fresh supply leaves them: whatever the cells
     // settle to, here noise drawn from `seed`.
     void scramble(std::uint32_t seed);
+
+    // Already running before we saw it: runningRegisters(), and the RAM,
+    // which nothing seen has written, clear.
+    void assumeRunning() {
+        regs_ = runningRegisters();
+        ram_.fill(0);
+    }
 
     const Pcd8544Registers& registers() const { return regs_; }
     const LcdRam& ram() const { return ram_; }

@@ -1,5 +1,6 @@
 #include "replay/capture_channels.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -84,6 +85,41 @@ int nameMatch(const LineNames& n, const std::string& reference) {
     return 3;
 }
 
+// A board label that gives alternates ("DN(MOSI)", "DIN/MOSI", "CLK(SCK)"):
+// the best match of the whole or of any of its parts.
+int labelMatch(const LineNames& n, const std::string& reference) {
+    int best = nameMatch(n, reference);
+    if (best == 0 || reference.find_first_of("()/|") == std::string::npos) return best;
+    std::size_t a = 0;
+    while (a < reference.size()) {
+        std::size_t b = reference.find_first_of("()/|", a);
+        if (b == std::string::npos) b = reference.size();
+        // Parts of one letter are halves of a name such as D/C, not names.
+        if (b - a > 1) best = std::min(best, nameMatch(n, reference.substr(a, b - a)));
+        a = b + 1;
+    }
+    return best;
+}
+
+// The tie that a --map value names, or Tie::None for a signal's name.
+struct TieWord {
+    const char* word;
+    Tie tie;
+};
+constexpr TieWord kTieWords[] = {{"low", Tie::Low},   {"gnd", Tie::Low},  {"0", Tie::Low},
+                                 {"high", Tie::High}, {"vcc", Tie::High}, {"1", Tie::High}};
+
+// The only level each line may be tied to: SCE enabled, RES released, VDD
+// on. The others carry traffic.
+Tie naturalTie(CaptureLine line) {
+    switch (line) {
+    case CaptureLine::SCE: return Tie::Low;
+    case CaptureLine::RES:
+    case CaptureLine::VDD: return Tie::High;
+    default: return Tie::None;
+    }
+}
+
 // The variable by that name, with or without its scopes; -1 when none, -2
 // when several share it.
 int findVariable(const std::vector<VcdVariable>& vars, const std::string& name) {
@@ -132,7 +168,16 @@ bool parseChannelMap(const std::string& text, std::vector<ChannelMapEntry>& out,
                 error = "--map: no name for " + line;
                 return false;
             }
-            out.push_back({n.line, name});
+            Tie tie = name == "-" ? naturalTie(n.line) : Tie::None;
+            for (const TieWord& w : kTieWords)
+                if (sameName(name, w.word)) tie = w.tie;
+            const bool tieWord = tie != Tie::None || name == "-";
+            if (tieWord && (tie == Tie::None || tie != naturalTie(n.line))) {
+                error = "--map " + std::string(captureLineName(n.line)) + "=" + name +
+                        ": only SCE can be tied low, and RES and VDD high";
+                return false;
+            }
+            out.push_back({n.line, name, tie});
         }
         if (!known) {
             error = "--map: unknown line '" + line + "' (SCLK, SDIN, SCE, DC, RES or VDD)";
@@ -151,6 +196,10 @@ using LinesOfVariables = std::vector<int>;
 bool takeMappedLines(const std::vector<VcdVariable>& vars, const std::vector<ChannelMapEntry>& map,
                      ChannelChoice& c, LinesOfVariables& lineOf) {
     for (const ChannelMapEntry& e : map) {
+        if (e.tie != Tie::None) {
+            c.tie[static_cast<int>(e.line)] = e.tie;
+            continue;
+        }
         const int i = findVariable(vars, e.name);
         const std::string item = "--map " + std::string(captureLineName(e.line)) + "=" + e.name;
         if (i == -1) {
@@ -179,7 +228,7 @@ std::vector<int> bestNamed(const std::vector<VcdVariable>& vars, const LineNames
     std::vector<int> candidates;
     for (std::size_t i = 0; i < vars.size(); ++i) {
         if (vars[i].width != 1) continue;
-        const int m = nameMatch(n, vars[i].reference);
+        const int m = labelMatch(n, vars[i].reference);
         if (m == 3 || m > best) continue;
         if (m < best) candidates.clear();
         best = m;
@@ -193,7 +242,7 @@ std::vector<int> bestNamed(const std::vector<VcdVariable>& vars, const LineNames
 bool takeNamedLines(const std::vector<VcdVariable>& vars, ChannelChoice& c, LinesOfVariables& lineOf) {
     for (const LineNames& n : kNames) {
         const int line = static_cast<int>(n.line);
-        if (c.variable[line] >= 0) continue;
+        if (c.variable[line] >= 0 || c.tie[line] != Tie::None) continue;
         // Several equally good ones are for the user to choose between.
         const std::vector<int> candidates = bestNamed(vars, n);
         if (candidates.empty()) continue;
@@ -223,7 +272,7 @@ bool takeNamedLines(const std::vector<VcdVariable>& vars, ChannelChoice& c, Line
 void checkNeededLines(const std::vector<VcdVariable>& vars, ChannelChoice& c) {
     std::string missing;
     for (CaptureLine line : {CaptureLine::SCLK, CaptureLine::SDIN, CaptureLine::SCE, CaptureLine::DC}) {
-        if (c.variable[static_cast<int>(line)] >= 0) continue;
+        if (c.variable[static_cast<int>(line)] >= 0 || c.tie[static_cast<int>(line)] != Tie::None) continue;
         if (!missing.empty()) missing += ", ";
         missing += captureLineName(line);
     }
@@ -233,6 +282,7 @@ void checkNeededLines(const std::vector<VcdVariable>& vars, ChannelChoice& c) {
     if (vars.size() > 12) names += ", ...";
     c.error = "no signal for " + missing + " (capture has: " + (names.empty() ? "none" : names) +
               "); name them with --map SCLK=name,...";
+    if (missing == "SCE") c.error += " (--map SCE=low where the board ties SCE to ground)";
 }
 
 }  // namespace
@@ -240,6 +290,7 @@ void checkNeededLines(const std::vector<VcdVariable>& vars, ChannelChoice& c) {
 ChannelChoice chooseChannels(const std::vector<VcdVariable>& vars, const std::vector<ChannelMapEntry>& map) {
     ChannelChoice c;
     c.variable.fill(-1);
+    c.tie.fill(Tie::None);
     LinesOfVariables lineOf(vars.size(), -1);
     if (takeMappedLines(vars, map, c, lineOf) && takeNamedLines(vars, c, lineOf))
         checkNeededLines(vars, c);

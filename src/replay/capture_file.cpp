@@ -1,10 +1,14 @@
 #include "replay/capture_file.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "replay/csv_capture.h"
+#include "replay/printable.h"
 
 namespace vitrolux {
 
@@ -78,8 +82,11 @@ bool CaptureFile::open(const std::string& path, const std::vector<ChannelMapEntr
     }
     std::function<void()> beforeWait;
     if (!S_ISREG(st.st_mode)) beforeWait = beforeWait_;
-    source_ = std::make_unique<FdSource>(fd_, std::move(head), std::move(beforeWait));
-    return start(map, error);
+    const std::string first = head;
+    auto source = std::make_unique<FdSource>(fd_, std::move(head), std::move(beforeWait));
+    source->stopWhen(stop_);
+    source_ = std::move(source);
+    return startAny(first, map, error);
 }
 
 bool CaptureFile::openText(std::string text, const std::string& name, const std::vector<ChannelMapEntry>& map,
@@ -87,6 +94,25 @@ bool CaptureFile::openText(std::string text, const std::string& name, const std:
     path_ = name;
     text_ = std::move(text);
     source_ = std::make_unique<MemorySource>(text_.data(), text_.size());
+    return startAny(text_.substr(0, 4), map, error);
+}
+
+bool CaptureFile::startAny(const std::string& head, const std::vector<ChannelMapEntry>& map, std::string& error) {
+    if (looksLikeCsv(head)) {
+        session_ = openCsvCapture(*source_, error);
+        if (session_ == nullptr) {
+            error = path_ + ": " + error;
+            return false;
+        }
+        return choose(map, error);
+    }
+    // A dump starts with its declarations; other bytes are raw samples.
+    const unsigned char c = head.empty() ? '$' : static_cast<unsigned char>(head[0]);
+    if (c != '$' && !std::isspace(c)) {
+        error = path_ + ": neither a Value Change Dump nor a CSV capture (raw binary samples?); convert it with: "
+                        "sigrok-cli -i FILE -I binary:numchannels=8:samplerate=RATE -O vcd -o FILE.vcd";
+        return false;
+    }
     return start(map, error);
 }
 
@@ -134,18 +160,23 @@ std::string CaptureFile::channelsText() const {
         out += captureLineName(static_cast<CaptureLine>(line));
         out += '=';
         const int v = channels_.variable[line];
+        if (channels_.tie[line] != Tie::None) {
+            out += channels_.tie[line] == Tie::Low ? "low" : "high";
+            continue;
+        }
         if (v < 0) {
             out += "(none)";
             continue;
         }
         const VcdVariable& var = variables()[static_cast<std::size_t>(v)];
-        out += var.scope.empty() ? var.reference : var.scope + "." + var.reference;
+        // Names come from the file: shown escaped, never raw to a terminal.
+        out += printable(var.scope.empty() ? var.reference : var.scope + "." + var.reference);
     }
     return out;
 }
 
 bool CaptureFile::play(LineSink& out, std::string& error) {
-    CaptureLines lines(out, has(CaptureLine::RES), has(CaptureLine::VDD));
+    CaptureLines lines(out, has(CaptureLine::RES), has(CaptureLine::VDD), start_, tie(CaptureLine::SCE) == Tie::Low);
     if (session_) {
         std::vector<int> slots(variables().size(), -1);
         for (int line = 0; line < kCaptureLines; ++line)
@@ -156,7 +187,9 @@ bool CaptureFile::play(LineSink& out, std::string& error) {
         if (!ok) error = path_ + ": " + why;
         return ok;
     }
-    const bool ok = reader_->readBody(lines);
+    // Stopped by a signal, the capture ends where the reading did, inside a
+    // record or not.
+    const bool ok = reader_->readBody(lines) || (stop_ != nullptr && *stop_ != 0);
     lines.finish();
     unknown_ = lines.unknownLevels();
     if (!ok) error = path_ + ": " + reader_->error();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -27,6 +28,12 @@ public:
     // Runs whenever a pipe or standard input makes the reading wait (the
     // command flushes its log there, so that it keeps up with the pipe).
     void setBeforeWait(std::function<void()> f) { beforeWait_ = std::move(f); }
+    // How the controller stood at the capture's start (an assumed reset
+    // there only with StartState::Reset).
+    void setStart(StartState start) { start_ = start; }
+    // Where a signal handler says to stop: a capture being read (a pipe
+    // that never ends) then ends there, as if its writer had closed it.
+    void stopWhen(const volatile std::sig_atomic_t* flag) { stop_ = flag; }
 
     // A file, a FIFO or "-" for standard input, read as the bytes arrive.
     // False with `error` (one line: which file and why).
@@ -36,6 +43,8 @@ public:
                   std::string& error);
 
     bool has(CaptureLine line) const { return channels_.variable[static_cast<int>(line)] >= 0; }
+    // The level the board ties a line to (--map SCE=low, RES=high, VDD=high).
+    Tie tie(CaptureLine line) const { return channels_.tie[static_cast<int>(line)]; }
     const std::vector<VcdVariable>& variables() const;
     // "SCLK=clk SDIN=d0 ...": the signal that each line comes from.
     std::string channelsText() const;
@@ -54,6 +63,8 @@ public:
     std::uint64_t undeclaredChanges() const { return reader_ ? reader_->undeclaredChanges() : 0; }
 
 private:
+    // A CSV export or a dump, by the first bytes `head`.
+    bool startAny(const std::string& head, const std::vector<ChannelMapEntry>& map, std::string& error);
     bool start(const std::vector<ChannelMapEntry>& map, std::string& error);
     bool choose(const std::vector<ChannelMapEntry>& map, std::string& error);
 
@@ -61,6 +72,8 @@ private:
     std::string text_;
     int fd_ = -1;  // 0 for standard input, which stays open
     std::function<void()> beforeWait_;
+    StartState start_ = StartState::Auto;
+    const volatile std::sig_atomic_t* stop_ = nullptr;
     std::unique_ptr<ByteSource> source_;
     std::unique_ptr<VcdReader> reader_;
     std::unique_ptr<CaptureSession> session_;

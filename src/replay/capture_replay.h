@@ -39,9 +39,11 @@ public:
 
 struct ReplaySettings {
     std::uint64_t gapFs = 2 * timing::kMs;
+    StartState start = StartState::Auto;
     std::uint64_t resolutionFs = 0;  // the capture's sampling period, 0 for exact time stamps
     std::optional<std::uint64_t> atFs;
     bool log = false;
+    bool bytes = false;  // log every byte on a line of its own, data in hex too
     double vth = glass::kVth;  // the glass whose picture makes the frames
     std::uint32_t noiseSeed = 0x6B43A9B5u;  // the virtual module's
 };
@@ -64,7 +66,12 @@ public:
     void finish(std::uint64_t fs);
 
     const ReplayCounts& counts() const { return counts_; }
-    const ReplayFindings& findings() const { return findings_; }
+    // As of the last finish(): what the traffic so far shows, the rules
+    // that only the end decides (a reset that never came) included.
+    const ReplayFindings& findings() const { return endFindings_; }
+    // Whether the capture's sampling step could hide the shortest pulse
+    // that the data sheet allows (100 ns).
+    static bool tooCoarse(std::uint64_t resolutionFs);
     ModuleSnapshot snapshot(std::uint64_t fs) const;
     // The state at settings.atFs, once the capture has passed it (or ended).
     const std::optional<ModuleSnapshot>& atSnapshot() const { return at_; }
@@ -84,10 +91,23 @@ private:
     // the last, or all of them at the end.
     void passLogEntries(bool all);
     void passNotes(std::uint64_t beforeFs);
+    void logLine(std::uint64_t fs, const std::string& text);
+    // The event's words, a command's with its byte first ("0xFF Set X 127").
+    static std::string logText(const ControllerEvent& e);
     void showFrame(std::uint64_t fs);
     // Notes a display state that the chosen glass shows no picture in, once
     // per state the capture enters.
     void judgeGlass(std::uint64_t fs);
+
+    // The first time stamp: whether the supply was on before the capture.
+    void beginCapture(std::uint8_t lines);
+    void assumeRunning();
+    // Bytes clocked in while RES holds the controller in reset.
+    void countInReset(std::uint64_t fs, std::uint8_t before, std::uint8_t after);
+    void closeInResetByte();
+    // Rules about one supply period that its end decides.
+    void judgeSupplyPeriod(ReplayFindings& into, std::uint64_t endFs) const;
+    void judgeTraffic(ReplayFindings& into) const;
 
     ReplaySettings settings_;
     ReplayListener* listener_;
@@ -99,6 +119,7 @@ private:
     std::uint64_t logPassed_ = 0;  // serial of the next entry to pass on
     LineDecoder<CaptureReplay> decoder_{*this};
     ReplayFindings findings_;
+    ReplayFindings endFindings_;  // findings_ with what the end decides
     LineTiming timing_;
     ReplayCounts counts_;
     std::optional<ModuleSnapshot> at_;
@@ -118,6 +139,23 @@ private:
     bool supplied_ = false;
     bool defined_ = false;
     bool resetDue_ = false;   // supplied, no reset yet, tVHRL not yet over
+    bool lateReset_ = false;  // tVHRL over with no reset: late, or none at all
+    bool supplyKnown_ = true; // the supply period's start is in the capture
+    bool firstStamp_ = false; // handling the capture's first time stamp
+    bool maybeRunning_ = false;   // supplied from the start, no reset yet: running if traffic comes
+    bool startInByte_ = false;    // listening from the first stamp until SCE first rises
+    bool resetSinceSupply_ = false;
+    bool resLowSinceSupply_ = false;  // RES low from supply-on until now
+    std::uint32_t inResetEdges_ = 0;  // clock edges of the byte clocked in during reset
+    std::uint64_t inResetFs_ = 0;     // its first edge
+    // Whether anything moved, for a capture that yields no byte.
+    std::uint64_t sceFalls_ = 0;
+    std::uint64_t sclkRises_ = 0;
+    std::uint64_t sclkRisesSupplied_ = 0;
+    std::uint64_t dcMoves_ = 0;
+    std::uint64_t firstTrafficFs_ = 0;
+    bool sceEverLow_ = false;
+    bool guessed_ = false;  // registers taken as running, Vop not seen since
     bool dirty_ = false;      // the glass may have changed since the last frame
     bool anyFrame_ = false;
     bool anyLines_ = false;

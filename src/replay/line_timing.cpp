@@ -37,7 +37,12 @@ void LineTiming::check(std::uint64_t t, std::uint8_t before, std::uint8_t after,
     const std::uint8_t changed = before ^ after;
     const bool listening = enabled(before) || enabled(after);
 
-    if ((changed & pin::RES) != 0) {
+    if ((changed & pin::VDD) != 0) {
+        // A RES low when the supply comes on resets from that moment, and
+        // its pulse is judged from there like any other.
+        if ((after & pin::RES) == 0 && !supplyUnknown_) resLow_.set(t);
+        supplyUnknown_ = false;
+    } else if ((changed & pin::RES) != 0) {
         if ((after & pin::RES) == 0)
             resLow_.set(t);
         else if (resLow_.valid)

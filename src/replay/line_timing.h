@@ -22,6 +22,9 @@ public:
     // The lines change from `before` to `after` at `fs` (masks in pin::);
     // `pendingBits` are the bits of the byte in transit before the change.
     void check(std::uint64_t fs, std::uint8_t before, std::uint8_t after, int pendingBits);
+    // The supply about to come on rose before the capture began: a RES low
+    // at that moment has no known start, so its width is not judged.
+    void supplyTimeUnknown() { supplyUnknown_ = true; }
 
 private:
     struct Mark {
@@ -46,6 +49,7 @@ private:
     bool sdinSinceRise_ = false;
     bool dcSinceEighth_ = false;
     bool firstRise_ = false;
+    bool supplyUnknown_ = false;
 };
 
 }  // namespace vitrolux

@@ -16,9 +16,13 @@
 namespace vitrolux {
 
 enum class FindingKind : int {
+    NoBytes,         // traffic, but not one byte: a dead clock or chip enable
     BeforeReset,     // data or commands before the first reset after supply-on
+    NoReset,         // supplied to the end with no reset (RES undriven or high)
     LateReset,       // no reset within tVHRL of supply-on
     ResetPulse,      // RES low shorter than tWL(RES)
+    ResetHeld,       // RES low from supply-on to the end: never out of reset
+    InReset,         // bytes clocked in while RES was low: ignored
     ByteCut,         // a byte cut short by SCE or RES
     ClockFast,       // SCLK period under 250 ns (4 MHz)
     ClockHigh,       // SCLK high shorter than tWH1
@@ -40,11 +44,21 @@ enum class FindingKind : int {
 constexpr int kFindingKinds = static_cast<int>(FindingKind::Count);
 
 enum class NoteKind : int {
+    Coarse,          // the sampling step could hide a pulse the data sheet allows
+    MidStream,       // traffic before any reset: the controller was already running
+    StartInsideByte, // the capture starts inside a transfer: its first byte is cut
     GlassNoPicture,  // a display state that the chosen glass shows no picture in
     Count
 };
 constexpr int kNoteKinds = static_cast<int>(NoteKind::Count);
 
+// Why a rule was not judged.
+enum class NotJudgedWhy : std::uint8_t {
+    None,
+    Sampling,       // the interval lies within a sampling step of its limit
+    CoarseCapture,  // a pulse the data sheet allows could hide between samples
+    SupplyUnknown,  // the supply came on before the capture (or it has no VDD)
+};
 // Findings about bytes count bytes (a run of data counts each byte); the
 // others count cases.
 bool countsBytes(FindingKind kind);
@@ -59,16 +73,30 @@ public:
 
     // `count` cases (bytes, for the kinds that count bytes) at `fs`.
     void add(FindingKind kind, std::uint64_t fs, const std::string& detail, std::uint64_t count = 1) {
+        const NotJudgedWhy why = blind_[static_cast<int>(kind)];
+        if (why != NotJudgedWhy::None) {
+            undecided(kind, why);
+            return;
+        }
         keep(entries_[static_cast<int>(kind)], fs, detail, count);
     }
-    // The sampling step leaves it open whether this limit was kept.
-    void undecided(FindingKind kind) { ++undecided_[static_cast<int>(kind)]; }
+    // A case that cannot be judged (by default: the sampling step leaves it
+    // open whether this limit was kept).
+    void undecided(FindingKind kind, NotJudgedWhy why = NotJudgedWhy::Sampling) {
+        const int k = static_cast<int>(kind);
+        ++undecided_[k];
+        if (why_[k] == NotJudgedWhy::None || why != NotJudgedWhy::Sampling) why_[k] = why;
+    }
+    // From now on cases of `kind` are not judged, for `why`: add() counts
+    // them as undecided.
+    void blind(FindingKind kind, NotJudgedWhy why) { blind_[static_cast<int>(kind)] = why; }
     void note(NoteKind kind, std::uint64_t fs, const std::string& detail) {
         keep(notes_[static_cast<int>(kind)], fs, detail, 1);
     }
 
     const Entry& entry(FindingKind kind) const { return entries_[static_cast<int>(kind)]; }
     std::uint64_t undecidedCount(FindingKind kind) const { return undecided_[static_cast<int>(kind)]; }
+    NotJudgedWhy undecidedWhy(FindingKind kind) const { return why_[static_cast<int>(kind)]; }
     const Entry& noteEntry(NoteKind kind) const { return notes_[static_cast<int>(kind)]; }
     // Findings only: what --strict fails on.
     std::uint64_t total() const;
@@ -100,6 +128,8 @@ private:
 
     std::array<Entry, kFindingKinds> entries_{};
     std::array<std::uint64_t, kFindingKinds> undecided_{};
+    std::array<NotJudgedWhy, kFindingKinds> why_{};
+    std::array<NotJudgedWhy, kFindingKinds> blind_{};
     std::array<Entry, kNoteKinds> notes_{};
 };
 

@@ -54,8 +54,10 @@ bool parseDuration(const std::string& text, std::uint64_t& fs) {
         }
         if (!found) return false;
     }
+    // Up to the clock's end, 2^64 fs (about 5.1 hours), as far as a capture
+    // reaches.
     const double result = value * static_cast<double>(scale);
-    if (result >= 9.2e18) return false;
+    if (result + 0.5 >= 18446744073709551616.0) return false;
     fs = static_cast<std::uint64_t>(result + 0.5);
     return true;
 }

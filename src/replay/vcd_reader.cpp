@@ -48,6 +48,10 @@ char levelOf(char c) {
 }  // namespace
 
 bool FdSource::read(char* into, std::size_t n, std::size_t& got) {
+    if (stopped()) {
+        got = 0;
+        return true;
+    }
     if (heldPos_ < held_.size()) {
         got = std::min(n, held_.size() - heldPos_);
         std::memcpy(into, held_.data() + heldPos_, got);
@@ -65,6 +69,10 @@ bool FdSource::read(char* into, std::size_t n, std::size_t& got) {
             return true;
         }
         if (errno != EINTR) return false;
+        if (stopped()) {
+            got = 0;
+            return true;
+        }
     }
 }
 

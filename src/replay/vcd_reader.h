@@ -8,6 +8,7 @@
 // A watched vector reports its lowest bit; reals are skipped.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -43,8 +44,14 @@ public:
     FdSource(int fd, std::string held, std::function<void()> beforeWait = {})
         : fd_(fd), held_(std::move(held)), beforeWait_(std::move(beforeWait)) {}
     bool read(char* into, std::size_t n, std::size_t& got) override;
+    // A signal handler sets `*flag`: the source then ends as if the file
+    // did (a read that the signal interrupts included).
+    void stopWhen(const volatile std::sig_atomic_t* flag) { stop_ = flag; }
 
 private:
+    bool stopped() const { return stop_ != nullptr && *stop_ != 0; }
+
+    const volatile std::sig_atomic_t* stop_ = nullptr;
     int fd_;
     std::string held_;
     std::size_t heldPos_ = 0;

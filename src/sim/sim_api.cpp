@@ -81,6 +81,12 @@ void vx_sim_lines(vx_sim* sim, uint64_t t_ns, unsigned lines) {
     guarded(sim, [&] { sim->module.lines(t_ns, lines); });
 }
 
+void vx_sim_drive(vx_sim* sim, uint64_t t_ns, unsigned driven) {
+    guarded(sim, [&] { sim->module.drive(t_ns, driven); });
+}
+
+unsigned vx_sim_driven(const vx_sim* sim) { return sim->module.driven(); }
+
 uint64_t vx_sim_bytes(vx_sim* sim, uint64_t t_ns, int dc, const uint8_t* data, size_t n, uint32_t sclk_hz) {
     if (data == nullptr && n != 0) {
         sim->module.setError("vx_sim_bytes: no data");

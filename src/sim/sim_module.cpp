@@ -52,6 +52,14 @@ std::uint64_t SimModule::badTime(std::uint64_t ns) {
     return ns;
 }
 
+void SimModule::drive(std::uint64_t ns, unsigned lines) {
+    if (ns < now_ || ns > kMaxNs) ns = badTime(ns);
+    now_ = ns;
+    driven_ = static_cast<std::uint8_t>(lines & pin::kModuleLines);
+    undrivenHigh_ = static_cast<std::uint8_t>(~driven_ & (pin::RES | pin::SCE));
+    pass(ns);
+}
+
 std::uint64_t SimModule::bytes(std::uint64_t ns, bool dc, const std::uint8_t* data, std::size_t n,
                                std::uint32_t hz) {
     if (hz == 0) hz = 4000000;
@@ -158,7 +166,7 @@ void SimModule::recordChange(std::uint64_t ns, std::uint8_t levels) {
 void SimModule::record(bool on) {
     trace_.clear();
     recording_ = on;
-    recordStart_ = levels_;
+    recordStart_ = seen_;
     recordStartNs_ = traceNs_ = now_;
 }
 

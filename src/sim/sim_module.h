@@ -41,10 +41,12 @@ public:
         if (v == levels_) return;
         levels_ = v;
         ++changes_;
-        if (recording_) [[unlikely]]
-            recordChange(ns, v);
-        replay_.linesAt(ns * kFsPerNs, v);
+        pass(ns);
     }
+    // The lines the firmware drives from `ns` on (all at the start). The
+    // others are not low: RES and SCE read inactive (high), the rest low.
+    void drive(std::uint64_t ns, unsigned lines);
+    std::uint8_t driven() const { return driven_; }
     // A mode-0 bus transfer; returns when the next one may start.
     std::uint64_t bytes(std::uint64_t ns, bool dc, const std::uint8_t* data, std::size_t n, std::uint32_t hz);
 
@@ -73,6 +75,15 @@ public:
 
 private:
     void logged(std::uint64_t fs, const std::string& text) override;
+    // The levels the module's pins carry, handed on when they changed.
+    void pass(std::uint64_t ns) {
+        const auto seen = static_cast<std::uint8_t>((levels_ & driven_) | undrivenHigh_);
+        if (seen == seen_) return;
+        seen_ = seen;
+        if (recording_) [[unlikely]]
+            recordChange(ns, seen);
+        replay_.linesAt(ns * kFsPerNs, seen);
+    }
     std::uint64_t badTime(std::uint64_t ns);
     void recordChange(std::uint64_t ns, std::uint8_t levels);
     void settle() const;
@@ -86,6 +97,9 @@ private:
     std::uint64_t now_ = 0;
     std::uint64_t changes_ = 0;
     std::uint8_t levels_ = 0;
+    std::uint8_t driven_ = pin::kModuleLines;
+    std::uint8_t undrivenHigh_ = 0;  // RES and SCE where not driven
+    std::uint8_t seen_ = 0;          // the levels at the module's pins
     bool recording_ = false;
     std::uint8_t recordStart_ = 0;  // levels when recording began
     std::uint64_t recordStartNs_ = 0;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ std::vector<std::string> sigrokCommands(const std::string& vcd, const std::strin
     }
     const std::string cmd = std::string("SIGROKDECODE_DIR='") + VITROLUX_DECODER_DIR + "' sigrok-cli -i '" + path +
                             "' -I vcd -P pcd8544:sclk=SCLK:sdin=SDIN:sce=SCE:dc=DC" +
-                            (withRes ? ":res=RES" : "") + " -A pcd8544=" + row + " 2>&1";
+                            (withRes ? ":res=RES:vdd=VDD" : "") + " -A pcd8544=" + row + " 2>&1";
     std::vector<std::string> texts;
     const std::string out = commandOutput(cmd);
     std::size_t at = 0;
@@ -166,6 +167,93 @@ TEST(SigrokDecoderWarnings, ClockFasterThanTheDataSheetAllowsIsMarkedAsReplayFin
             sigrokCommands(fw.vcd(), "clock" + std::to_string(halfNs), true, "warnings");
         EXPECT_EQ(std::count(marks.begin(), marks.end(), warning) != 0, tooFast) << halfNs;
     }
+}
+
+// The same 4 MHz rule as the replay's, to the sample: a cycle of 249 ns at
+// 1 ns steps breaks it, 250 ns keeps it.
+TEST(SigrokDecoderWarnings, ClockLimitAgreesWithTheReplayToOneSample) {
+    if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed (bash tools/setup.sh test installs it)";
+    const std::string warning = findingTitle(FindingKind::ClockFast);
+    for (const std::uint64_t cycle : {248u, 249u, 250u, 251u}) {
+        FirmwareStyle s = fast(false, false);
+        s.highNs = 125;
+        s.lowNs = cycle - 125;
+        s.sdinLeadNs = 100;
+        FirmwareCapture fw(s);
+        fw.powerUp();
+        fw.commands({0x21, 0xC8, 0x20, 0x0C});
+        fw.end(100000);
+        const Replayed r = replayText(fw.vcd());
+        const bool tooFast = cycle < 250;
+        EXPECT_EQ(r.findings.entry(FindingKind::ClockFast).count != 0, tooFast) << cycle;
+        const std::vector<std::string> marks =
+            sigrokCommands(fw.vcd(), "cycle" + std::to_string(cycle), true, "warnings");
+        EXPECT_EQ(std::count(marks.begin(), marks.end(), warning) != 0, tooFast) << cycle;
+    }
+}
+
+// A board that ties SCE low: the decoder runs without it, as replay does
+// with --map SCE=low.
+TEST(SigrokDecoderChannels, ChipSelectIsOptional) {
+    if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed (bash tools/setup.sh test installs it)";
+    FirmwareStyle s = fast(false, false);
+    FirmwareCapture fw(s);
+    fw.powerUp();
+    fw.commands({0x21, 0xC8, 0x13, 0x20, 0x0C, 0x80 | 5, 0x42});
+    fw.end(100000);
+    const std::string path = testing::testPath("tied.vcd");
+    std::ofstream(path, std::ios::binary) << fw.vcd();
+    const std::string out = run(std::string("SIGROKDECODE_DIR='") + VITROLUX_DECODER_DIR + "' sigrok-cli -i '" + path +
+                                "' -I vcd -P pcd8544:sclk=SCLK:sdin=SDIN:dc=DC:res=RES:vdd=VDD -A pcd8544=commands 2>&1");
+    std::string expected = "pcd8544-1: Reset\n";  // the commands row marks the reset too
+    for (const std::string& line : logCommands(fw.vcd())) expected += "pcd8544-1: " + line + "\n";
+    EXPECT_EQ(out, expected);
+}
+
+// -B pcd8544=frames: each frame as a binary PBM, the picture's pixels as
+// the data sheet lays the RAM out (bank y / 8, bit y % 8).
+TEST(SigrokDecoderFrames, EachFrameIsAPbmOfThePicture) {
+    if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed (bash tools/setup.sh test installs it)";
+    FirmwareCapture fw(fast(false, false));
+    fw.powerUp();
+    fw.commands({0x21, 0xC8, 0x13, 0x20, 0x0C, 0x80, 0x40});
+    std::vector<std::uint8_t> ram(504);
+    for (int i = 0; i < 504; ++i) ram[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7 + (i >> 3));
+    for (std::uint8_t b : ram) fw.data(b);
+    fw.end(3000000);  // the pause that ends the frame
+    // A last change, so that the capture lasts past the pause.
+    fw.set(kSdin, 0);
+    fw.wait(100);
+    fw.set(kSdin, 1);
+    std::string vcd = fw.vcd();
+    vcd.erase(vcd.rfind('#'));  // the fixture's closing vector, which sigrok's reader refuses
+    const std::string path = testing::testPath("frames.vcd");
+    std::ofstream(path, std::ios::binary) << vcd;
+    // Binary output, read whole (NUL bytes included).
+    std::string out;
+    {
+        const std::string cmd = std::string("SIGROKDECODE_DIR='") + VITROLUX_DECODER_DIR + "' sigrok-cli -i '" + path +
+                                "' -I vcd -P pcd8544:sclk=SCLK:sdin=SDIN:sce=SCE:dc=DC:res=RES:vdd=VDD -B pcd8544=frames";
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+        ASSERT_TRUE(pipe != nullptr);
+        std::array<char, 4096> buffer{};
+        std::size_t n = 0;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) out.append(buffer.data(), n);
+    }
+    const std::string header = "P4\n84 48\n";
+    const std::size_t size = header.size() + 48 * 11;
+    ASSERT_GE(out.size(), size) << out;
+    ASSERT_EQ(out.size() % size, 0u) << out.size();
+    const std::string last = out.substr(out.size() - size);
+    ASSERT_EQ(last.substr(0, header.size()), header);
+    int wrong = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 84; ++x) {
+            const bool dark = (ram[static_cast<std::size_t>((y / 8) * 84 + x)] >> (y % 8)) & 1;
+            const auto row = static_cast<unsigned char>(last[header.size() + static_cast<std::size_t>(y * 11 + x / 8)]);
+            wrong += (((row >> (7 - x % 8)) & 1) != 0) != dark;
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Captures, SigrokDecoder, ::testing::ValuesIn(kTraffic),

@@ -64,7 +64,10 @@ TEST_P(ForeignFirmware, ReplaysToTheRamAndRegistersItMeant) {
     EXPECT_EQ(displayMode(regs), DisplayMode::Inverse);
     EXPECT_EQ(r.counts.data, 504u);
     EXPECT_EQ(r.counts.commands, 8u);
-    EXPECT_EQ(r.counts.resets, 1u) << (hasRes ? "the capture's reset" : "the assumed reset");
+    // Without RES or VDD the capture may begin anywhere: the controller is
+    // taken as running, with no reset assumed.
+    const bool hasVdd = !c.style.names[kVdd].empty() || c.map.find("VDD=") != std::string::npos;
+    EXPECT_EQ(r.counts.resets, hasRes || hasVdd ? 1u : 0u) << (hasRes ? "the capture's reset" : "the assumed reset");
     EXPECT_EQ(r.findings.total(), 0u) << r.findings.report(1);
     ASSERT_FALSE(r.frames.empty());
     EXPECT_EQ(r.frames.back().ram, expectedRam());
@@ -145,12 +148,13 @@ TEST(ReplayLog, SpeaksAsTheModuleWindowsLogFoldingWholeFrames) {
     const std::vector<std::string> expected = {
         "Supply on (registers and RAM undefined until a reset)",
         "Reset",
-        "Function set: PD 0, V 0, H 1",
-        "Vop 72 (VLCD 7.38 V)",
-        "Function set: PD 0, V 0, H 0",
-        "Display normal",
+        // Each command with its byte, for a diff against the firmware.
+        "0x21 Function set: PD 0, V 0, H 1",
+        "0xC8 Vop 72 (VLCD 7.38 V)",
+        "0x20 Function set: PD 0, V 0, H 0",
+        "0x0C Display normal",
         "Frame: 504 data bytes",  // as the log words it, after these
-        "Bias system 4 (1/7) — warning: an extended-set command sent with H = 0: ignored",
+        "0x14 Bias system 4 (1/7) — warning: an extended-set command sent with H = 0: ignored",
         // Bias 0 at Vop 72, judged once the traffic pauses: a note of the
         // glass, in its place in time.
         "note: glass: Vop 72 at bias 0 (1/11) shows no picture on the vitrolux glass",

@@ -70,7 +70,7 @@ TEST(ReplayStream, FifoIsDecodedAsItArrivesWhileTheWriterPauses) {
             // get there.
             std::unique_lock<std::mutex> lock(log.m);
             seenBeforeRest = log.changed.wait_for(lock, std::chrono::seconds(20),
-                                                  [&] { return log.has("Display normal") && waits > 0; });
+                                                  [&] { return log.has("0x0C Display normal") && waits > 0; });
             EXPECT_FALSE(log.has("84 data bytes")) << "the run is not over yet";
         }
         const std::size_t rest = vcd.size() - cut;

@@ -103,8 +103,8 @@ static void test_frame_and_state(void) {
     CHECK(lines >= 5);
     CHECK_TEXT(text, "0.000000000 s  Supply on");
     CHECK_TEXT(text, "Reset\n");
-    CHECK_TEXT(text, "s  Vop 72 (VLCD 7.38 V)\n");
-    CHECK_TEXT(text, "s  Display normal\n");
+    CHECK_TEXT(text, "s  0xC8 Vop 72 (VLCD 7.38 V)\n");
+    CHECK_TEXT(text, "s  0x0C Display normal\n");
     CHECK_TEXT(text, "504 data bytes");
     CHECK(strcmp(vx_sim_error(sim), "") == 0);
     vx_sim_free(sim);
@@ -171,14 +171,16 @@ static void test_findings(void) {
     static const struct {
         const char *name;
         const char *finding;
+        size_t count;
     } kCases[] = {
-        {"clock 5 MHz", "finding: SCLK faster than 4 MHz (cycle under 250 ns): first at "},
-        {"no reset", "finding: data or commands before the first reset after supply-on"},
-        {"late reset", "finding: reset later than 30 ms after supply-on (tVHRL): first at 0.030000000 s"},
-        {"cut byte", "finding: byte cut short: first at "},
-        {"X 100", "finding: address out of the RAM (X > 83 or Y > 5)"},
-        {"short reset", "finding: reset pulse shorter than 100 ns (tWL(RES)): first at 0.000001050 s (measured 50 ns)"},
-        {"H=1 command", "finding: command of the other instruction set"},
+        {"clock 5 MHz", "finding: SCLK faster than 4 MHz (cycle under 250 ns): first at ", 1},
+        /* the bytes, then the missing reset itself */
+        {"no reset", "finding: data or commands before the first reset after supply-on", 2},
+        {"late reset", "finding: reset later than 30 ms after supply-on (tVHRL): first at 0.030000000 s", 1},
+        {"cut byte", "finding: byte cut short: first at ", 1},
+        {"X 100", "finding: address out of the RAM (X > 83 or Y > 5)", 1},
+        {"short reset", "finding: reset pulse shorter than 100 ns (tWL(RES)): first at 0.000001050 s (measured 50 ns)", 1},
+        {"H=1 command", "finding: command of the other instruction set", 1},
     };
     for (size_t i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {
         vx_sim *sim = vx_sim_new();
@@ -194,7 +196,8 @@ static void test_findings(void) {
             break;
         case 2:
             vx_sim_lines(sim, 0, VX_VDD | VX_RES | VX_SCE);
-            vx_sim_lines(sim, 40000000, VX_VDD | VX_RES | VX_SCE); /* time passes */
+            vx_sim_lines(sim, 40000000, VX_VDD | VX_SCE); /* the reset, 40 ms on */
+            vx_sim_lines(sim, 40001000, VX_VDD | VX_RES | VX_SCE);
             break;
         case 3:
             t = power_on(sim, 0);
@@ -226,13 +229,66 @@ static void test_findings(void) {
             break;
         }
         const size_t n = vx_sim_findings(sim, text, sizeof text);
-        if (n != 1 || strncmp(text, kCases[i].finding, strlen(kCases[i].finding)) != 0) {
+        if (n != kCases[i].count || strncmp(text, kCases[i].finding, strlen(kCases[i].finding)) != 0) {
             fprintf(stderr, "findings case \"%s\": %zu findings, want \"%s\":\n%s\n", kCases[i].name, n,
                     kCases[i].finding, text);
             ++failures;
         }
         vx_sim_free(sim);
     }
+}
+
+/* A line the firmware does not drive yet is not low: a RES pin still an
+ * input at supply-on gives no reset; made an output low, it does. */
+static void test_driven_lines(void) {
+    const unsigned all = VX_SCLK | VX_SDIN | VX_RES | VX_SCE | VX_DC | VX_VDD;
+    vx_sim *sim = vx_sim_new();
+    CHECK(vx_sim_driven(sim) == all);
+    vx_sim_drive(sim, 0, all & ~(unsigned)VX_RES);
+    vx_sim_lines(sim, 0, VX_VDD | VX_SCE); /* RES given low, but not driven */
+    vx_sim_bytes(sim, 1000, 0, kInit, sizeof kInit, 4000000);
+    CHECK(vx_sim_findings(sim, text, sizeof text) == 2);
+    CHECK_TEXT(text, "finding: data or commands before the first reset after supply-on");
+    CHECK_TEXT(text, "finding: no reset after supply-on: first at 0.000000000 s");
+    vx_counts counts;
+    vx_sim_counts(sim, &counts);
+    CHECK(counts.resets == 0);
+    vx_sim_free(sim);
+
+    /* The pin made an output at 1 us: low (its latch) until 2 us. */
+    sim = vx_sim_new();
+    vx_sim_drive(sim, 0, all & ~(unsigned)VX_RES);
+    vx_sim_lines(sim, 0, VX_VDD | VX_SCE);
+    vx_sim_drive(sim, 1000, all);
+    vx_sim_lines(sim, 2000, VX_VDD | VX_SCE | VX_RES);
+    vx_sim_bytes(sim, 3000, 0, kInit, sizeof kInit, 4000000);
+    CHECK(vx_sim_findings(sim, text, sizeof text) == 0);
+    vx_sim_counts(sim, &counts);
+    CHECK(counts.resets == 1);
+    vx_sim_free(sim);
+
+    /* RES low at supply-on and released in the same nanosecond is no
+     * reset pulse of 100 ns. */
+    sim = vx_sim_new();
+    vx_sim_lines(sim, 0, VX_VDD | VX_SCE);
+    vx_sim_lines(sim, 0, VX_VDD | VX_SCE | VX_RES);
+    vx_sim_bytes(sim, 1000, 0, kInit, sizeof kInit, 4000000);
+    CHECK(vx_sim_findings(sim, text, sizeof text) == 1);
+    CHECK_TEXT(text, "finding: reset pulse shorter than 100 ns (tWL(RES)): first at 0.000000000 s (measured 0 fs)");
+    vx_sim_free(sim);
+}
+
+/* The log keeps the newest 2,000 lines and says how many went before. */
+static void test_log_cap(void) {
+    static uint8_t commands[2100];
+    for (unsigned i = 0; i < sizeof commands; ++i) commands[i] = (uint8_t)(0x80 | (i % 84));
+    vx_sim *sim = vx_sim_new();
+    vx_sim_bytes(sim, power_on(sim, 0), 0, commands, sizeof commands, 4000000);
+    /* supply, reset, the six init commands, then 2,100 Set X */
+    CHECK(vx_sim_log(sim, text, sizeof text) == 2001);
+    CHECK(strncmp(text, "(108 older lines dropped)\n", 26) == 0);
+    CHECK_TEXT(text, "0x80 Set X 0\n");
+    vx_sim_free(sim);
 }
 
 /* A Vop at which the glass shows nothing is a note, not a finding. */
@@ -419,6 +475,8 @@ int main(void) {
     test_frame_and_state();
     test_lines_and_modes();
     test_findings();
+    test_driven_lines();
+    test_log_cap();
     test_notes();
     test_text_sizes();
     test_files_and_errors();

@@ -30,20 +30,29 @@ struct FirmwareStyle {
     bool mode3 = false;              // clock idles high
     bool csPerByte = false;          // SCE raised after each byte
     std::uint64_t sampleNs = 0;      // 0: exact time stamps in ns; else sampled
+    std::uint64_t samplePs = 0;      // sampled at a period in ps (24 MHz: 41667), time stamps in ps
+    std::uint64_t startNs = 0;       // the analyser starts here: what came before is not in the capture
 };
 
 class FirmwareCapture {
 public:
+    // The analyser starts 1 us before the firmware: the capture opens with
+    // every line low, the supply's rise inside it.
     explicit FirmwareCapture(FirmwareStyle style = {}) : s_(style) {
         if (s_.mode3) lines_[kSclk] = 1;
         mark();
+        now_ = kLeadNs;
     }
+    static constexpr std::uint64_t kLeadNs = 1000;
 
     void set(FwLine line, int level) {
         lines_[line] = level;
         mark();
     }
     void wait(std::uint64_t ns) { now_ += ns; }
+    std::uint64_t now() const { return now_; }
+    // The analyser starts at `ns`: what came before is not in the capture.
+    void startAt(std::uint64_t ns) { s_.startNs = ns; }
 
     // Supply with RES low, RES high after 1 ms: a clean start.
     void powerUp() {
@@ -131,7 +140,10 @@ public:
 
     std::string vcd() const {
         std::string out = "$date today $end\n";
-        if (s_.sampleNs != 0)
+        if (s_.samplePs != 0)
+            out += "$comment\n  Acquisition with 8/8 channels at " + std::to_string(1000000000 / s_.samplePs) +
+                   " kHz\n$end\n$timescale 1 ps $end\n";
+        else if (s_.sampleNs != 0)
             out += "$comment\n  Acquisition with 8/8 channels at " + std::to_string(1000000 / s_.sampleNs) +
                    " kHz\n$end\n$timescale 1 ns $end\n";
         else
@@ -169,17 +181,23 @@ public:
             lastT = t;
         };
         bool any = false;
-        for (const auto& [t, lv] : states_) {
+        const std::uint64_t unit = s_.samplePs != 0 ? 1000 : 1;  // time stamps per ns
+        const std::uint64_t step = s_.samplePs != 0 ? s_.samplePs : s_.sampleNs;
+        for (std::size_t k = 0; k < states_.size(); ++k) {
+            const auto& [t, lv] = states_[k];
+            // Before the analyser starts only the last levels count, at its start.
+            if (t < s_.startNs && k + 1 < states_.size() && states_[k + 1].first <= s_.startNs) continue;
+            const std::uint64_t ts = std::max(t, s_.startNs) * unit;
             // Sampled: a change shows at the first sample at or after it,
             // and only the level at that sample is seen.
-            const std::uint64_t at = s_.sampleNs == 0 ? t : (t + s_.sampleNs - 1) / s_.sampleNs * s_.sampleNs;
+            const std::uint64_t at = step == 0 ? ts : (ts + step - 1) / step * step;
             if (any && at != pendingT) flush(pendingT, pending);
             pending = lv;
             pendingT = at;
             any = true;
         }
         if (any) flush(pendingT, pending);
-        out += "#" + std::to_string(now_) + "\nb101 ((\n";
+        out += "#" + std::to_string(now_ * unit) + "\nb101 ((\n";
         return out;
     }
 

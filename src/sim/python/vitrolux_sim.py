@@ -89,6 +89,8 @@ def _declare(name, restype, *argtypes):
 _new = _declare("vx_sim_new", _P)
 _free = _declare("vx_sim_free", None, _P)
 _lines = _declare("vx_sim_lines", None, _P, _U64, ctypes.c_uint)
+_drive = _declare("vx_sim_drive", None, _P, _U64, ctypes.c_uint)
+_driven = _declare("vx_sim_driven", ctypes.c_uint, _P)
 _bytes = _declare("vx_sim_bytes", _U64, _P, _U64, ctypes.c_int, _BUF, _SIZE, ctypes.c_uint32)
 _time = _declare("vx_sim_time", _U64, _P)
 _levels = _declare("vx_sim_levels", ctypes.c_uint, _P)
@@ -142,6 +144,15 @@ class Sim:
     def lines(self, t_ns, lines):
         """All six levels (SCLK | SDIN | ...) from t_ns on."""
         _lines(self._sim(), t_ns, lines)
+
+    def drive(self, t_ns, driven):
+        """The lines the firmware drives from t_ns on; the others read inactive
+        (RES and SCE high, the rest low)."""
+        _drive(self._sim(), t_ns, driven)
+
+    @property
+    def driven(self):
+        return _driven(self._sim())
 
     def bytes(self, t_ns, dc, data, sclk_hz=4_000_000):
         """A mode-0 transfer with SCE low around it; returns when the next may start."""

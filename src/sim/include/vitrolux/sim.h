@@ -95,6 +95,19 @@ VX_SIM_API void vx_sim_free(vx_sim *sim);
  * pass (a reset due 30 ms after the supply, for example). */
 VX_SIM_API void vx_sim_lines(vx_sim *sim, uint64_t t_ns, unsigned lines);
 
+/* Which lines the firmware drives from t_ns on (VX_* bits); all of them
+ * from the start, so a caller that never asks drives every line. A line not
+ * driven is not low, whatever vx_sim_lines gave for it: RES and SCE read
+ * high (inactive: no reset, chip not enabled), SCLK, SDIN, D/C and VDD low.
+ * A board pin that is still an input is such a line, so a RES pin not yet
+ * made an output at supply-on gives no reset: the module's registers stay
+ * undefined, and unless RES then goes low it is a finding ("no reset after
+ * supply-on"). vx_sim_levels keeps returning the levels given; what the
+ * module sees is what vx_sim_write_vcd records. */
+VX_SIM_API void vx_sim_drive(vx_sim *sim, uint64_t t_ns, unsigned driven);
+/* The lines driven now. */
+VX_SIM_API unsigned vx_sim_driven(const vx_sim *sim);
+
 /* A bus transfer from t_ns: SCE low with D/C = dc, n bytes most
  * significant bit first at sclk_hz (mode 0: data set while SCLK is low,
  * sampled on its rising edge), then SCLK low and SCE high again. VDD and

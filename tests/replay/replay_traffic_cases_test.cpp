@@ -1,0 +1,261 @@
+// The judgement of a firmware must not depend on how its traffic was
+// captured. Each firmware below, clean or faulty, sends a picture set pixel
+// by pixel; each is replayed under the capture conditions people have
+// (exact time stamps, 24 MHz, 1 MHz, four channels, no VDD, an analyser
+// started mid-stream, SCE tied to ground), and each pair must give exactly
+// the findings its row lists: none that the firmware did not cause, and the
+// fault wherever the capture can show it. What a capture cannot decide is
+// "not judged", and said.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "firmware_capture.h"
+#include "pcd8544/glass_picture.h"
+
+namespace vitrolux::testing {
+namespace {
+
+// The picture: a frame around the glass and a diagonal, pixel by pixel.
+std::vector<std::pair<int, int>> picturePixels() {
+    std::vector<std::pair<int, int>> px;
+    for (int x = 0; x < 84; ++x) px.push_back({x, 0}), px.push_back({x, 47});
+    for (int y = 1; y < 47; ++y) px.push_back({0, y}), px.push_back({83, y});
+    for (int i = 2; i < 46; ++i) px.push_back({i + 18, i});
+    return px;
+}
+
+// The display RAM for those pixels as the data sheet lays it out: bank
+// y / 8, column x, bit y % 8 (bit 0 on top).
+std::vector<std::uint8_t> ramFor(const std::vector<std::pair<int, int>>& px) {
+    std::vector<std::uint8_t> ram(504, 0);
+    for (const auto& [x, y] : px) ram[static_cast<std::size_t>((y / 8) * 84 + x)] |= static_cast<std::uint8_t>(1u << (y % 8));
+    return ram;
+}
+
+const std::vector<std::uint8_t> kInit = {0x21, 0x80 | 72, 0x06, 0x13, 0x20, 0x0C};
+
+// Where the firmware's RES goes.
+enum class Reset { Pulse, None, TooShort, HeldLow };
+
+struct Firmware {
+    Reset reset = Reset::Pulse;
+    bool deadClock = false;  // SCE toggles per byte, SCLK never moves
+    bool noEnable = false;   // SCLK runs, SCE stays high
+};
+
+enum Fw { kClean, kResetDeleted, kResetTooShort, kResOnWrongPin, kDeadClock, kNoChipEnable };
+const Firmware kFirmware[] = {
+    {},
+    {Reset::None},
+    {Reset::TooShort},
+    {Reset::HeldLow},
+    {Reset::Pulse, true},
+    {Reset::Pulse, false, true},
+};
+const char* const kFirmwareNames[] = {"Clean", "ResetDeleted", "ResetTooShort", "ResOnWrongPin", "DeadClock", "NoChipEnable"};
+
+// Runs the firmware; returns the time at which its picture starts.
+std::uint64_t runFirmware(const Firmware& f, FirmwareCapture& fw) {
+    fw.set(kSce, 1);
+    if (f.reset == Reset::None) fw.set(kRes, 1);  // high before the supply: no reset
+    fw.set(kVdd, 1);
+    if (f.reset == Reset::TooShort) {
+        fw.wait(20);  // low at supply-on, released 20 ns later
+        fw.set(kRes, 1);
+    }
+    fw.wait(1000000);
+    if (f.reset == Reset::Pulse) fw.set(kRes, 1);  // HeldLow: never
+    fw.wait(1000);
+    const auto byte = [&](std::uint8_t b, int dc) {
+        if (f.deadClock) {
+            fw.set(kDc, dc);
+            fw.set(kSce, 0);
+            fw.wait(8000);
+            fw.set(kSce, 1);
+            fw.wait(1000);
+        } else if (f.noEnable) {
+            fw.set(kDc, dc);
+            for (int i = 7; i >= 0; --i) {
+                fw.set(kSdin, (b >> i) & 1);
+                fw.wait(500);
+                fw.set(kSclk, 1);
+                fw.wait(500);
+                fw.set(kSclk, 0);
+            }
+            fw.wait(1000);
+        } else {
+            fw.send(b, dc);
+        }
+    };
+    for (std::uint8_t b : kInit) byte(b, 0);
+    const std::uint64_t pictureNs = fw.now();
+    byte(0x80, 0);
+    byte(0x40, 0);
+    for (std::uint8_t b : ramFor(picturePixels())) byte(b, 1);
+    fw.end();
+    return pictureNs;
+}
+
+enum Cond { kExact, k24MHz, k1MHz, kFourChannels, kNoVdd, kMidStream, kSceTied };
+const char* const kCondNames[] = {"Exact", "Rate24MHz", "Rate1MHz", "FourChannels", "NoVdd", "MidStream", "SceTied"};
+
+struct Capture {
+    std::string vcd;
+    std::string map;
+};
+
+Capture capture(Fw which, Cond c) {
+    FirmwareStyle style;
+    style.csPerByte = true;  // SCE rises after each byte, as most drivers do
+    switch (c) {
+    case k24MHz: style.samplePs = 41667; break;
+    case k1MHz: style.sampleNs = 1000; break;
+    case kFourChannels: style.names[kRes] = "", style.names[kVdd] = ""; break;
+    case kNoVdd: style.names[kVdd] = ""; break;
+    case kSceTied: style.names[kSce] = ""; break;
+    default: break;
+    }
+    FirmwareCapture fw(style);
+    const std::uint64_t pictureNs = runFirmware(kFirmware[which], fw);
+    // Mid-stream: the analyser starts after two clock edges of the
+    // picture's first command.
+    if (c == kMidStream) fw.startAt(pictureNs + 2300);
+    return {fw.vcd(), c == kSceTied ? "SCE=low" : ""};
+}
+
+using F = FindingKind;
+using N = NoteKind;
+
+struct TrafficCase {
+    Fw fw;
+    Cond cond;
+    std::set<F> findings;    // exactly these
+    std::set<F> notJudged;   // at least these
+    std::set<N> notes;       // exactly these
+};
+
+// Every firmware under every condition. Where a capture cannot show a
+// fault (no RES signal, a start after the reset) the row has no finding:
+// what the capture lacks is said in its header and its "not judged".
+const TrafficCase kCases[] = {
+    {kClean, kExact, {}, {}, {}},
+    {kClean, k24MHz, {}, {}, {}},
+    {kClean, k1MHz, {}, {F::ByteCut, F::NoBytes}, {N::Coarse}},
+    {kClean, kFourChannels, {}, {F::LateReset}, {N::MidStream}},
+    {kClean, kNoVdd, {}, {F::LateReset}, {}},
+    {kClean, kMidStream, {}, {F::LateReset, F::NoReset}, {N::MidStream, N::StartInsideByte}},
+    {kClean, kSceTied, {}, {}, {}},
+
+    {kResetDeleted, kExact, {F::NoReset, F::BeforeReset}, {}, {}},
+    {kResetDeleted, k24MHz, {F::NoReset, F::BeforeReset}, {}, {}},
+    // No byte whole at 1 MHz, so none before the reset either.
+    {kResetDeleted, k1MHz, {}, {F::NoReset, F::NoBytes}, {N::Coarse}},
+    {kResetDeleted, kFourChannels, {}, {F::LateReset}, {N::MidStream}},
+    {kResetDeleted, kNoVdd, {}, {F::LateReset}, {}},
+    {kResetDeleted, kMidStream, {}, {F::LateReset, F::NoReset}, {N::MidStream, N::StartInsideByte}},
+    {kResetDeleted, kSceTied, {F::NoReset, F::BeforeReset}, {}, {}},
+
+    {kResetTooShort, kExact, {F::ResetPulse}, {}, {}},
+    // One 41.7 ns sample of RES low: under 100 ns whatever the sampling hid.
+    {kResetTooShort, k24MHz, {F::ResetPulse}, {}, {}},
+    {kResetTooShort, k1MHz, {}, {F::ResetPulse}, {N::Coarse}},
+    {kResetTooShort, kFourChannels, {}, {F::LateReset}, {N::MidStream}},
+    {kResetTooShort, kNoVdd, {}, {F::LateReset}, {}},
+    {kResetTooShort, kMidStream, {}, {F::LateReset}, {N::MidStream, N::StartInsideByte}},
+    {kResetTooShort, kSceTied, {F::ResetPulse}, {}, {}},
+
+    {kResOnWrongPin, kExact, {F::ResetHeld, F::InReset}, {}, {}},
+    {kResOnWrongPin, k24MHz, {F::ResetHeld, F::InReset}, {}, {}},
+    {kResOnWrongPin, k1MHz, {F::ResetHeld, F::InReset}, {}, {N::Coarse}},
+    {kResOnWrongPin, kFourChannels, {}, {F::LateReset}, {N::MidStream}},
+    {kResOnWrongPin, kNoVdd, {F::InReset}, {F::LateReset, F::ResetHeld}, {}},
+    {kResOnWrongPin, kMidStream, {F::InReset}, {F::LateReset, F::ResetHeld}, {}},
+    {kResOnWrongPin, kSceTied, {F::ResetHeld, F::InReset}, {}, {}},
+
+    {kDeadClock, kExact, {F::NoBytes}, {}, {}},
+    {kDeadClock, k24MHz, {F::NoBytes}, {}, {}},
+    {kDeadClock, k1MHz, {F::NoBytes}, {}, {N::Coarse}},
+    {kDeadClock, kFourChannels, {F::NoBytes}, {F::LateReset}, {}},
+    {kDeadClock, kNoVdd, {F::NoBytes}, {F::LateReset}, {}},
+    {kDeadClock, kMidStream, {F::NoBytes}, {F::LateReset}, {}},
+    {kDeadClock, kSceTied, {F::NoBytes}, {}, {}},
+
+    {kNoChipEnable, kExact, {F::NoBytes}, {}, {}},
+    {kNoChipEnable, k24MHz, {F::NoBytes}, {}, {}},
+    {kNoChipEnable, k1MHz, {F::NoBytes}, {}, {N::Coarse}},
+    {kNoChipEnable, kFourChannels, {F::NoBytes}, {F::LateReset}, {}},
+    {kNoChipEnable, kNoVdd, {F::NoBytes}, {F::LateReset}, {}},
+    {kNoChipEnable, kMidStream, {F::NoBytes}, {F::LateReset}, {}},
+    // On a board that ties SCE low the chip enable the firmware forgot is
+    // not needed.
+    {kNoChipEnable, kSceTied, {}, {}, {}},
+};
+
+std::string caseName(const TrafficCase& c) { return std::string(kFirmwareNames[c.fw]) + "_" + kCondNames[c.cond]; }
+
+class TrafficCases : public ::testing::TestWithParam<TrafficCase> {};
+
+TEST_P(TrafficCases, GiveTheFindingsOfTheFirmwareAndNoneOfTheCapture) {
+    const TrafficCase& c = GetParam();
+    const Capture cap = capture(c.fw, c.cond);
+    const Replayed r = replayText(cap.vcd, cap.map);
+    ASSERT_EQ(r.error, "");
+    const std::string report = r.findings.report(1000000);
+    std::set<F> found, undecided;
+    for (int k = 0; k < kFindingKinds; ++k) {
+        if (r.findings.entry(static_cast<F>(k)).count != 0) found.insert(static_cast<F>(k));
+        if (r.findings.undecidedCount(static_cast<F>(k)) != 0) undecided.insert(static_cast<F>(k));
+    }
+    EXPECT_EQ(found, c.findings) << report;
+    EXPECT_TRUE(std::includes(undecided.begin(), undecided.end(), c.notJudged.begin(), c.notJudged.end())) << report;
+    std::set<N> notes;
+    for (int k = 0; k < kNoteKinds; ++k)
+        if (r.findings.noteEntry(static_cast<N>(k)).count != 0) notes.insert(static_cast<N>(k));
+    EXPECT_EQ(notes, c.notes) << report;
+    // A firmware that sent its picture right shows it, wherever the
+    // capture can carry it.
+    const bool sent = c.fw == kClean || (c.fw == kNoChipEnable && c.cond == kSceTied);
+    if (sent && c.cond != k1MHz) {
+        const RgbImage picture = drivenPicture(r.end);
+        const std::vector<std::uint8_t> ram = ramFor(picturePixels());
+        int wrong = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 84; ++x) {
+                const bool dark = (ram[static_cast<std::size_t>((y / 8) * 84 + x)] >> (y % 8)) & 1;
+                wrong += (picture.pixels[static_cast<std::size_t>(y * 84 + x)] == 0) != dark;
+            }
+        EXPECT_EQ(wrong, 0) << report;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FirmwareByCapture, TrafficCases, ::testing::ValuesIn(kCases),
+                         [](const auto& row) { return caseName(row.param); });
+
+// The byte counts that the findings give are those the firmware sent.
+TEST(TrafficCounts, BytesClockedInResetAreCountedOneByOne) {
+    const Capture cap = capture(kResOnWrongPin, kExact);
+    const Replayed r = replayText(cap.vcd);
+    EXPECT_EQ(r.findings.entry(F::InReset).count, kInit.size() + 2 + 504);
+    EXPECT_NE(r.findings.report(0).find("finding: 512 bytes while RES was low: ignored by the controller"),
+              std::string::npos)
+        << r.findings.report(0);
+    EXPECT_EQ(r.counts.commands + r.counts.data, 0u);
+}
+
+TEST(TrafficCounts, ADeadClockSaysWhichLineIsDead) {
+    const Replayed dead = replayText(capture(kDeadClock, kExact).vcd);
+    EXPECT_NE(dead.findings.entry(F::NoBytes).detail.find("SCE went low 512 times but SCLK never moved"),
+              std::string::npos)
+        << dead.findings.report(0);
+    const Replayed disabled = replayText(capture(kNoChipEnable, kExact).vcd);
+    EXPECT_NE(disabled.findings.entry(F::NoBytes).detail.find("SCLK rose 4096 times but SCE never went low"),
+              std::string::npos)
+        << disabled.findings.report(0);
+}
+
+}  // namespace
+}  // namespace vitrolux::testing
