@@ -56,10 +56,13 @@ void CaptureReplay::linesAt(std::uint64_t fs, std::uint8_t lines) {
     const bool listens = decoder_.listening() || (lines & (pin::VDD | pin::RES | pin::SCE)) == (pin::VDD | pin::RES);
     const std::uint8_t moved =
         (before ^ lines) & (listens ? pin::kModuleLines : pin::VDD | pin::RES | pin::SCE | pin::DC);
-    if (anyLines_ && moved != 0 && dirty_ && fs >= lastTraffic_ + settings_.gapFs)
+    // Times are differences, never sums: a capture may end within a gap of
+    // the clock's last femtosecond.
+    if (anyLines_ && moved != 0 && dirty_ && fs >= lastTraffic_ &&
+        fs - lastTraffic_ >= settings_.gapFs)
         showFrame(lastTraffic_ + settings_.gapFs);
     if (settings_.atFs && !at_ && fs > *settings_.atFs) at_ = snapshot(*settings_.atFs);
-    if (resetDue_ && fs > supplyOnFs_ + timing::kResetAfterSupply) {
+    if (resetDue_ && fs > supplyOnFs_ && fs - supplyOnFs_ > timing::kResetAfterSupply) {
         findings_.add(FindingKind::LateReset, supplyOnFs_ + timing::kResetAfterSupply,
                       "no reset within 30 ms of supply-on at " + formatTime(supplyOnFs_));
         resetDue_ = false;
@@ -76,12 +79,12 @@ void CaptureReplay::linesAt(std::uint64_t fs, std::uint8_t lines) {
 void CaptureReplay::finish(std::uint64_t fs) {
     if (fs < now_) fs = now_;
     now_ = fs;
-    if (resetDue_ && fs > supplyOnFs_ + timing::kResetAfterSupply) {
+    if (resetDue_ && fs > supplyOnFs_ && fs - supplyOnFs_ > timing::kResetAfterSupply) {
         findings_.add(FindingKind::LateReset, supplyOnFs_ + timing::kResetAfterSupply,
                       "no reset within 30 ms of supply-on at " + formatTime(supplyOnFs_));
         resetDue_ = false;
     }
-    if (dirty_) showFrame(std::min(fs, lastTraffic_ + settings_.gapFs));
+    if (dirty_) showFrame(fs - lastTraffic_ < settings_.gapFs ? fs : lastTraffic_ + settings_.gapFs);
     if (settings_.atFs && !at_) at_ = snapshot(*settings_.atFs);
     events_.flush();
     if (settings_.log) {
