@@ -15,7 +15,7 @@ call that the library reports as failed. Pictures come as 48 rows of 84
 values: a NumPy array when NumPy is installed, else a list of bytes rows;
 `image()` gives a PIL image (Pillow needed only for that). The library
 is looked for in $VITROLUX_SIM_LIBRARY, then in the prefix this file was
-installed into (PREFIX/share/vitrolux/python), then where the system's
+installed into (PREFIX/lib/python3*/{dist,site}-packages), then where the system's
 loader finds it (LD_LIBRARY_PATH, ldconfig).
 """
 
