@@ -59,6 +59,11 @@ std::uint64_t switchOn(vx_sim* sim) {
     return vx_sim_bytes(sim, 2000, 0, init, sizeof init, 4000000);
 }
 
+// The frame's times from `base` on, as a caller fills its array.
+void timesFrom(const Frame& frame, std::uint64_t base, std::vector<std::uint64_t>& times) {
+    for (std::size_t i = 0; i < times.size(); ++i) times[i] = base + frame.ns[i];
+}
+
 void rates(benchmark::State& state, std::size_t perFrame) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * perFrame));
     state.counters["ns/change"] = benchmark::Counter(static_cast<double>(state.iterations() * perFrame),
@@ -85,7 +90,7 @@ void BM_PlainStoreMany(benchmark::State& state) {
     PlainStore store;
     std::uint64_t base = 0;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < times.size(); ++i) times[i] = base + frame.ns[i];
+        timesFrom(frame, base, times);
         plainStoreMany(&store, times.data(), frame.levels.data(), times.size());
         base += frame.span;
     }
@@ -119,7 +124,7 @@ void BM_SimLinesMany(benchmark::State& state) {
     vx_sim* sim = vx_sim_new();
     std::uint64_t base = switchOn(sim);
     for (auto _ : state) {
-        for (std::size_t i = 0; i < times.size(); ++i) times[i] = base + frame.ns[i];
+        timesFrom(frame, base, times);
         vx_sim_lines_many(sim, times.data(), frame.levels.data(), times.size());
         base += frame.span;
     }

@@ -276,6 +276,20 @@ static int file_starts(const char *path, const char *head, size_t n, long *size)
     return got == n && memcmp(buf, head, n) == 0;
 }
 
+/* The simulator's VCD written as NAME in the test folder and read into
+ * `text`; its length, 0 when it could not be written. */
+static size_t vcd_text(const vx_sim *sim, const char *name) {
+    char path[512];
+    snprintf(path, sizeof path, "%s/%s", tmpdir, name);
+    text[0] = '\0';
+    if (vx_sim_write_vcd(sim, path) != 0) return 0;
+    FILE *f = fopen(path, "r");
+    size_t n = f ? fread(text, 1, sizeof text - 1, f) : 0;
+    text[n] = '\0';
+    if (f) fclose(f);
+    return n;
+}
+
 static void test_files_and_errors(void) {
     vx_sim *sim = vx_sim_new();
     uint8_t frame[504];
@@ -291,12 +305,7 @@ static void test_files_and_errors(void) {
     CHECK(vx_sim_write_png(sim, path, 1, 3) == 0);
     CHECK(file_starts(path, "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\xfc\0\0\0\x90", 24, &size)); /* 252 x 144 */
 
-    snprintf(path, sizeof path, "%s/trace.vcd", tmpdir);
-    CHECK(vx_sim_write_vcd(sim, path) == 0);
-    FILE *f = fopen(path, "r");
-    size_t n = f ? fread(text, 1, sizeof text - 1, f) : 0;
-    text[n] = '\0';
-    if (f) fclose(f);
+    CHECK(vcd_text(sim, "trace.vcd") > 0);
     CHECK_TEXT(text, "$timescale 1 ns $end\n");
     CHECK_TEXT(text, "$var wire 1 C SCLK $end\n");
     CHECK_TEXT(text, "#0\n$dumpvars\n1V\n0R\n1E\n0D\n0C\n0S\n$end\n#1000\n");
@@ -500,17 +509,11 @@ static void test_times_near_the_limit(void) {
  * reset seen here stays in its replay. */
 static void test_vcd_keeps_the_end(void) {
     vx_sim *sim = vx_sim_new();
-    char path[512];
     vx_sim_record(sim, 1);
     vx_sim_lines(sim, 0, VX_VDD | VX_RES | VX_SCE);
     vx_sim_lines(sim, 40000000, VX_VDD | VX_RES | VX_SCE);
     CHECK(vx_sim_findings(sim, NULL, 0) == 1);
-    snprintf(path, sizeof path, "%s/late.vcd", tmpdir);
-    CHECK(vx_sim_write_vcd(sim, path) == 0);
-    FILE *f = fopen(path, "r");
-    size_t n = f ? fread(text, 1, sizeof text - 1, f) : 0;
-    text[n] = '\0';
-    if (f) fclose(f);
+    const size_t n = vcd_text(sim, "late.vcd");
     const size_t want = strlen("\n#40000000\n");
     CHECK(n > want && strcmp(text + n - want, "\n#40000000\n") == 0);
     vx_sim_free(sim);
