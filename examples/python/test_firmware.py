@@ -39,16 +39,35 @@ def test_picture_and_no_findings(sim, tmp_path):
     draw(display)
 
     pixels = sim.pixels()
-    wrong = [(x, y) for y in range(vx.ROWS) for x in range(vx.COLUMNS) if pixels[y * vx.COLUMNS + x] != expected_dark(x, y)]
+    wrong = [(x, y) for y in range(vx.ROWS) for x in range(vx.COLUMNS) if pixels[y][x] != expected_dark(x, y)]
     assert wrong == []
     assert sim.findings() == []
     assert sim.notes() == []
     regs = sim.registers()
     assert (regs.pd, regs.d, regs.e, regs.vop, regs.bs) == (0, 1, 0, 72, 3)
     assert sim.counts().data == 504
-    sim.write_png(tmp_path / "picture.png", glass=True, scale=4)
     sim.write_vcd(tmp_path / "traffic.vcd")
-    assert (tmp_path / "picture.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+    assert (tmp_path / "traffic.vcd").read_text().count("#") > 8 * 504
+
+
+def test_the_glass_picture_file(sim, tmp_path):
+    # Read back with Pillow (Debian's python3-pil): each 4 x 4 block dark
+    # where the picture is.
+    image_module = pytest.importorskip("PIL.Image")
+    board = SimBoard(sim)
+    display = NokiaDisplay(board.spi, board.gpio, board.sleep)
+    display.begin()
+    draw(display)
+    sim.write_png(tmp_path / "picture.png", glass=True, scale=4)
+    image = image_module.open(tmp_path / "picture.png").convert("L")
+    assert image.size == (4 * vx.COLUMNS, 4 * vx.ROWS)
+    wrong = [
+        (x, y)
+        for y in range(vx.ROWS)
+        for x in range(vx.COLUMNS)
+        if (image.getpixel((4 * x + 2, 4 * y + 2)) < 128) != expected_dark(x, y)
+    ]
+    assert wrong == []
 
 
 @pytest.mark.parametrize(

@@ -60,6 +60,10 @@ void SimModule::drive(std::uint64_t ns, unsigned lines) {
     pass(ns);
 }
 
+void SimModule::linesMany(const std::uint64_t* ns, const std::uint8_t* levels, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) lines(ns[i], levels[i]);
+}
+
 std::uint64_t SimModule::bytes(std::uint64_t ns, bool dc, const std::uint8_t* data, std::size_t n,
                                std::uint32_t hz) {
     if (hz == 0) hz = 4000000;
@@ -193,6 +197,12 @@ bool SimModule::writeVcd(const std::string& path) const {
         pending = levels;
     });
     stamp();
+    // The time the simulator reached, alone when no line changed then: the
+    // replay of the file ends where the simulator did.
+    if (now_ > pendingNs) {
+        char record[VcdLineRecords::kMaxRecord];
+        text.append(record, records.put(record, now_, records.levels()));
+    }
     std::string error;
     if (!writeWholeFile(path, text, error)) {
         setError(error);

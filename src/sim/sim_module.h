@@ -47,6 +47,8 @@ public:
     // others are not low: RES and SCE read inactive (high), the rest low.
     void drive(std::uint64_t ns, unsigned lines);
     std::uint8_t driven() const { return driven_; }
+    // Changes in a row, each as lines() makes it.
+    void linesMany(const std::uint64_t* ns, const std::uint8_t* levels, std::size_t n);
     // A mode-0 bus transfer; returns when the next one may start.
     std::uint64_t bytes(std::uint64_t ns, bool dc, const std::uint8_t* data, std::size_t n, std::uint32_t hz);
 
@@ -72,6 +74,10 @@ public:
 
     const std::string& error() const { return error_; }
     void setError(std::string text) const { error_ = std::move(text); }
+    void clearError() const {
+        if (!error_.empty()) [[unlikely]]
+            error_.clear();
+    }
 
 private:
     void logged(std::uint64_t fs, const std::string& text) override;

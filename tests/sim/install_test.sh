@@ -69,7 +69,12 @@ esac
 # Each run's picture and trace; the replay of the trace says what the
 # library said: the same findings, the same picture byte for byte.
 for run in $runs; do
-    head -c 8 "$tmp/out/$run.png" | cmp -s - <(printf '\x89PNG\r\n\x1a\n') || fail "$run.png is no PNG"
+    # What the firmware drew, pixel by pixel, read by a decoder of our own.
+    case "$run" in
+    fourwire*) picture=checkerboard ;;
+    *) picture=frame-and-box ;;
+    esac
+    "$python" "$src/tests/sim/python/png_pixels.py" "$tmp/out/$run.png" "$picture" || fail "$run.png shows otherwise"
     "$vitrolux" replay "$tmp/out/$run.vcd" --png "$tmp/out/$run-replay.png" > "$tmp/out/$run-replay.txt" ||
         fail "vitrolux replay $run.vcd failed"
     # The glass judgement is a note in both.
@@ -81,6 +86,10 @@ for clean in uno-shiftout uno-spi; do
     [ ! -s "$tmp/out/$clean-findings.txt" ] || fail "$clean has findings"
 done
 grep -q '^finding: SCLK high shorter than 100 ns' "$tmp/out/fast-shiftout-findings.txt" || fail "fast-shiftout: no clock finding"
+if [ "$mode" = pkgconfig ]; then
+    [ ! -s "$tmp/out/fourwire-findings.txt" ] || fail "fourwire has findings"
+    grep -q '^finding: SCLK faster than 4 MHz' "$tmp/out/fourwire-fast-findings.txt" || fail "fourwire-fast: no clock finding"
+fi
 
 # sigrok-cli (installed for the tests by tools/setup.sh) reads the traces too.
 if [ "$mode" = pkgconfig ]; then

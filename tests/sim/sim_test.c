@@ -332,6 +332,20 @@ static int file_starts(const char *path, const char *head, size_t n, long *size)
     return got == n && memcmp(buf, head, n) == 0;
 }
 
+/* The simulator's VCD written as NAME in the test folder and read into
+ * `text`; its length, 0 when it could not be written. */
+static size_t vcd_text(const vx_sim *sim, const char *name) {
+    char path[512];
+    snprintf(path, sizeof path, "%s/%s", tmpdir, name);
+    text[0] = '\0';
+    if (vx_sim_write_vcd(sim, path) != 0) return 0;
+    FILE *f = fopen(path, "r");
+    size_t n = f ? fread(text, 1, sizeof text - 1, f) : 0;
+    text[n] = '\0';
+    if (f) fclose(f);
+    return n;
+}
+
 static void test_files_and_errors(void) {
     vx_sim *sim = vx_sim_new();
     uint8_t frame[504];
@@ -347,12 +361,7 @@ static void test_files_and_errors(void) {
     CHECK(vx_sim_write_png(sim, path, 1, 3) == 0);
     CHECK(file_starts(path, "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\xfc\0\0\0\x90", 24, &size)); /* 252 x 144 */
 
-    snprintf(path, sizeof path, "%s/trace.vcd", tmpdir);
-    CHECK(vx_sim_write_vcd(sim, path) == 0);
-    FILE *f = fopen(path, "r");
-    size_t n = f ? fread(text, 1, sizeof text - 1, f) : 0;
-    text[n] = '\0';
-    if (f) fclose(f);
+    CHECK(vcd_text(sim, "trace.vcd") > 0);
     CHECK_TEXT(text, "$timescale 1 ns $end\n");
     CHECK_TEXT(text, "$var wire 1 C SCLK $end\n");
     CHECK_TEXT(text, "#0\n$dumpvars\n1V\n0R\n1E\n0D\n0C\n0S\n$end\n#1000\n");
@@ -386,6 +395,183 @@ static void test_files_and_errors(void) {
     CHECK(vx_sim_write_vcd(sim, path) == -1);
     CHECK_TEXT(vx_sim_error(sim), "nothing recorded");
     CHECK(access(path, F_OK) != 0);
+    vx_sim_free(sim);
+}
+
+/* Every call takes a NULL simulator without a crash and does what the
+ * header says; a NULL buffer is an error that changes nothing; a later
+ * success clears the error. */
+static void test_null_and_errors_cleared(void) {
+    uint8_t buf[VX_PIXELS];
+    vx_registers r;
+    vx_counts c;
+    const uint64_t t[2] = {10, 20};
+    const uint8_t lv[2] = {VX_VDD, VX_VDD | VX_RES};
+
+    vx_sim_free(NULL);
+    vx_sim_lines(NULL, 5, VX_VDD);
+    CHECK(vx_sim_lines_many(NULL, t, lv, 2) == -1);
+    CHECK(vx_sim_bytes(NULL, 1234, 0, kInit, sizeof kInit, 0) == 1234);
+    CHECK(vx_sim_time(NULL) == 0 && vx_sim_levels(NULL) == 0);
+    vx_sim_ram(NULL, buf);
+    vx_sim_registers(NULL, &r);
+    vx_sim_counts(NULL, &c);
+    vx_sim_pixels(NULL, buf);
+    vx_sim_glass(NULL, buf);
+    CHECK(vx_sim_write_png(NULL, "x.png", 0, 1) == -1);
+    strcpy(text, "untouched");
+    CHECK(vx_sim_findings(NULL, text, sizeof text) == 0 && text[0] == '\0');
+    CHECK(vx_sim_notes(NULL, NULL, 0) == 0 && vx_sim_log(NULL, NULL, 5) == 0);
+    vx_sim_record(NULL, 1);
+    CHECK(vx_sim_write_vcd(NULL, "x.vcd") == -1);
+    CHECK(strcmp(vx_sim_error(NULL), "no simulator (NULL)") == 0);
+
+    vx_sim *sim = vx_sim_new();
+    power_on(sim, 0);
+    const uint64_t now = vx_sim_time(sim);
+    static const struct {
+        const char *call;
+    } kNullBuffers[] = {{"vx_sim_ram"}, {"vx_sim_registers"}, {"vx_sim_counts"}, {"vx_sim_pixels"},
+                        {"vx_sim_glass"}, {"vx_sim_bytes"}, {"vx_sim_lines_many"}, {"vx_sim_write_png"},
+                        {"vx_sim_write_vcd"}};
+    for (size_t i = 0; i < sizeof kNullBuffers / sizeof kNullBuffers[0]; ++i) {
+        int result = 0;
+        switch (i) {
+        case 0: vx_sim_ram(sim, NULL); break;
+        case 1: vx_sim_registers(sim, NULL); break;
+        case 2: vx_sim_counts(sim, NULL); break;
+        case 3: vx_sim_pixels(sim, NULL); break;
+        case 4: vx_sim_glass(sim, NULL); break;
+        case 5: result = vx_sim_bytes(sim, now + 100, 1, NULL, 3, 0) == now ? -1 : 0; break;
+        case 6: result = vx_sim_lines_many(sim, NULL, lv, 2); break;
+        case 7: result = vx_sim_write_png(sim, NULL, 0, 1) + vx_sim_write_png(sim, "", 0, 1) + 1; break;
+        case 8: result = vx_sim_write_vcd(sim, NULL); break;
+        }
+        if (i >= 5) CHECK(result == -1);
+        if (strstr(vx_sim_error(sim), kNullBuffers[i].call) == NULL) {
+            fprintf(stderr, "NULL buffer of %s: error \"%s\"\n", kNullBuffers[i].call, vx_sim_error(sim));
+            ++failures;
+        }
+        /* Nothing moved, and the next success clears the error. */
+        CHECK(vx_sim_time(sim) == now && vx_sim_levels(sim) == (VX_VDD | VX_RES | VX_SCE));
+        vx_sim_counts(sim, &c);
+        CHECK(strcmp(vx_sim_error(sim), "") == 0);
+    }
+    CHECK(c.data == 0 && c.commands == 6);
+    CHECK(vx_sim_lines_many(sim, NULL, NULL, 0) == 0 && strcmp(vx_sim_error(sim), "") == 0);
+
+    /* A time that went back is the call's error, gone with the next call. */
+    vx_sim_lines(sim, now - 1, VX_VDD | VX_RES | VX_SCE);
+    CHECK_TEXT(vx_sim_error(sim), "time went back");
+    vx_sim_lines(sim, now + 1, VX_VDD | VX_RES | VX_SCE);
+    CHECK(strcmp(vx_sim_error(sim), "") == 0);
+    vx_sim_free(sim);
+}
+
+/* Many changes at once land as the same changes one by one: RAM, counts,
+ * findings and log, a finding included; a time going back inside the batch
+ * is the batch's error and counts as in vx_sim_lines. */
+static void test_lines_many(void) {
+    enum { kBytes = 40, kChanges = kBytes * 16 + 2 };
+    static uint64_t ts[kChanges];
+    static uint8_t lv[kChanges];
+    uint64_t t = 0;
+    size_t n = 0;
+    for (int i = 0; i < kBytes; ++i) {
+        const uint8_t byte = (uint8_t)(i * 53 + 7);
+        const uint8_t base = VX_VDD | VX_RES | VX_DC;
+        for (int bit = 7; bit >= 0; --bit) {
+            const uint8_t sdin = (byte >> bit) & 1 ? VX_SDIN : 0;
+            /* Byte 20 runs its clock at 5 MHz: a finding at a known time. */
+            const uint64_t half = i == 20 ? 100 : 150;
+            ts[n] = t, lv[n++] = (uint8_t)(base | sdin);
+            ts[n] = t + half, lv[n++] = (uint8_t)(base | sdin | VX_SCLK);
+            t += 2 * half;
+        }
+    }
+    ts[n] = t, lv[n++] = VX_VDD | VX_RES | VX_DC;
+    ts[n] = t + 150, lv[n++] = VX_VDD | VX_RES | VX_DC | VX_SCE;
+
+    vx_sim *one = vx_sim_new(), *many = vx_sim_new();
+    const uint64_t start = power_on(one, 0);
+    power_on(many, 0);
+    for (size_t i = 0; i < n; ++i) {
+        vx_sim_lines(one, start + ts[i], lv[i]);
+        ts[i] += start;
+    }
+    CHECK(vx_sim_lines_many(many, ts, lv, n) == 0);
+    uint8_t ram_one[504], ram_many[504];
+    vx_sim_ram(one, ram_one);
+    vx_sim_ram(many, ram_many);
+    CHECK(memcmp(ram_one, ram_many, 504) == 0);
+    CHECK(ram_many[0] == 7 && ram_many[1] == 60); /* 0 * 53 + 7, 1 * 53 + 7 */
+    vx_counts c1, c2;
+    vx_sim_counts(one, &c1);
+    vx_sim_counts(many, &c2);
+    CHECK(c2.data == kBytes && memcmp(&c1, &c2, sizeof c1) == 0);
+    static char other[65536];
+    CHECK(vx_sim_findings(many, text, sizeof text) == 1);
+    CHECK_TEXT(text, "finding: SCLK faster than 4 MHz (cycle under 250 ns)");
+    vx_sim_findings(one, other, sizeof other);
+    CHECK(strcmp(text, other) == 0);
+    vx_sim_log(many, text, sizeof text);
+    vx_sim_log(one, other, sizeof other);
+    CHECK(strcmp(text, other) == 0);
+
+    const uint64_t now = vx_sim_time(many);
+    const uint64_t back[3] = {now + 10, now + 5, now + 20};
+    const uint8_t levels[3] = {VX_VDD | VX_RES | VX_SCE, VX_VDD | VX_SCE, VX_VDD | VX_RES | VX_SCE};
+    CHECK(vx_sim_lines_many(many, back, levels, 3) == -1);
+    CHECK_TEXT(vx_sim_error(many), "time went back");
+    CHECK(vx_sim_time(many) == now + 20 && vx_sim_levels(many) == (VX_VDD | VX_RES | VX_SCE));
+    vx_sim_free(one);
+    vx_sim_free(many);
+}
+
+/* Near the end of the simulator's clock the 30 ms reset deadline is judged
+ * as anywhere else: in time is no finding, too late is one. */
+static void test_times_near_the_limit(void) {
+    static const struct {
+        uint64_t supply_before_end; /* ns before VX_SIM_MAX_NS */
+        int reset;                  /* a reset 1 us after supply-on */
+        size_t findings;
+    } kCases[] = {
+        {20000000, 1, 0}, /* 20 ms before the end, reset in time */
+        {20000000, 0, 0}, /* no reset, but the end comes before 30 ms */
+        {29999000, 1, 0},
+        {40000000, 0, 1}, /* no reset for 40 ms */
+    };
+    for (size_t i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {
+        vx_sim *sim = vx_sim_new();
+        const uint64_t on = VX_SIM_MAX_NS - kCases[i].supply_before_end;
+        vx_sim_lines(sim, on, VX_VDD | VX_RES | VX_SCE);
+        if (kCases[i].reset) {
+            vx_sim_lines(sim, on + 1000, VX_VDD | VX_SCE);
+            vx_sim_lines(sim, on + 2000, VX_VDD | VX_RES | VX_SCE);
+        }
+        vx_sim_lines(sim, VX_SIM_MAX_NS, VX_VDD | VX_RES | VX_SCE);
+        const size_t n = vx_sim_findings(sim, text, sizeof text);
+        if (n != kCases[i].findings || (n == 1 && strstr(text, "finding: reset later than 30 ms") == NULL)) {
+            fprintf(stderr, "near the limit, case %zu: %zu findings, want %zu:\n%s\n", i, n, kCases[i].findings,
+                    text);
+            ++failures;
+        }
+        CHECK(strcmp(vx_sim_error(sim), "") == 0);
+        vx_sim_free(sim);
+    }
+}
+
+/* The dump ends at the simulator's time, not at the last change: a late
+ * reset seen here stays in its replay. */
+static void test_vcd_keeps_the_end(void) {
+    vx_sim *sim = vx_sim_new();
+    vx_sim_record(sim, 1);
+    vx_sim_lines(sim, 0, VX_VDD | VX_RES | VX_SCE);
+    vx_sim_lines(sim, 40000000, VX_VDD | VX_RES | VX_SCE);
+    CHECK(vx_sim_findings(sim, NULL, 0) == 1);
+    const size_t n = vcd_text(sim, "late.vcd");
+    const size_t want = strlen("\n#40000000\n");
+    CHECK(n > want && strcmp(text + n - want, "\n#40000000\n") == 0);
     vx_sim_free(sim);
 }
 
@@ -480,6 +666,10 @@ int main(void) {
     test_notes();
     test_text_sizes();
     test_files_and_errors();
+    test_null_and_errors_cleared();
+    test_lines_many();
+    test_times_near_the_limit();
+    test_vcd_keeps_the_end();
     test_power_up_and_instances();
     test_threads();
     char command[600];

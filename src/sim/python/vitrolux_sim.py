@@ -8,7 +8,12 @@ of display code, over libvitrolux-sim through ctypes: no build step.
         t = sim.bytes(2000, 0, [0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C])
         assert sim.findings() == []
 
-The calls are those of vitrolux/sim.h; times are nanoseconds. The library
+The calls are those of vitrolux/sim.h; times are nanoseconds (whole
+numbers from 0 to MAX_NS that never go back). A bad time, level, size,
+path or type raises VxSimError before the library sees it, and so does a
+call that the library reports as failed. Pictures come as 48 rows of 84
+values: a NumPy array when NumPy is installed, else a list of bytes rows;
+`image()` gives a PIL image (Pillow needed only for that). The library
 is looked for in $VITROLUX_SIM_LIBRARY, then in the prefix this file was
 installed into (PREFIX/lib/python3*/{dist,site}-packages), then where the system's
 loader finds it (LD_LIBRARY_PATH, ldconfig).
@@ -16,17 +21,64 @@ loader finds it (LD_LIBRARY_PATH, ldconfig).
 
 import ctypes
 import ctypes.util
+import operator
 import os
 from pathlib import Path
 
 SCLK, SDIN, RES, SCE, DC, VDD = 1, 2, 4, 8, 16, 32
 COLUMNS, ROWS, BANKS, RAM_BYTES, PIXELS = 84, 48, 6, 504, 4032
+ALL_LINES = 63
+MAX_NS = 18446744073709  # 2**64 femtoseconds, the engine's clock
+# A text call's buffer grows no further than this: the library's texts are
+# a few hundred kilobytes at most (the log keeps 2000 lines).
+_MAX_TEXT = 64 << 20
+
+try:
+    import numpy as _np
+except ImportError:  # pictures then come as lists of bytes rows
+    _np = None
 
 _SONAME = "libvitrolux-sim.so.0"
 
 
-class VxSimError(Exception):
-    """A call of the library failed; the message is its error text."""
+class VxSimError(ValueError):
+    """A bad argument, or a call of the library that failed; the message
+    says which (the library's error text)."""
+
+
+def _whole(value, what, low, high):
+    # bool is an int to Python but no time or level to a caller.
+    if isinstance(value, bool) or not isinstance(value, int):
+        try:
+            value = operator.index(value)  # NumPy integers
+        except TypeError:
+            raise VxSimError(f"{what} must be a whole number, not {type(value).__name__}") from None
+    if not low <= value <= high:
+        raise VxSimError(f"{what} {value} is not {low} to {high}")
+    return value
+
+
+def _time_arg(t_ns):
+    return _whole(t_ns, "time", 0, MAX_NS)
+
+
+def _path_arg(path):
+    try:
+        raw = os.fsencode(path)
+    except TypeError:
+        raise VxSimError(f"path must be a str, bytes or path, not {type(path).__name__}") from None
+    if not raw:
+        raise VxSimError("empty path")
+    if b"\0" in raw:
+        raise VxSimError(f"path {path!r} holds a NUL character")
+    return raw
+
+
+def _rows(flat):
+    """4032 values as 48 rows of 84."""
+    if _np is not None:
+        return _np.frombuffer(flat, dtype=_np.uint8).reshape(ROWS, COLUMNS).copy()
+    return [flat[y * COLUMNS : (y + 1) * COLUMNS] for y in range(ROWS)]
 
 
 class Registers(ctypes.Structure):
@@ -91,6 +143,7 @@ _free = _declare("vx_sim_free", None, _P)
 _lines = _declare("vx_sim_lines", None, _P, _U64, ctypes.c_uint)
 _drive = _declare("vx_sim_drive", None, _P, _U64, ctypes.c_uint)
 _driven = _declare("vx_sim_driven", ctypes.c_uint, _P)
+_lines_many = _declare("vx_sim_lines_many", ctypes.c_int, _P, ctypes.POINTER(_U64), _BUF, _SIZE)
 _bytes = _declare("vx_sim_bytes", _U64, _P, _U64, ctypes.c_int, _BUF, _SIZE, ctypes.c_uint32)
 _time = _declare("vx_sim_time", _U64, _P)
 _levels = _declare("vx_sim_levels", ctypes.c_uint, _P)
@@ -138,27 +191,92 @@ class Sim:
 
     def _sim(self):
         if not self._p:
-            raise ValueError("simulator closed")
+            raise VxSimError("simulator closed")
         return self._p
+
+    def _check(self, failed):
+        if failed:
+            raise VxSimError(self.error())
 
     def lines(self, t_ns, lines):
         """All six levels (SCLK | SDIN | ...) from t_ns on."""
+        t_ns = _time_arg(t_ns)
+        lines = _whole(lines, "levels", 0, ALL_LINES)
+        if t_ns < self.time:
+            raise VxSimError(f"time went back from {self.time} ns to {t_ns} ns")
         _lines(self._sim(), t_ns, lines)
 
     def drive(self, t_ns, driven):
         """The lines the firmware drives from t_ns on; the others read inactive
         (RES and SCE high, the rest low)."""
+        t_ns = _time_arg(t_ns)
+        driven = _whole(driven, "driven lines", 0, ALL_LINES)
+        if t_ns < self.time:
+            raise VxSimError(f"time went back from {self.time} ns to {t_ns} ns")
         _drive(self._sim(), t_ns, driven)
 
     @property
     def driven(self):
         return _driven(self._sim())
 
+    def lines_many(self, times, levels):
+        """Many changes at once, as many calls of lines() would make them, at
+        a fraction of the cost: times and levels are sequences of the same
+        length (NumPy arrays are taken as they are)."""
+        n = len(times)
+        if len(levels) != n:
+            raise VxSimError(f"{n} times but {len(levels)} levels")
+        if n == 0:
+            return
+        now = self.time
+        if _np is not None and isinstance(times, _np.ndarray) and isinstance(levels, _np.ndarray):
+            t = self._array_times(times, now)
+            v = self._array_levels(levels)
+        else:
+            t = (_U64 * n)()
+            v = (ctypes.c_uint8 * n)()
+            for i in range(n):
+                ti = _time_arg(times[i])
+                if ti < now:
+                    raise VxSimError(f"time went back from {now} ns to {ti} ns (change {i})")
+                t[i] = now = ti
+                v[i] = _whole(levels[i], "levels", 0, ALL_LINES)
+        self._check(_lines_many(self._sim(), _cast(t, _U64), _cast(v, ctypes.c_uint8), n) != 0)
+
+    @staticmethod
+    def _array_times(times, now):
+        if times.dtype.kind not in "iu" or times.ndim != 1:
+            raise VxSimError(f"times must be a flat array of whole numbers, not {times.dtype} {times.shape}")
+        if times.size and (times.min() < max(now, 0) or times.max() > MAX_NS):
+            raise VxSimError(f"times must run from {now} to {MAX_NS} ns")
+        if times.size > 1 and (_np.diff(times.astype(_np.int64)) < 0).any():
+            raise VxSimError("time went back within the changes")
+        return _np.ascontiguousarray(times, dtype=_np.uint64)
+
+    @staticmethod
+    def _array_levels(levels):
+        if levels.dtype.kind not in "iu" or levels.ndim != 1:
+            raise VxSimError(f"levels must be a flat array of whole numbers, not {levels.dtype} {levels.shape}")
+        if levels.size and (levels.min() < 0 or levels.max() > ALL_LINES):
+            raise VxSimError(f"levels must be 0 to {ALL_LINES}")
+        return _np.ascontiguousarray(levels, dtype=_np.uint8)
+
     def bytes(self, t_ns, dc, data, sclk_hz=4_000_000):
         """A mode-0 transfer with SCE low around it; returns when the next may start."""
-        data = bytes(data)
+        t_ns = _time_arg(t_ns)
+        if t_ns < self.time:
+            raise VxSimError(f"time went back from {self.time} ns to {t_ns} ns")
+        sclk_hz = _whole(sclk_hz, "sclk_hz", 0, 2**32 - 1)
+        if isinstance(data, str):
+            raise VxSimError("data must be bytes or whole numbers 0 to 255, not str")
+        try:
+            data = bytes(data)
+        except (TypeError, ValueError) as e:
+            raise VxSimError(f"data must be bytes or whole numbers 0 to 255: {e}") from None
         buf = (ctypes.c_uint8 * max(len(data), 1)).from_buffer_copy(data or b"\0")
-        return _bytes(self._sim(), t_ns, 1 if dc else 0, buf, len(data), sclk_hz)
+        nxt = _bytes(self._sim(), t_ns, 1 if dc else 0, buf, len(data), sclk_hz)
+        self._check(self.error() != "")
+        return nxt
 
     @property
     def time(self):
@@ -171,6 +289,7 @@ class Sim:
     def _array(self, fill, size):
         buf = (ctypes.c_uint8 * size)()
         fill(self._sim(), buf)
+        self._check(self.error() != "")
         return bytes(buf)
 
     def ram(self):
@@ -178,12 +297,25 @@ class Sim:
         return self._array(_ram, RAM_BYTES)
 
     def pixels(self):
-        """4032 bytes row after row: 1 where a pixel is driven dark."""
-        return self._array(_pixels, PIXELS)
+        """48 rows of 84: 1 where a pixel is driven dark, else 0."""
+        return _rows(self._array(_pixels, PIXELS))
 
     def glass(self):
-        """4032 bytes row after row: darkness 0 (clear) to 255."""
-        return self._array(_glass, PIXELS)
+        """48 rows of 84: darkness 0 (clear) to 255."""
+        return _rows(self._array(_glass, PIXELS))
+
+    def image(self, glass=False):
+        """The picture as a PIL image (mode "L", 84 x 48): black where driven
+        dark, white elsewhere; with glass=True the glass's darkness as grey."""
+        try:
+            from PIL import Image
+        except ImportError:
+            raise VxSimError("image() needs Pillow (Debian: python3-pil)") from None
+        if glass:
+            grey = bytes(255 - d for d in self._array(_glass, PIXELS))
+        else:
+            grey = bytes(0 if p else 255 for p in self._array(_pixels, PIXELS))
+        return Image.frombytes("L", (COLUMNS, ROWS), grey)
 
     def registers(self):
         r = Registers()
@@ -196,14 +328,18 @@ class Sim:
         return c
 
     def _text(self, get):
+        # Every line ends in a newline: all came once there are as many
+        # newlines as the count. The buffer grows to a bound, never on.
         size = 4096
         while True:
             buf = ctypes.create_string_buffer(size)
             n = get(self._sim(), buf, size)
-            lines = buf.value.decode().splitlines()
-            if len(lines) == n:
-                return lines
-            size *= 4
+            text = buf.value.decode(errors="replace")
+            if text.count("\n") >= n:
+                return text.split("\n")[:-1] if text else []
+            if size >= _MAX_TEXT:
+                raise VxSimError(f"{n} lines of text do not fit in {_MAX_TEXT} bytes")
+            size = min(size * 4, _MAX_TEXT)
 
     def findings(self):
         """Violations of the data sheet, one line per kind."""
@@ -218,16 +354,22 @@ class Sim:
         return self._text(_log)
 
     def write_png(self, path, glass=False, scale=1):
-        if _write_png(self._sim(), os.fsencode(path), 1 if glass else 0, scale) != 0:
-            raise VxSimError(self.error())
+        scale = _whole(scale, "scale", 1, 64)
+        self._check(_write_png(self._sim(), _path_arg(path), 1 if glass else 0, scale) != 0)
 
     def record(self, on=True):
         """Keep every change of the lines from now on, for write_vcd."""
         _record(self._sim(), 1 if on else 0)
 
     def write_vcd(self, path):
-        if _write_vcd(self._sim(), os.fsencode(path)) != 0:
-            raise VxSimError(self.error())
+        self._check(_write_vcd(self._sim(), _path_arg(path)) != 0)
 
     def error(self):
-        return _error(self._sim()).decode()
+        return _error(self._sim()).decode(errors="replace")
+
+
+def _cast(array, ctype):
+    """A ctypes array or a NumPy array as a pointer the library takes."""
+    if isinstance(array, ctypes.Array):
+        return ctypes.cast(array, ctypes.POINTER(ctype))
+    return array.ctypes.data_as(ctypes.POINTER(ctype))

@@ -9,13 +9,22 @@
  * C99, usable from C++. No global state: any number of simulators, each
  * used by one thread at a time. Times are nanoseconds from the
  * simulator's start, at most VX_SIM_MAX_NS (about 5 hours), and never go
- * back; a time earlier than the last one given counts as the last one (and
- * vx_sim_error says so).
+ * back; a time earlier than the last one given counts as the last one, a
+ * time past VX_SIM_MAX_NS as VX_SIM_MAX_NS (and vx_sim_error says so).
+ *
+ * Errors: a call that fails says why in vx_sim_error, and every call that
+ * can fail clears that text when it succeeds (vx_sim_time, vx_sim_levels
+ * and vx_sim_error leave it as it is). A NULL simulator is no crash: every
+ * call on it does nothing and returns 0 (vx_sim_bytes: t_ns; the writers:
+ * -1), and vx_sim_error(NULL) says "no simulator (NULL)". A NULL buffer
+ * with a size of 0 is no error; a NULL buffer where something must be read
+ * or written is one, and the call changes nothing.
  *
  * Texts (findings, notes, log) are lines ending in '\n'. A call fills
  * `text` with as many whole lines as fit in `size` bytes, NUL included, and
  * returns how many lines there are in all: call with NULL, 0 to count, and
  * compare the count with the lines received to see whether all fitted.
+ * A NULL `text` counts only, whatever `size` says.
  */
 #ifndef VITROLUX_SIM_H
 #define VITROLUX_SIM_H
@@ -88,6 +97,7 @@ typedef struct vx_counts {
 
 /* A module with every line low at time 0. NULL when out of memory. */
 VX_SIM_API vx_sim *vx_sim_new(void);
+/* NULL is allowed and does nothing, as free() does. */
 VX_SIM_API void vx_sim_free(vx_sim *sim);
 
 /* All six levels (VX_* bits; others are ignored) from time t_ns on. The
@@ -104,9 +114,18 @@ VX_SIM_API void vx_sim_lines(vx_sim *sim, uint64_t t_ns, unsigned lines);
  * undefined, and unless RES then goes low it is a finding ("no reset after
  * supply-on"). vx_sim_levels keeps returning the levels given; what the
  * module sees is what vx_sim_write_vcd records. */
+/* A NULL simulator does nothing. */
 VX_SIM_API void vx_sim_drive(vx_sim *sim, uint64_t t_ns, unsigned driven);
-/* The lines driven now. */
+/* The lines driven now; 0 for a NULL simulator. */
 VX_SIM_API unsigned vx_sim_driven(const vx_sim *sim);
+
+/* n line changes at once, as n calls of vx_sim_lines(sim, t_ns[i],
+ * levels[i]) would make them, judged edge by edge the same, at a fraction
+ * of the cost per change. 0 on success; -1 when t_ns or levels is NULL
+ * with n > 0 (nothing done) or when a time went back or passed
+ * VX_SIM_MAX_NS (the changes are all made, such times counting as in
+ * vx_sim_lines). n = 0 does nothing and succeeds. */
+VX_SIM_API int vx_sim_lines_many(vx_sim *sim, const uint64_t *t_ns, const uint8_t *levels, size_t n);
 
 /* A bus transfer from t_ns: SCE low with D/C = dc, n bytes most
  * significant bit first at sclk_hz (mode 0: data set while SCLK is low,
@@ -114,13 +133,18 @@ VX_SIM_API unsigned vx_sim_driven(const vx_sim *sim);
  * RES keep their levels. Returns the time from which the next transfer may
  * start with SCE's high time kept, so transfers chain:
  *     t = vx_sim_bytes(sim, t, 0, init, sizeof init, 4000000);
- * sclk_hz 0 counts as 4 MHz, the data sheet's most. */
+ * sclk_hz 0 counts as 4 MHz, the data sheet's most. n = 0 sends nothing
+ * and only moves the time to t_ns (data may then be NULL); data NULL with
+ * n > 0 sends nothing, keeps the time and sets the error. */
 VX_SIM_API uint64_t vx_sim_bytes(vx_sim *sim, uint64_t t_ns, int dc, const uint8_t *data, size_t n,
                                  uint32_t sclk_hz);
 
 /* The time and levels last given. */
 VX_SIM_API uint64_t vx_sim_time(const vx_sim *sim);
 VX_SIM_API unsigned vx_sim_levels(const vx_sim *sim);
+
+/* The queries below write nothing and set the error when their buffer is
+ * NULL. */
 
 /* The display RAM (noise until the first reset after supply-on). */
 VX_SIM_API void vx_sim_ram(const vx_sim *sim, uint8_t ram[504]);
@@ -137,7 +161,8 @@ VX_SIM_API void vx_sim_glass(const vx_sim *sim, uint8_t darkness[4032]);
 
 /* A grey PNG of the picture as vx_sim_pixels gives it (glass 0) or of the
  * glass (glass 1), each pixel scale x scale (1..64). Written whole or not
- * at all. 0 on success, -1 with vx_sim_error set. */
+ * at all. 0 on success, -1 with vx_sim_error set (path NULL or empty, scale
+ * out of range, a file that cannot be written). */
 VX_SIM_API int vx_sim_write_png(const vx_sim *sim, const char *path, int glass, int scale);
 
 /* Violations of the data sheet, once per kind, in the words of `vitrolux
@@ -155,15 +180,20 @@ VX_SIM_API size_t vx_sim_notes(const vx_sim *sim, char *text, size_t size);
 VX_SIM_API size_t vx_sim_log(const vx_sim *sim, char *text, size_t size);
 
 /* From now on (on = 1) keep every change of the lines, so that
- * vx_sim_write_vcd can write them; on = 0 stops and forgets them. */
+ * vx_sim_write_vcd can write them; on = 0 stops and forgets them. A second
+ * vx_sim_record(sim, 1) starts afresh from the current levels. */
 VX_SIM_API void vx_sim_record(vx_sim *sim, int on);
 /* What was kept, as a Value Change Dump (timescale 1 ns, signals SCLK,
  * SDIN, RES, SCE, DC, VDD) that `vitrolux replay`, PulseView and
- * sigrok-cli open. 0 on success, -1 with vx_sim_error set. */
+ * sigrok-cli open. It ends with the simulator's time (vx_sim_time), so that
+ * its replay judges the same span: a reset missing 30 ms after supply-on
+ * stays missing. 0 on success, -1 with vx_sim_error set (path NULL or
+ * empty, nothing recorded, a file that cannot be written). */
 VX_SIM_API int vx_sim_write_vcd(const vx_sim *sim, const char *path);
 
-/* The last error in words ("" when none): a file that could not be
- * written, a time that went back, a bad argument. */
+/* The error of the last call that failed, in words ("" when none, or
+ * when a call succeeded since): a file that could not be written, a time
+ * that went back, a bad argument. Valid until the next call on sim. */
 VX_SIM_API const char *vx_sim_error(const vx_sim *sim);
 
 /* The library's version, "0.1". */
