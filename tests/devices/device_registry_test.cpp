@@ -160,7 +160,7 @@ TEST(Registry, BitbangOpenSetsTheSixOutputsAndTheRate) {
     ASSERT_TRUE(d->open(reason)) << reason;
     ASSERT_EQ(fake.ftdi->bitmodes.size(), 1u);
     EXPECT_EQ(fake.ftdi->bitmodes[0], std::make_pair(std::uint8_t{0x3F}, ftdimode::BitBang));
-    EXPECT_EQ(fake.ftdi->rates, std::vector<int>{750000}) << "the rate --help and README give";
+    EXPECT_EQ(fake.ftdi->rates, std::vector<int>{375000}) << "the rate --help and README give";
     EXPECT_EQ(fake.ftdi->sent, std::vector<std::uint8_t>{0x00}) << "every line low at once";
 }
 

@@ -93,21 +93,33 @@ bool EmuFtdiChip::step() {
         const std::size_t count = bits ? pending[1] + 1u : pending[1] + 256u * pending[2] + 1u;
         const std::size_t dataBytes = write ? (bits ? 1 : count) : 0;
         if (have < head + dataBytes) return false;
-        const double period = 1e9 / sclkHz();
+        const auto period = static_cast<std::uint64_t>(1e9 / sclkHz());
+        const std::uint64_t half = period / 2;
+        // The clock idles where 0x80 left it; each bit leaves the idle
+        // level half a period in (the leading edge) and returns at the end
+        // (the trailing edge). The data pin changes on the edge the opcode
+        // names: bit 0 of the opcode set, the falling edge. Changing on the
+        // trailing edge, a bit is out from the start of its period.
+        const bool idleHigh = (pins & 0x01) != 0;
+        const bool outOnTrailing = fallingOut != idleHigh;
         std::uint64_t t = at(*this);
         const std::size_t nbits = bits ? count : 8 * count;
-        for (std::size_t i = 0; i < nbits; ++i) {
-            const std::uint8_t byte = write ? pending[head + i / 8] : 0;
+        auto putBit = [&](std::size_t i) {
+            if (!write) return;
             const int pos = lsb ? static_cast<int>(i % 8) : 7 - static_cast<int>(i % 8);
-            const bool bit = ((byte >> pos) & 1) != 0;
-            // Idle low: data set while SCLK is low (falling-edge output),
-            // the module takes it at the rising edge.
-            if (write) pins = static_cast<std::uint8_t>((pins & ~0x02) | (bit ? 0x02 : 0));
-            if (fallingOut || !write) showPins(t);
-            pins |= 0x01;
-            showPins(t + static_cast<std::uint64_t>(period / 2));
-            pins &= static_cast<std::uint8_t>(~0x01);
-            t += static_cast<std::uint64_t>(period);
+            const bool bit = ((pending[head + i / 8] >> pos) & 1) != 0;
+            pins = static_cast<std::uint8_t>((pins & ~0x02) | (bit ? 0x02 : 0));
+        };
+        for (std::size_t i = 0; i < nbits; ++i) {
+            if (outOnTrailing) {
+                putBit(i);
+                showPins(t);
+            }
+            pins ^= 0x01;  // leading edge
+            if (!outOnTrailing) putBit(i);
+            showPins(t + half);
+            pins ^= 0x01;  // trailing edge, back to idle
+            t += period;
             showPins(t);
         }
         busyUntil = t;
@@ -364,7 +376,7 @@ int ftdi_set_baudrate(ftdi_context* ftdi, int baudrate) {
                      "Unsupported baudrate. Note: bitbang baudrates are automatically multiplied by 4");
     if (c->unplugged) return error(ftdi, -2, "Setting new baudrate failed");
     ftdi->baudrate = baudrate;
-    c->writeRate = actual / 4.0;
+    c->writeRate = actual / 4.0 * c->bitbangRatio;
     return 0;
 }
 
