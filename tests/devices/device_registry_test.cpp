@@ -46,7 +46,7 @@ TEST_P(DeviceNames, AcceptedOrRefusedWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, DeviceNames,
     ::testing::Values(NameCase{"ftdi", ""}, NameCase{"ftdi:0403:6014", ""},
-                      NameCase{"ftdi:0403:6001:A50285BI@500000", ""},
+                      NameCase{"ftdi:0403:6001:A50285BI@300000", ""},
                       NameCase{"ftdi-spi:0403:6010:FT1", ""},
                       NameCase{"gpio:gpiochip0:11,10,24,8,23,25", ""},
                       NameCase{"gpio:/dev/gpiochip4:1,2,3,4,5,6", ""},
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"ftdi:403:6001", "four-digit hexadecimal"},
                       NameCase{"ftdi:0403", "four-digit hexadecimal"},
                       NameCase{"ftdi@99", "@RATE must be"},
-                      NameCase{"ftdi@3000000", "@RATE must be"},
+                      NameCase{"ftdi@400000", "@RATE must be"},
                       NameCase{"ftdi-spi@1000000", "takes no @RATE"},
                       NameCase{"ftdix", "is no device name"},
                       NameCase{"gpio:gpiochip0:1,2,3,4,5", "needs 6 line offsets"},
