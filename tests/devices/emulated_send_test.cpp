@@ -165,6 +165,25 @@ TEST_F(EmulatedSend, MpsseClockAndCommandsPerChip) {
     }
 }
 
+// The bad-command sync waits out answers that the latency timer holds
+// back, and an engine left inside a command by an earlier run (which a
+// purge does not reach) is reset and asked again.
+TEST_F(EmulatedSend, MpsseSyncWaitsAndRecovers) {
+    emu::EmuFtdiChip& c = ftdiChip(emu::FtdiModel::FT232H, 0x6014, true);
+    c.emptyReadsBeforeAnswer = 20;
+    ASSERT_EQ(send({picture("a.ima", 5), "--lpt1", "ftdi-spi"}), 0) << err;
+    EXPECT_EQ(c.purges, 1) << "no retry needed";
+    EXPECT_EQ(module().ram, expectedRam());
+
+    // One timeline for both runs: the chip's clock goes on.
+    c.pending = {0x11, 0xFF, 0xFF};  // waiting for 65536 bytes to clock out
+    ASSERT_EQ(send({picture("b.ima", 9), "--lpt1", "ftdi-spi"}), 0) << err;
+    EXPECT_EQ(c.purges, 3) << "the second open purged twice: before the sync and its retry";
+    const emu::ModuleView m = module();
+    EXPECT_EQ(m.ram, expectedRam());
+    EXPECT_TRUE(m.timing.kept()) << m.timing.report();
+}
+
 // Bit-bang rates: at most the one that keeps the controller's timing at
 // every documented ratio, on every chip; libftdi's baud rate is 4 times it.
 TEST_F(EmulatedSend, BitbangRateLimitsPerChip) {

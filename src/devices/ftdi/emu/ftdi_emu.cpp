@@ -329,7 +329,6 @@ int ftdi_tcioflush(ftdi_context* ftdi) {
     if (c->unplugged) return error(ftdi, -1, "FTDI purge of RX buffer failed");
     ++c->purges;
     c->answer.clear();
-    c->pending.clear();
     return 0;
 }
 
@@ -347,8 +346,9 @@ int ftdi_set_bitmode(ftdi_context* ftdi, unsigned char bitmask, unsigned char mo
     if (c == nullptr) return error(ftdi, -2, "USB device unavailable");
     if (c->unplugged) return error(ftdi, -1, "unable to configure bitbang mode. Perhaps not a BM/2232C type chip?");
     using M = EmuFtdiChip::Mode;
-    ftdi->bitbang_enabled = mode == 0 ? 0 : 1;
-    ftdi->bitbang_mode = mode;
+    // A change of mode resets the engine; asking for the mode it is in
+    // does not.
+    const M was = c->mode;
     if (mode == 0x00) {
         c->mode = M::Serial;
     } else if (mode == 0x01) {
@@ -357,8 +357,10 @@ int ftdi_set_bitmode(ftdi_context* ftdi, unsigned char bitmask, unsigned char mo
     } else if (mode == 0x02 && c->hasMpsse()) {
         c->mode = M::Mpsse;
         c->dir = bitmask;
-        c->pending.clear();
     }
+    if (c->mode != was || mode == 0x00) c->pending.clear();
+    ftdi->bitbang_enabled = mode == 0 ? 0 : 1;
+    ftdi->bitbang_mode = mode;
     // An FT232R takes the request for an MPSSE and stays a serial port.
     c->showPins(std::max(vitrolux::emu::board().now(), c->busyUntil));
     return 0;
@@ -393,6 +395,7 @@ int ftdi_write_data(ftdi_context* ftdi, const unsigned char* buf, int size) {
         return error(ftdi, -1, "usb bulk write failed");
     }
     c->take(buf, n);
+    if (!c->answer.empty()) c->emptyReadsLeft = c->emptyReadsBeforeAnswer;
     return size;
 }
 
@@ -400,6 +403,10 @@ int ftdi_read_data(ftdi_context* ftdi, unsigned char* buf, int size) {
     EmuFtdiChip* c = chipOf(ftdi);
     if (c == nullptr) return error(ftdi, -666, "USB device unavailable");
     if (c->unplugged) return error(ftdi, -1, "usb bulk read failed");
+    if (c->emptyReadsLeft > 0) {
+        --c->emptyReadsLeft;
+        return 0;
+    }
     int n = 0;
     while (n < size && !c->answer.empty()) {
         buf[n++] = c->answer.front();

@@ -43,6 +43,10 @@ struct EmuFtdiChip {
     // times on an FT4232H whose rate was set after entering bit-bang mode.
     double bitbangRatio = 1;
 
+    // The latency timer holds a short answer back: this many reads after
+    // a write come back empty before its answer does.
+    int emptyReadsBeforeAnswer = 0;
+
     // The chip's state, for the test to read.
     bool open = false;
     bool unplugged = false;
@@ -56,7 +60,11 @@ struct EmuFtdiChip {
     std::size_t bytesTaken = 0;
     std::vector<std::uint8_t> rejected;  // opcodes answered with 0xFA
     std::deque<std::uint8_t> answer;     // what a read returns
-    std::vector<std::uint8_t> pending;   // a command waiting for its parameters
+    // A command waiting for its parameters or data: the engine's own
+    // state, which a purge of the USB buffers leaves alone and a mode
+    // reset clears.
+    std::vector<std::uint8_t> pending;
+    int emptyReadsLeft = 0;
     std::uint64_t busyUntil = 0;
 
     std::uint16_t bcdDevice() const;
