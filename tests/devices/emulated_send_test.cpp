@@ -286,6 +286,7 @@ TEST_F(EmulatedSend, SceOnTheBusChipSelectOrOnALine) {
     ASSERT_EQ(send({picture("a.ima", 5), "--lpt1", spiName(false), "--off"}), 0) << err;
     EXPECT_GT(module().inputsHighUnsupplied, 0);
     EXPECT_EQ(module().ram, expectedRam());
+    EXPECT_TRUE(module().timing.kept()) << module().timing.report();
     EXPECT_EQ(bus.mode & 0x40, 0u);
 
     emu::resetBoard();
@@ -310,6 +311,7 @@ TEST_F(EmulatedSend, ModuleOnTheRail) {
         EXPECT_EQ(m.ram, expectedRam()) << device;
         EXPECT_TRUE(m.powerDown) << device;
         EXPECT_EQ(m.commands().back(), 0x24) << device;
+        EXPECT_TRUE(m.timing.kept()) << device << ": " << m.timing.report();
         EXPECT_EQ(m.finalLines, 0) << device;
         EXPECT_NE(err.find("3.3 V rail"), std::string::npos) << err;
     }
@@ -384,6 +386,7 @@ TEST_F(EmulatedSend, SpiFrameInAtMostTwoTransfers) {
               0)
         << err;
     EXPECT_LE(bus.messages - atPause, 2u);
+    EXPECT_EQ(bus.lastSpeedHz, 4000000u) << "the controller's most, per transfer";
     EXPECT_EQ(module().ram, expectedRam());
 }
 
