@@ -47,7 +47,7 @@ TEST_P(DeviceNames, AcceptedOrRefusedWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, DeviceNames,
     ::testing::Values(NameCase{"ftdi", ""}, NameCase{"ftdi:0403:6014", ""},
-                      NameCase{"ftdi:0403:6001:A50285BI@500000", ""},
+                      NameCase{"ftdi:0403:6001:A50285BI@300000", ""},
                       NameCase{"ftdi-spi:0403:6010:FT1", ""},
                       NameCase{"gpio:gpiochip0:11,10,24,8,23,25", ""},
                       NameCase{"gpio:/dev/gpiochip4:1,2,3,4,5,6", ""},
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"ftdi:403:6001", "four-digit hexadecimal"},
                       NameCase{"ftdi:0403", "four-digit hexadecimal"},
                       NameCase{"ftdi@99", "@RATE must be"},
-                      NameCase{"ftdi@3000000", "@RATE must be"},
+                      NameCase{"ftdi@400000", "@RATE must be"},
                       NameCase{"ftdi-spi@1000000", "takes no @RATE"},
                       NameCase{"ftdix", "is no device name"},
                       NameCase{"gpio:gpiochip0:1,2,3,4,5", "needs 6 line offsets"},
@@ -161,7 +161,7 @@ TEST(Registry, BitbangOpenSetsTheSixOutputsAndTheRate) {
     ASSERT_TRUE(d->open(reason)) << reason;
     ASSERT_EQ(fake.ftdi->bitmodes.size(), 1u);
     EXPECT_EQ(fake.ftdi->bitmodes[0], std::make_pair(std::uint8_t{0x3F}, ftdimode::BitBang));
-    EXPECT_EQ(fake.ftdi->rates, std::vector<int>{750000}) << "the rate --help and README give";
+    EXPECT_EQ(fake.ftdi->rates, std::vector<int>{375000}) << "the rate --help and README give";
     EXPECT_EQ(fake.ftdi->sent, std::vector<std::uint8_t>{0x00}) << "every line low at once";
 }
 

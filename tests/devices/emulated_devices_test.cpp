@@ -27,7 +27,8 @@ protected:
 };
 
 // The window's close drives every line low on every kind that keeps its
-// lines (a parallel port writes nothing of its own at close).
+// lines (a parallel port writes nothing of its own at close), and what the
+// window sent on the way kept the controller's timing.
 TEST_F(EmulatedDevices, WindowCloseDrivesEveryLineLow) {
     const std::string names[] = {"ftdi", "ftdi-spi", "gpio:gpiochip0:11,10,24,8,23,25",
                                  "spi:/dev/spidev0.0:gpiochip0:23,24,25,8"};
@@ -36,13 +37,18 @@ TEST_F(EmulatedDevices, WindowCloseDrivesEveryLineLow) {
         emu::ftdiBus().clear();
         emu::gpioChips().clear();
         emu::resetKernel();
-        ftdiChip(emu::FtdiModel::FT232H, 0x6014, name == "ftdi-spi");
+        // Bit-bang at the highest ratio documented: the fastest pins.
+        ftdiChip(emu::FtdiModel::FT232H, 0x6014, name == "ftdi-spi").bitbangRatio = 20;
         gpioChip();
         spiBus(false);
         std::unique_ptr<Workbench> bench = powerOn(name);
         ASSERT_NE(emu::board().lines() & emu::line::VDD, 0) << name;
+        Show_Greeting(*bench);
         bench->VicLPT.Lpt_Close();
         EXPECT_EQ(emu::board().lines(), 0) << name;
+        const emu::ModuleView m = module();
+        EXPECT_EQ(m.data().size(), 3u * 504u) << name;
+        EXPECT_TRUE(m.timing.kept()) << name << ": " << m.timing.report();
         EXPECT_EQ(emu::gpioChips()[0]->setsRefused, 0) << name << ": a set after release";
     }
 }

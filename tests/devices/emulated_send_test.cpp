@@ -1,6 +1,8 @@
 // vitrolux send through the real device code and the real library wrappers
 // on emulated chips: what the module receives, decoded from its pins.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "emu_rig.h"
 
@@ -45,6 +47,7 @@ TEST_P(EveryKind, PictureArrivesAndStaysAfterExit) {
     EXPECT_EQ(m.ram, expectedRam());
     EXPECT_EQ(m.cutBytes, 0);
     EXPECT_EQ(m.inputsHighUnsupplied, 0);
+    EXPECT_TRUE(m.timing.kept()) << m.timing.report();
     // After exit.
     EXPECT_TRUE(m.supplyOff.empty()) << "the module must stay on";
     EXPECT_FALSE(m.powerDown);
@@ -62,18 +65,35 @@ TEST_P(EveryKind, OffLeavesEveryLineLow) {
     EXPECT_EQ(m.supplyOff.size(), 1u);
     EXPECT_EQ(m.finalLines, 0);
     EXPECT_EQ(m.inputsHighUnsupplied, 0);
+    EXPECT_TRUE(m.timing.kept()) << m.timing.report();
     for (const auto& g : emu::gpioChips()) EXPECT_EQ(g->setsRefused, 0) << "set after release";
     for (const auto& p : emu::parports()) EXPECT_EQ(p.writesUnclaimed, 0);
+}
+
+// An FTDI chip in bit-bang mode that writes at `ratio` times the rate
+// asked of libftdi.
+KindCase bitbang(const char* name, emu::FtdiModel model, std::uint16_t pid, double ratio) {
+    return {name, "ftdi", [=](EmulatedHardware& h) {
+                h.ftdiChip(model, pid, false).bitbangRatio = ratio;
+            }};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Emulated, EveryKind,
     ::testing::Values(
         KindCase{"parport", "/dev/parport0", [](EmulatedHardware&) { emu::addParport("parport0", 0); }},
-        KindCase{"ftdi_FT232R", "ftdi",
-                 [](EmulatedHardware& h) { h.ftdiChip(emu::FtdiModel::FT232R, 0x6001, false); }},
+        // Every ratio of write rate to the rate asked that the documents
+        // allow, on a full-speed chip and an H chip.
+        bitbang("ftdi_FT232R_x1", emu::FtdiModel::FT232R, 0x6001, 1),
+        bitbang("ftdi_FT232R_x4", emu::FtdiModel::FT232R, 0x6001, 4),
+        bitbang("ftdi_FT232R_x16", emu::FtdiModel::FT232R, 0x6001, 16),
+        bitbang("ftdi_FT232H_x5", emu::FtdiModel::FT232H, 0x6014, 5),
+        bitbang("ftdi_FT232H_x20", emu::FtdiModel::FT232H, 0x6014, 20),
+        bitbang("ftdi_FT2232H_x20", emu::FtdiModel::FT2232H, 0x6010, 20),
         KindCase{"ftdi_spi_FT232H", "ftdi-spi",
                  [](EmulatedHardware& h) { h.ftdiChip(emu::FtdiModel::FT232H, 0x6014, true); }},
+        KindCase{"ftdi_spi_FT2232H", "ftdi-spi",
+                 [](EmulatedHardware& h) { h.ftdiChip(emu::FtdiModel::FT2232H, 0x6010, true); }},
         KindCase{"ftdi_spi_FT2232D", "ftdi-spi",
                  [](EmulatedHardware& h) { h.ftdiChip(emu::FtdiModel::FT2232D, 0x6010, true); }},
         KindCase{"gpio", gpioName(), [](EmulatedHardware& h) { h.gpioChip(); }},
@@ -100,6 +120,7 @@ TEST_F(EmulatedSend, HoldKeepsTheLinesUntilASignal) {
     EXPECT_TRUE(heldAtPause);
     EXPECT_EQ(pauses_, 2);
     EXPECT_EQ(module().finalLines, 0);
+    EXPECT_TRUE(module().timing.kept()) << module().timing.report();
     EXPECT_FALSE(emu::gpioChips()[0]->requested[kVdd]);
 }
 
@@ -144,17 +165,40 @@ TEST_F(EmulatedSend, MpsseClockAndCommandsPerChip) {
     }
 }
 
-// Bit-bang rates as each chip takes them through libftdi.
-TEST_F(EmulatedSend, BitbangRateLimitsPerChip) {
-    ftdiChip(emu::FtdiModel::FT232R, 0x6001, false);
-    EXPECT_EQ(send({picture("a.ima", 5), "--lpt1", "ftdi@1000000"}), 1);
-    EXPECT_NE(err.find("at most 750000"), std::string::npos) << err;
-
-    emu::ftdiBus().clear();
-    emu::EmuFtdiChip& h = ftdiChip(emu::FtdiModel::FT232H, 0x6014, false);
-    ASSERT_EQ(send({picture("a.ima", 5), "--lpt1", "ftdi:0403:6014@2000000"}), 0) << err;
-    EXPECT_NEAR(h.writeRate, 2e6, 1e5);
+// The bad-command sync waits out answers that the latency timer holds
+// back, and an engine left inside a command by an earlier run (which a
+// purge does not reach) is reset and asked again.
+TEST_F(EmulatedSend, MpsseSyncWaitsAndRecovers) {
+    emu::EmuFtdiChip& c = ftdiChip(emu::FtdiModel::FT232H, 0x6014, true);
+    c.emptyReadsBeforeAnswer = 20;
+    ASSERT_EQ(send({picture("a.ima", 5), "--lpt1", "ftdi-spi"}), 0) << err;
+    EXPECT_EQ(c.purges, 1) << "no retry needed";
     EXPECT_EQ(module().ram, expectedRam());
+
+    // One timeline for both runs: the chip's clock goes on.
+    c.pending = {0x11, 0xFF, 0xFF};  // waiting for 65536 bytes to clock out
+    ASSERT_EQ(send({picture("b.ima", 9), "--lpt1", "ftdi-spi"}), 0) << err;
+    EXPECT_EQ(c.purges, 3) << "the second open purged twice: before the sync and its retry";
+    const emu::ModuleView m = module();
+    EXPECT_EQ(m.ram, expectedRam());
+    EXPECT_TRUE(m.timing.kept()) << m.timing.report();
+}
+
+// Bit-bang rates: at most the one that keeps the controller's timing at
+// every documented ratio, on every chip; libftdi's baud rate is 4 times it.
+TEST_F(EmulatedSend, BitbangRateLimitsPerChip) {
+    for (auto [model, pid] : {std::pair{emu::FtdiModel::FT232R, std::uint16_t{0x6001}},
+                              std::pair{emu::FtdiModel::FT232H, std::uint16_t{0x6014}}}) {
+        emu::ftdiBus().clear();
+        emu::resetBoard();
+        emu::EmuFtdiChip& c = ftdiChip(model, pid, false);
+        EXPECT_EQ(send({picture("a.ima", 5), "--lpt1", "ftdi@400000"}), 2);
+        EXPECT_NE(err.find("from 1000 to 375000"), std::string::npos) << err;
+        ASSERT_EQ(send({picture("a.ima", 5), "--lpt1", "ftdi@375000"}), 0) << err;
+        EXPECT_NEAR(c.writeRate, 375000, 1);
+        EXPECT_EQ(module().ram, expectedRam());
+        EXPECT_NE(err.find("375000 writes a second asked (not measured"), std::string::npos) << err;
+    }
 }
 
 // A USB write that times out (-1) is no unplugged adapter: the lines are
@@ -242,6 +286,7 @@ TEST_F(EmulatedSend, SceOnTheBusChipSelectOrOnALine) {
     ASSERT_EQ(send({picture("a.ima", 5), "--lpt1", spiName(false), "--off"}), 0) << err;
     EXPECT_GT(module().inputsHighUnsupplied, 0);
     EXPECT_EQ(module().ram, expectedRam());
+    EXPECT_TRUE(module().timing.kept()) << module().timing.report();
     EXPECT_EQ(bus.mode & 0x40, 0u);
 
     emu::resetBoard();
@@ -266,9 +311,67 @@ TEST_F(EmulatedSend, ModuleOnTheRail) {
         EXPECT_EQ(m.ram, expectedRam()) << device;
         EXPECT_TRUE(m.powerDown) << device;
         EXPECT_EQ(m.commands().back(), 0x24) << device;
+        EXPECT_TRUE(m.timing.kept()) << device << ": " << m.timing.report();
         EXPECT_EQ(m.finalLines, 0) << device;
         EXPECT_NE(err.find("3.3 V rail"), std::string::npos) << err;
     }
+}
+
+// With the printer driver lp loaded, ppdev's exclusive claim fails with
+// ENXIO: the port is taken, and the hint names lp, not a missing ppdev.
+TEST_F(EmulatedSend, ParportHeldByLpNamesLp) {
+    emu::addParport("parport0", 0).lpLoaded = true;
+    EXPECT_EQ(send({picture("a.ima", 5), "--lpt1", "/dev/parport0"}), 1);
+    EXPECT_NE(err.find(std::string(std::strerror(ENXIO)) + " (another driver has the port"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("'sudo modprobe -r lp'"), std::string::npos) << err;
+    EXPECT_NE(err.find("blacklist lp"), std::string::npos) << err;
+    EXPECT_EQ(err.find("modprobe ppdev"), std::string::npos) << err;
+    EXPECT_FALSE(emu::parports()[0].claimed);
+    EXPECT_TRUE(module().bytes.empty());
+}
+
+// The kernel leaves a released line to the chip's driver, which may put it
+// back to its default state: without --hold the module then goes off with
+// its lines, and no input is left high without supply; --hold keeps the
+// picture until the signal.
+TEST_F(EmulatedSend, GpioLinesThatRevertOnRelease) {
+    emu::EmuGpioChip& g = gpioChip();
+    g.releaseReverts = true;
+    ASSERT_EQ(send({picture("a.ima", 5), "--lpt1", gpioName()}), 0) << err;
+    emu::ModuleView m = module();
+    EXPECT_EQ(m.ram, expectedRam());
+    EXPECT_EQ(m.finalLines, 0);
+    EXPECT_EQ(m.inputsHighUnsupplied, 0);
+    EXPECT_TRUE(m.timing.kept()) << m.timing.report();
+
+    emu::resetBoard();
+    bool onAtPause = false;
+    onPause_ = [&] {
+        onAtPause = (emu::board().lines() & (emu::line::VDD | emu::line::RES)) ==
+                    (emu::line::VDD | emu::line::RES);
+        std::raise(SIGTERM);
+    };
+    ASSERT_EQ(send({picture("a.ima", 5), "--lpt1", gpioName(), "--hold"}), 0) << err;
+    EXPECT_TRUE(onAtPause);
+    m = module();
+    EXPECT_EQ(m.ram, expectedRam());
+    EXPECT_EQ(m.finalLines, 0);
+    EXPECT_EQ(g.setsRefused, 0);
+}
+
+// The kernel refuses what the bus controller cannot do: a controller
+// without SPI_NO_CS cannot leave SCE to a GPIO line.
+TEST_F(EmulatedSend, SpiSettingsTheControllerRefuses) {
+    gpioChip();
+    emu::EmuNode& bus = spiBus(false);
+    bus.controllerModeBits &= ~0x40u;  // SPI_NO_CS
+    EXPECT_EQ(send({picture("a.ima", 5), "--lpt1", spiName()}), 1);
+    EXPECT_NE(err.find("/dev/spidev0.0: " + std::string(std::strerror(EINVAL))), std::string::npos)
+        << err;
+    EXPECT_TRUE(module().bytes.empty());
+    EXPECT_EQ(module().finalLines & emu::line::VDD, 0);
 }
 
 // A frame on spi is one command run and one data run at most (12 of each
@@ -283,6 +386,7 @@ TEST_F(EmulatedSend, SpiFrameInAtMostTwoTransfers) {
               0)
         << err;
     EXPECT_LE(bus.messages - atPause, 2u);
+    EXPECT_EQ(bus.lastSpeedHz, 4000000u) << "the controller's most, per transfer";
     EXPECT_EQ(module().ram, expectedRam());
 }
 

@@ -106,6 +106,7 @@ ModuleView decodeModule(const std::vector<Sample>& samples, bool railVdd) {
         prev = now;
     }
     view.finalLines = prev;
+    view.timing = judgeTiming(samples, railVdd);
     return view;
 }
 

@@ -5,7 +5,8 @@
 // the eighth bit), and the controller those bytes leave: instruction set,
 // addressing, power-down, display mode and the 504 bytes of display RAM.
 // High levels on an input while the supply is off are counted, as the data
-// sheet allows none (VDD + 0.5 V at most).
+// sheet allows none (VDD + 0.5 V at most), and the timeline's timing is
+// judged against the data sheet's limits (pin_timing.h).
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "devices/emu/board.h"
+#include "pin_timing.h"
 
 namespace vitrolux::emu {
 
@@ -33,6 +35,7 @@ struct ModuleView {
     int cutBytes = 0;                 // SCE rose (or reset came) inside a byte
     int inputsHighUnsupplied = 0;     // changes that left an input high with VDD low
     std::uint8_t finalLines = 0;
+    PinTiming timing;
 
     // The controller, as the bytes leave it.
     bool powerDown = true;

@@ -130,6 +130,11 @@ inline MpsseRead readMpsse(const std::vector<std::uint8_t>& s, std::size_t upTo)
                 if ((r.pins & mpsse::SCE) != 0) ++r.bytesWithChipDisabled;
             }
             i += 3 + n;
+        } else if (c == mpsse::BitsOutFallingMsb && i + 2 < s.size()) {
+            // A clock pulse that keeps SCE high between runs; with SCE low
+            // the module would take its bits.
+            if ((r.pins & mpsse::SCE) == 0) r.unknownCommand = true;
+            i += 3;
         } else if (c == mpsse::SyncProbe) {
             i += 1;  // the bad-command sync: echoed, changes nothing
         } else if (c == mpsse::SetDivisor) {

@@ -5,7 +5,10 @@
 // after it unless SPI_NO_CS; a message longer than the driver's buffer,
 // 4096 bytes by default, fails with EMSGSIZE; a bus whose controller has
 // gone answers ESHUTDOWN), ppdev nodes for libieee1284, and character
-// devices that are neither (/dev/null answers ENOTTY).
+// devices that are neither (/dev/null answers ENOTTY). Settings pass the
+// controller's set-up as in the kernel (EINVAL for mode bits or a word
+// size it lacks, or a maximum speed of 0), and each message's waveform
+// follows its mode bits and speed (message() in kernel_emu.cpp).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +26,11 @@ struct EmuNode {
 
     // Spi: the bus, its wiring to the module (board.h lines, 0 for none).
     std::uint32_t controllerMaxHz = 125000000;
+    // What the controller supports (a Raspberry Pi's: CPOL, CPHA, CS_HIGH,
+    // NO_CS; 8-bit words).
+    std::uint32_t controllerModeBits = 0x01 | 0x02 | 0x04 | 0x40;
+    std::uint32_t bitsPerWordMask = 1u << 7;
+    std::uint64_t messageNs = 2000;  // a message's system call and set-up
     std::size_t bufsiz = 4096;
     std::uint8_t ceLine = 0x08;  // CE0 to SCE
     // Messages after this many fail with `failErrno` (ESHUTDOWN: gone).
@@ -32,8 +40,8 @@ struct EmuNode {
     // Spi state, for the test to read.
     std::uint32_t mode = 0;
     std::uint8_t bits = 8;
-    std::uint8_t lsbFirst = 0;
-    std::uint32_t speedHz = 0;
+    std::uint32_t speedHz = 500000;  // spidev's default before any setting
+    std::uint32_t lastSpeedHz = 0;   // the clock of the last transfer
     std::size_t messages = 0;
     int oversize = 0;  // messages refused with EMSGSIZE
     bool gone = false;

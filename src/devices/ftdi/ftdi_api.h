@@ -32,10 +32,14 @@ bool ftdiHasMpsse(FtdiChip chip);
 // The H chips: 60 MHz MPSSE clock with divide-by-5 off, and opcodes
 // 0x8A-0x97 that the FT2232C/D rejects.
 bool ftdiIsHChip(FtdiChip chip);
-// The fastest bit-bang write rate libftdi sets on this chip: it asks for
-// four times the rate as a baud rate, and the chip's baud rate generator
-// stops at 3 MBaud (12 MBaud on the H chips). Our own cap of 2 000 000
-// keeps SCLK at or below 1 MHz.
+// The fastest bit-bang rate (writes a second, as asked of libftdi) that
+// keeps the controller's timing on this chip whatever its real ratio of
+// write rate to rate asked: each line state lasts one write, and a clock
+// period is two, so a write must last at least 125 ns (8 000 000 writes a
+// second) at kFtdiBitbangWorstRatio times the rate asked, with room for
+// the baud rate generator's rounding. Within libftdi's own limit (3 MBaud
+// / 4 on the FT232R and FT2232C/D, 12 MBaud / 4 on the H chips).
+constexpr double kFtdiBitbangWorstRatio = 20;
 std::uint32_t ftdiMaxBitbangRate(FtdiChip chip);
 
 struct FtdiAdapter {

@@ -51,7 +51,9 @@ bool FtdiBitbangDevice::open(std::string& reason) {
     latch_.reset();
     queue_.clear();
     notes_ = {target_.text() + ": " + ftdiChipName(chip) + " in bit-bang mode, " +
-              std::to_string(rate_) + " writes a second"};
+              std::to_string(rate_) +
+              " writes a second asked (not measured: the chip may write up to 20 times "
+              "faster, and SCLK keeps the controller's limits even then)"};
     return true;
 }
 

@@ -26,16 +26,17 @@ struct FtdiTarget {
 };
 
 // Writes per second, as handed to libftdi's ftdi_set_baudrate. libftdi
-// multiplies the value by 4 in bit-bang mode before it sets the divisor,
-// and timings measured on FT232R boards through libftdi match the value
-// given (1 000 000 asked, 1 002 000 writes a second). FTDI's AN232R-01 puts
-// the FT232R's write rate at 16 times the baud rate, which would make the
-// chip four times faster than libftdi assumes. 750 000 is the largest rate
-// an FT232R or FT2232C/D takes through libftdi (3 MBaud divided by 4; the
-// H chips go to our cap of 2 000 000, ftdiMaxBitbangRate) and gives SCLK at
-// most 375 kHz, so SCLK stays under the controller's 4 MHz whichever
-// figure holds.
-constexpr std::uint32_t kFtdiBitbangDefaultRate = 750000;
+// sets the baud rate to 4 times the value and takes the chip to write at
+// the value itself; FT232R boards measured through libftdi do. But the
+// documents differ: FTDI's own give the bit-bang clock as 16 times the baud
+// rate, another maintained library takes 5 times the value on the H chips,
+// and an FT4232H whose rate was set after entering bit-bang mode (as here)
+// was measured at 20 times the value. Timing a run of writes cannot settle
+// it: every USB delay makes a chip look slower, never faster, so a
+// measurement only bounds its rate from below. The rate is therefore
+// chosen so that the link keeps the controller's limits at the highest
+// ratio documented (kFtdiBitbangWorstRatio): see ftdiMaxBitbangRate.
+constexpr std::uint32_t kFtdiBitbangDefaultRate = 375000;
 
 class FtdiBitbangDevice : public PortDevice, public DeviceExtras {
 public:

@@ -1,5 +1,7 @@
 #include "devices/ftdi/ftdi_api.h"
 
+#include <algorithm>
+
 namespace vitrolux {
 
 const char* ftdiChipName(FtdiChip chip) {
@@ -23,9 +25,24 @@ bool ftdiIsHChip(FtdiChip chip) {
 
 bool ftdiHasMpsse(FtdiChip chip) { return chip == FtdiChip::FT2232C || ftdiIsHChip(chip); }
 
+namespace {
+
+// The shortest write the link allows: half the controller's clock period
+// (a clock period is two writes; each phase, set-up and hold is one).
+constexpr double kShortestWriteNs = 125;
+// libftdi accepts a baud rate the chip makes up to 5 % off the one asked.
+constexpr double kBaudRounding = 1.05;
+constexpr double kSafeRate = 1e9 / kShortestWriteNs / kFtdiBitbangWorstRatio / kBaudRounding;
+constexpr std::uint32_t kSafeBitbangRate = 375000;
+static_assert(kSafeBitbangRate <= kSafeRate);
+
+}  // namespace
+
 std::uint32_t ftdiMaxBitbangRate(FtdiChip chip) {
-    // 3 MBaud / 4; on the H chips 12 MBaud / 4 is past our own cap.
-    return ftdiIsHChip(chip) ? 2000000 : 750000;
+    // libftdi's own limits (3 MBaud / 4, 12 MBaud / 4 on the H chips) are
+    // both above the rate that keeps the controller's timing.
+    const std::uint32_t library = ftdiIsHChip(chip) ? 3000000 : 750000;
+    return std::min(library, kSafeBitbangRate);
 }
 
 }  // namespace vitrolux

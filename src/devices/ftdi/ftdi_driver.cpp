@@ -11,9 +11,9 @@ namespace vitrolux {
 namespace {
 
 constexpr std::uint32_t kMinRate = 1000;
-// SCLK is at most half the write rate: 1 MHz at this rate. Each chip has
-// its own lower limit (ftdiMaxBitbangRate), checked at open.
-constexpr std::uint32_t kMaxRate = 2000000;
+// The rate that keeps the controller's timing at every documented ratio
+// (ftdiMaxBitbangRate, the same on every chip).
+const std::uint32_t kMaxRate = ftdiMaxBitbangRate(FtdiChip::FT232R);
 
 // Tried in turn when a name gives no id: FT232R, FT232H, FT2232C/D/H; for
 // ftdi-spi also FT4232H (an FT232R is passed over at open: no MPSSE).
@@ -132,7 +132,7 @@ std::string adapterRow(const FtdiAdapter& a) {
                a.description;
     if (a.chip != FtdiChip::Unknown) {
         row += "  [" + std::string(ftdiChipName(a.chip)) + ": ftdi up to " +
-               std::to_string(ftdiMaxBitbangRate(a.chip)) + " writes/s";
+               std::to_string(ftdiMaxBitbangRate(a.chip)) + " writes/s asked (not measured)";
         if (ftdiHasMpsse(a.chip)) {
             const std::uint32_t base = ftdiIsHChip(a.chip) ? mpsse::kHBaseHz : mpsse::kCBaseHz;
             char rate[48];
@@ -192,7 +192,8 @@ extern const DeviceDriver kFtdiDriver{
         return "an FTDI chip in bit-bang mode, D0-D5 (default ids 0403:6001, 0403:6014, "
                "0403:6010 in turn; RATE in writes a second, default " +
                std::to_string(kFtdiBitbangDefaultRate) +
-               ", at most 750000 on an FT232R or FT2232C/D, 2000000 on the H chips)";
+               ", which is also the most: it keeps SCLK within the controller's limits "
+               "whether the chip writes at 1, 4, 5, 16 or 20 times the rate asked)";
     },
     ftdiAccessHint,
 };

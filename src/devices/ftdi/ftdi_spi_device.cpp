@@ -166,6 +166,11 @@ bool FtdiSpiDevice::send(DeviceFailure& failure) {
             continue;
         }
         const std::uint8_t dc = step.levels != 0 ? mpsse::DC : 0;
+        // The engine runs one command straight after another: SCE, raised
+        // by the last one, would fall again at once. One clock pulse while
+        // it is high (which the controller ignores) keeps it high for a
+        // clock period, past the controller's 100 ns.
+        if ((pins_ & mpsse::SCE) != 0) out_.insert(out_.end(), {mpsse::BitsOutFallingMsb, 0, 0});
         setPins(static_cast<std::uint8_t>((pins_ & ~(mpsse::DC | mpsse::SCE)) | dc));
         for (std::uint32_t done = 0; done < step.count;) {
             const std::uint32_t n = std::min(step.count - done, mpsse::kMaxRun);

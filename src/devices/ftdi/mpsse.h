@@ -10,6 +10,7 @@ namespace vitrolux::mpsse {
 
 // Commands.
 constexpr std::uint8_t BytesOutFallingMsb = 0x11;  // length-1 (LE16), then the bytes
+constexpr std::uint8_t BitsOutFallingMsb = 0x13;   // bits-1, then a byte of them
 constexpr std::uint8_t SetLowPins = 0x80;          // value, direction (1 = out)
 constexpr std::uint8_t LoopbackOff = 0x85;
 constexpr std::uint8_t SetDivisor = 0x86;          // divisor (LE16)

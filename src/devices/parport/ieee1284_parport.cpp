@@ -79,6 +79,13 @@ public:
         if (const int rc = ieee1284_claim(found); rc != E1284_OK) {
             err = errno;
             reason = err != 0 ? std::strerror(err) : e1284Text(rc);
+            // ppdev registers its exclusive device at the claim, which the
+            // kernel refuses (ENXIO) while another driver has the port: the
+            // port is taken, not missing (our own open found ppdev there).
+            if (err == ENXIO) {
+                reason += " (another driver has the port, so ppdev cannot have it alone)";
+                err = EBUSY;
+            }
             ieee1284_close(found);
             freeList();
             return false;

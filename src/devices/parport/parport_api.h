@@ -12,7 +12,8 @@ class ParportApi {
 public:
     virtual ~ParportApi() = default;
     // Opens the port behind the ppdev node `path` for this program alone and
-    // claims it. On failure: the reason, and errno in `err` (0 if unknown).
+    // claims it. On failure: the reason, and errno in `err` (0 if unknown;
+    // EBUSY when another driver has the port, whatever errno said it).
     virtual bool claim(const std::string& path, std::string& reason, int& err) = 0;
     // Releases and closes a claimed port.
     virtual void release() = 0;

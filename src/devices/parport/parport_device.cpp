@@ -51,8 +51,10 @@ std::string openFailureHint(int err, const std::string& path, const std::string&
                "': add yourself with 'sudo usermod -aG " + g + " $USER', then log in again";
     }
     case EBUSY:
-        return "another driver or program holds the port; the printer driver is the "
-               "usual one: 'sudo modprobe -r lp'";
+        return "another driver or program holds the port; the printer driver lp is the "
+               "usual one: unload it with 'sudo modprobe -r lp', and keep it from coming "
+               "back with 'echo blacklist lp | sudo tee /etc/modprobe.d/no-lp.conf' (and "
+               "lp taken out of /etc/modules and /etc/modules-load.d)";
     case ENXIO:
     case ENODEV:
         // The node is there, but no driver answers behind it.

@@ -96,21 +96,33 @@ bool EmuFtdiChip::step() {
         const std::size_t count = bits ? pending[1] + 1u : pending[1] + 256u * pending[2] + 1u;
         const std::size_t dataBytes = write ? (bits ? 1 : count) : 0;
         if (have < head + dataBytes) return false;
-        const double period = 1e9 / sclkHz();
+        const auto period = static_cast<std::uint64_t>(1e9 / sclkHz());
+        const std::uint64_t half = period / 2;
+        // The clock idles where 0x80 left it; each bit leaves the idle
+        // level half a period in (the leading edge) and returns at the end
+        // (the trailing edge). The data pin changes on the edge the opcode
+        // names: bit 0 of the opcode set, the falling edge. Changing on the
+        // trailing edge, a bit is out from the start of its period.
+        const bool idleHigh = (pins & 0x01) != 0;
+        const bool outOnTrailing = fallingOut != idleHigh;
         std::uint64_t t = at(*this);
         const std::size_t nbits = bits ? count : 8 * count;
-        for (std::size_t i = 0; i < nbits; ++i) {
-            const std::uint8_t byte = write ? pending[head + i / 8] : 0;
+        auto putBit = [&](std::size_t i) {
+            if (!write) return;
             const int pos = lsb ? static_cast<int>(i % 8) : 7 - static_cast<int>(i % 8);
-            const bool bit = ((byte >> pos) & 1) != 0;
-            // Idle low: data set while SCLK is low (falling-edge output),
-            // the module takes it at the rising edge.
-            if (write) pins = static_cast<std::uint8_t>((pins & ~0x02) | (bit ? 0x02 : 0));
-            if (fallingOut || !write) showPins(t);
-            pins |= 0x01;
-            showPins(t + static_cast<std::uint64_t>(period / 2));
-            pins &= static_cast<std::uint8_t>(~0x01);
-            t += static_cast<std::uint64_t>(period);
+            const bool bit = ((pending[head + i / 8] >> pos) & 1) != 0;
+            pins = static_cast<std::uint8_t>((pins & ~0x02) | (bit ? 0x02 : 0));
+        };
+        for (std::size_t i = 0; i < nbits; ++i) {
+            if (outOnTrailing) {
+                putBit(i);
+                showPins(t);
+            }
+            pins ^= 0x01;  // leading edge
+            if (!outOnTrailing) putBit(i);
+            showPins(t + half);
+            pins ^= 0x01;  // trailing edge, back to idle
+            t += period;
             showPins(t);
         }
         busyUntil = t;
@@ -320,7 +332,6 @@ int ftdi_tcioflush(ftdi_context* ftdi) {
     if (c->unplugged) return error(ftdi, -1, "FTDI purge of RX buffer failed");
     ++c->purges;
     c->answer.clear();
-    c->pending.clear();
     return 0;
 }
 
@@ -338,8 +349,9 @@ int ftdi_set_bitmode(ftdi_context* ftdi, unsigned char bitmask, unsigned char mo
     if (c == nullptr) return error(ftdi, -2, "USB device unavailable");
     if (c->unplugged) return error(ftdi, -1, "unable to configure bitbang mode. Perhaps not a BM/2232C type chip?");
     using M = EmuFtdiChip::Mode;
-    ftdi->bitbang_enabled = mode == 0 ? 0 : 1;
-    ftdi->bitbang_mode = mode;
+    // A change of mode resets the engine; asking for the mode it is in
+    // does not.
+    const M was = c->mode;
     if (mode == 0x00) {
         c->mode = M::Serial;
     } else if (mode == 0x01) {
@@ -348,8 +360,10 @@ int ftdi_set_bitmode(ftdi_context* ftdi, unsigned char bitmask, unsigned char mo
     } else if (mode == 0x02 && c->hasMpsse()) {
         c->mode = M::Mpsse;
         c->dir = bitmask;
-        c->pending.clear();
     }
+    if (c->mode != was || mode == 0x00) c->pending.clear();
+    ftdi->bitbang_enabled = mode == 0 ? 0 : 1;
+    ftdi->bitbang_mode = mode;
     // An FT232R takes the request for an MPSSE and stays a serial port.
     c->showPins(std::max(vitrolux::emu::board().now(), c->busyUntil));
     return 0;
@@ -367,7 +381,7 @@ int ftdi_set_baudrate(ftdi_context* ftdi, int baudrate) {
                      "Unsupported baudrate. Note: bitbang baudrates are automatically multiplied by 4");
     if (c->unplugged) return error(ftdi, -2, "Setting new baudrate failed");
     ftdi->baudrate = baudrate;
-    c->writeRate = actual / 4.0;
+    c->writeRate = actual / 4.0 * c->bitbangRatio;
     return 0;
 }
 
@@ -384,6 +398,7 @@ int ftdi_write_data(ftdi_context* ftdi, const unsigned char* buf, int size) {
         return error(ftdi, -1, "usb bulk write failed");
     }
     c->take(buf, n);
+    if (!c->answer.empty()) c->emptyReadsLeft = c->emptyReadsBeforeAnswer;
     return size;
 }
 
@@ -391,6 +406,10 @@ int ftdi_read_data(ftdi_context* ftdi, unsigned char* buf, int size) {
     EmuFtdiChip* c = chipOf(ftdi);
     if (c == nullptr) return error(ftdi, -666, "USB device unavailable");
     if (c->unplugged) return error(ftdi, -1, "usb bulk read failed");
+    if (c->emptyReadsLeft > 0) {
+        --c->emptyReadsLeft;
+        return 0;
+    }
     int n = 0;
     while (n < size && !c->answer.empty()) {
         buf[n++] = c->answer.front();

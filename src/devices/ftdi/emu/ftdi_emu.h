@@ -36,13 +36,23 @@ struct EmuFtdiChip {
     // `unplugAtFailure`, an adapter that has gone.
     std::size_t failAfterBytes = ~std::size_t{0};
     bool unplugAtFailure = false;
+    // Asynchronous bit-bang writes at this many times the rate asked of
+    // libftdi (libftdi sets the baud rate to 4 times the rate and assumes
+    // one write per 4 baud). Measured FT232R boards write at the rate asked
+    // (1); FTDI's documents and other libraries give other figures, up to 20
+    // times on an FT4232H whose rate was set after entering bit-bang mode.
+    double bitbangRatio = 1;
+
+    // The latency timer holds a short answer back: this many reads after
+    // a write come back empty before its answer does.
+    int emptyReadsBeforeAnswer = 0;
 
     // The chip's state, for the test to read.
     bool open = false;
     bool unplugged = false;
     enum class Mode : std::uint8_t { Serial, BitBang, Mpsse } mode = Mode::Serial;
     std::uint8_t dir = 0, pins = 0;
-    double writeRate = 0;  // bit-bang writes a second
+    double writeRate = 0;  // bit-bang writes a second, as the pins change
     bool divideBy5 = true, adaptive = false, threePhase = false;
     std::uint16_t divisor = 0;
     int latencyMs = 16;
@@ -50,7 +60,11 @@ struct EmuFtdiChip {
     std::size_t bytesTaken = 0;
     std::vector<std::uint8_t> rejected;  // opcodes answered with 0xFA
     std::deque<std::uint8_t> answer;     // what a read returns
-    std::vector<std::uint8_t> pending;   // a command waiting for its parameters
+    // A command waiting for its parameters or data: the engine's own
+    // state, which a purge of the USB buffers leaves alone and a mode
+    // reset clears.
+    std::vector<std::uint8_t> pending;
+    int emptyReadsLeft = 0;
     std::uint64_t busyUntil = 0;
 
     std::uint16_t bcdDevice() const;

@@ -36,6 +36,15 @@ void EmuGpioChip::drive(const unsigned* offsets, const int* values, unsigned cou
     if (mask != 0) board().drive(mask, high, board().now());
 }
 
+void EmuGpioChip::release(const unsigned* offsets, unsigned count) {
+    std::vector<int> values(count, 0);
+    for (unsigned i = 0; i < count; ++i) {
+        requested[offsets[i]] = false;
+        if (const auto d = defaultLevel.find(offsets[i]); d != defaultLevel.end()) values[i] = d->second;
+    }
+    if (releaseReverts) drive(offsets, values.data(), count);
+}
+
 }  // namespace vitrolux::emu
 
 using vitrolux::emu::EmuGpioChip;
@@ -102,7 +111,7 @@ gpiod_chip* gpiod_chip_open_lookup(const char* descr) {
 void gpiod_chip_close(gpiod_chip* chip) {
     // Closing the chip releases whatever its lines still hold.
     for (gpiod_line* l : chip->lines) {
-        if (l->requested) chip->emu->requested[l->offset] = false;
+        if (l->requested) chip->emu->release(&l->offset, 1);
         delete l;
     }
     delete chip;
@@ -164,16 +173,18 @@ int gpiod_line_set_value_bulk(gpiod_line_bulk* bulk, const int* values) {
     unsigned offsets[GPIOD_LINE_BULK_MAX_LINES];
     for (unsigned i = 0; i < bulk->num_lines; ++i) offsets[i] = bulk->lines[i]->offset;
     emu->drive(offsets, values, bulk->num_lines);
+    vitrolux::emu::board().advance(emu->setNs);
     return 0;
 }
 
 void gpiod_line_release_bulk(gpiod_line_bulk* bulk) {
-    // The levels stay: the kernel leaves a released line as it was.
+    if (bulk->num_lines == 0) return;
+    unsigned offsets[GPIOD_LINE_BULK_MAX_LINES];
     for (unsigned i = 0; i < bulk->num_lines; ++i) {
-        gpiod_line* l = bulk->lines[i];
-        l->requested = false;
-        l->chip->emu->requested[l->offset] = false;
+        bulk->lines[i]->requested = false;
+        offsets[i] = bulk->lines[i]->offset;
     }
+    bulk->lines[0]->chip->emu->release(offsets, bulk->num_lines);
 }
 
 gpiod_chip_iter* gpiod_chip_iter_new(void) { return new gpiod_chip_iter{0, nullptr}; }

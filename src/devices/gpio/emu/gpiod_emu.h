@@ -2,8 +2,10 @@
 // them in place of the library), as the kernel's character device behaves:
 // a chip is found by name, path, number or label; a line past the chip's
 // count is EINVAL; a line another consumer holds is EBUSY; only a
-// request's own lines may be set, together (EPERM otherwise); a released
-// line keeps its level, as on common boards. A chip that has gone answers
+// request's own lines may be set, together (EPERM otherwise). The kernel
+// leaves a released line's state to the chip's driver: it keeps its level
+// on common boards, or goes back to its default state (`releaseReverts`).
+// Each set takes the time of its system call. A chip that has gone answers
 // ENODEV to everything.
 #pragma once
 
@@ -25,6 +27,12 @@ struct EmuGpioChip {
     // Sets after this many fail with `failErrno` (ENODEV: the chip has gone).
     std::size_t failAfterSets = ~std::size_t{0};
     int failErrno = 19;  // ENODEV
+    // Released lines go back to their default state: an input, at the
+    // level its bias gives (`defaultLevel`, low where none is given).
+    bool releaseReverts = false;
+    std::map<unsigned, int> defaultLevel;
+    // One set (an ioctl on the line request) takes this long.
+    std::uint64_t setNs = 1000;
 
     // State, for the test to read.
     bool gone = false;
@@ -36,6 +44,8 @@ struct EmuGpioChip {
 
     // Lines set together change together on the module's pins.
     void drive(const unsigned* offsets, const int* values, unsigned count);
+    // The lines are no longer requested: they keep their level, or revert.
+    void release(const unsigned* offsets, unsigned count);
 };
 
 std::vector<std::unique_ptr<EmuGpioChip>>& gpioChips();

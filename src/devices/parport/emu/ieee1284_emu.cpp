@@ -2,6 +2,7 @@
 
 #include <ieee1284.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -86,7 +87,14 @@ int ieee1284_close(parport* port) {
 int ieee1284_claim(parport* port) {
     EmuParport& p = emuOf(port);
     if (!p.open) return E1284_INVALIDPORT;
-    if (p.claimError != 0) return p.claimError;
+    if (p.claimError != 0) {
+        errno = p.claimErrno;
+        return p.claimError;
+    }
+    if (p.lpLoaded && p.exclusive) {
+        errno = ENXIO;
+        return E1284_SYS;
+    }
     p.claimed = true;
     return E1284_OK;
 }
@@ -103,6 +111,7 @@ void ieee1284_write_data(parport* port, unsigned char dt) {
     // Data bits 0-5 are the module's lines; the port keeps driving them
     // after release and close.
     vitrolux::emu::board().drive(0x3F, dt & 0x3F, vitrolux::emu::board().now());
+    vitrolux::emu::board().advance(p.writeNs);
 }
 
 void ieee1284_write_control(parport* port, unsigned char ct) {

@@ -15,6 +15,13 @@ struct EmuParport {
     std::string name = "parport0";
     std::string node = "/dev/parport0";
     int claimError = 0;  // E1284_* that the claim fails with
+    int claimErrno = 0;  // and errno with it, for E1284_SYS
+    // The printer driver lp has the port: ppdev's exclusive claim fails
+    // with ENXIO (it cannot register a device that wants the port alone);
+    // a shared claim succeeds.
+    bool lpLoaded = false;
+    // One data-register write (PPWDATA, an I/O write on the bus) takes this long.
+    std::uint64_t writeNs = 1000;
     // State, for the test to read.
     bool open = false, exclusive = false, claimed = false;
     std::uint8_t data = 0, control = 0;
