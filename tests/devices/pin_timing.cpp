@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "replay/replay_findings.h"
+#include "pcd8544/description/controller_timing.h"
 
 namespace vitrolux::emu {
 
