@@ -1,5 +1,6 @@
 #include "sim/golden_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -72,7 +73,9 @@ public:
         skipSpaceAndComments();
         if (at_ >= bytes_.size() || !std::isdigit(bytes_[at_])) return false;
         value = 0;
-        while (at_ < bytes_.size() && std::isdigit(bytes_[at_]) && value < 100000) value = value * 10 + (bytes_[at_++] - '0');
+        // Saturated: a size of any length is read whole and refused.
+        while (at_ < bytes_.size() && std::isdigit(bytes_[at_]))
+            value = std::min(value * 10 + (bytes_[at_++] - '0'), 1000000LL);
         return true;
     }
     void skipSpaceAndComments() {
@@ -120,7 +123,8 @@ bool readPbm(const Bytes& bytes, DarkDots& out, std::string& why) {
         return fail(why, "PBM cut short: " + std::to_string(kRowBytes * kRows) + " bytes of pixels expected");
     for (int y = 0; y < kRows; ++y)
         for (int x = 0; x < kColumns; ++x) {
-            const std::uint8_t byte = bytes[start + static_cast<std::size_t>(y) * kRowBytes + static_cast<std::size_t>(x / 8)];
+            const std::size_t row = start + static_cast<std::size_t>(y) * kRowBytes;
+            const std::uint8_t byte = bytes[row + static_cast<std::size_t>(x / 8)];
             out[static_cast<std::size_t>(y * kColumns + x)] = (byte >> (7 - x % 8)) & 1;
         }
     return true;

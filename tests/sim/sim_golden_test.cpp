@@ -93,7 +93,7 @@ struct Rgb {
     int width = 0, height = 0;
     std::vector<std::uint8_t> bytes;
     std::uint32_t at(int x, int y) const {
-        const std::size_t i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+        const auto i = static_cast<std::size_t>(3 * (y * width + x));
         return std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8 | bytes[i + 2];
     }
 };
