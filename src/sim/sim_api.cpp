@@ -9,17 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim_module.h"
+#include "sim/sim_handle.h"
 
 #ifndef VITROLUX_SIM_VERSION
 #error "VITROLUX_SIM_VERSION comes from the build"
 #endif
 static_assert(VX_SIM_VERSION_MAJOR == VITROLUX_SIM_MAJOR && VX_SIM_VERSION_MINOR == VITROLUX_SIM_MINOR,
               "sim.h's version macros follow the project's version");
-
-struct vx_sim {
-    vitrolux::SimModule module;
-};
 
 namespace {
 

@@ -42,6 +42,7 @@ dpkg-deb --ctrl-tarfile "$lib" | tar -xOf - ./triggers | grep -qx 'activate-noaw
 
 listing=$(files "$dev")
 has "$listing" /usr/include/vitrolux/sim.h libvitrolux-sim-dev
+has "$listing" /usr/include/vitrolux/sim_gtest.h libvitrolux-sim-dev
 grep -Eq '^/usr/lib/(.*/)?libvitrolux-sim\.so$' <<< "$listing" || fail "libvitrolux-sim-dev lacks the link to the library"
 grep -Eq '^/usr/lib/(.*/)?pkgconfig/vitrolux-sim\.pc$' <<< "$listing" || fail "libvitrolux-sim-dev lacks the .pc file"
 grep -Eq '^/usr/lib/(.*/)?cmake/vitrolux-sim/vitrolux-sim-config\.cmake$' <<< "$listing" ||

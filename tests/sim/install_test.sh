@@ -103,6 +103,25 @@ if [ "$mode" = pkgconfig ]; then
     fi
 fi
 
+# The installed GoogleTest helper builds on its own against the installed
+# headers and fails with the reference's fault in words.
+if [ "$mode" = pkgconfig ]; then
+    cat > "$tmp/golden_test.cpp" <<'CPP'
+#include <vitrolux/sim_gtest.h>
+#include <fstream>
+TEST(Golden, Helper) {
+    vx_sim* sim = vx_sim_new();
+    std::ofstream(REF) << std::string(48 * 85, '.');  // no newlines: no text picture
+    EXPECT_SIM_MATCHES_GOLDEN(sim, REF);
+    vx_sim_free(sim);
+}
+CPP
+    c++ -std=c++17 $warn -DREF="\"$tmp/out/ref.txt\"" "$tmp/golden_test.cpp" -o "$tmp/golden_test" \
+        $(pkg-config --cflags --libs vitrolux-sim) -lgtest -lgtest_main -pthread || fail "sim_gtest.h does not build"
+    if "$tmp/golden_test" > "$tmp/out/golden.txt" 2>&1; then fail "the helper passed a bad reference"; fi
+    grep -q "ref.txt: line 1: more than 84 characters" "$tmp/out/golden.txt" || fail "the helper says: $(cat "$tmp/out/golden.txt")"
+fi
+
 # The installed Python module finds the installed library by itself.
 if [ "$mode" = pkgconfig ]; then
     module=$(dirname "$(find "$prefix" -name vitrolux_sim.py)")

@@ -373,3 +373,77 @@ def _cast(array, ctype):
     if isinstance(array, ctypes.Array):
         return ctypes.cast(array, ctypes.POINTER(ctype))
     return array.ctypes.data_as(ctypes.POINTER(ctype))
+
+
+# Reference ("golden") pictures: the picture as text, comparison with a
+# reference file and the update mode (VITROLUX_UPDATE_GOLDEN=1), as in
+# vitrolux/sim.h; assert_matches_golden for pytest.
+
+UPDATE_GOLDEN = 1
+_text_of = _declare("vx_sim_text", _SIZE, _P, ctypes.c_char_p, _SIZE)
+_compare = _declare("vx_sim_compare", ctypes.c_long, _P, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_int)
+_diff_text = _declare("vx_sim_diff_text", _SIZE, _P, ctypes.c_char_p, ctypes.c_char_p, _SIZE)
+_TEXT_BYTES = ROWS * (COLUMNS + 1) + 1
+
+
+def _path_bytes(path):
+    encoded = os.fsencode(path)
+    if b"\0" in encoded:
+        raise VxSimError(f"{path!r}: a path has no NUL character")
+    return encoded
+
+
+def _sim_text(self):
+    """The picture as 48 lines of 84 characters, '#' dark and '.' clear, each ending in a newline."""
+    buf = ctypes.create_string_buffer(_TEXT_BYTES)
+    _text_of(self._sim(), buf, _TEXT_BYTES)
+    return buf.value.decode()
+
+
+def _sim_compare(self, reference, diff_png=None, update=False):
+    """How many pixels differ from the reference picture (PNG, PBM or text); where
+    some do, a diff picture goes to diff_png. update (or VITROLUX_UPDATE_GOLDEN=1)
+    rewrites a reference that differs and returns 0. VxSimError for a reference
+    that cannot be read."""
+    diff = None if diff_png is None else _path_bytes(diff_png)
+    n = _compare(self._sim(), _path_bytes(reference), diff, UPDATE_GOLDEN if update else 0)
+    if n < 0:
+        raise VxSimError(self.error())
+    return n
+
+
+def _sim_diff_text(self, reference):
+    """The text picture with the differences from the reference marked: '+' dark
+    here and clear in the reference, '-' the other way round."""
+    buf = ctypes.create_string_buffer(_TEXT_BYTES)
+    if _diff_text(self._sim(), _path_bytes(reference), buf, _TEXT_BYTES) == 0:
+        raise VxSimError(self.error())
+    return buf.value.decode()
+
+
+Sim.text = _sim_text
+Sim.compare = _sim_compare
+Sim.diff_text = _sim_diff_text
+
+
+def assert_matches_golden(sim, reference, diff_png=None):
+    """Fails (AssertionError) when the simulator's picture differs from the
+    reference picture, with the count, the diff picture's place and the picture
+    and its differences as text. The diff picture goes to diff_png, else to
+    $VITROLUX_GOLDEN_DIFF_DIR or the temporary folder, named after the
+    reference. With VITROLUX_UPDATE_GOLDEN=1 the reference is rewritten instead."""
+    if diff_png is None:
+        import tempfile
+
+        folder = os.environ.get("VITROLUX_GOLDEN_DIFF_DIR") or tempfile.gettempdir()
+        diff_png = os.path.join(folder, os.path.basename(os.fspath(reference)) + ".diff.png")
+    n = sim.compare(reference, diff_png)
+    if n:
+        raise AssertionError(
+            f"the picture differs from {os.fspath(reference)} in {n} pixel{'s' if n != 1 else ''}"
+            f" (diff picture: {os.fspath(diff_png)})\n"
+            f"the picture ('#' dark, '.' clear):\n{sim.text()}"
+            f"the differences ('+' dark here and clear in the reference, '-' the other way round):\n"
+            f"{sim.diff_text(reference)}"
+            "VITROLUX_UPDATE_GOLDEN=1 takes the picture as the new reference"
+        )

@@ -199,6 +199,40 @@ VX_SIM_API const char *vx_sim_error(const vx_sim *sim);
 /* The library's version, "0.1". */
 VX_SIM_API const char *vx_sim_version(void);
 
+/* Reference ("golden") pictures: a failing test that says what it saw.
+ *
+ * The picture as vx_sim_pixels gives it, as text: 48 lines of 84
+ * characters, '#' driven dark and '.' not, each ending in '\n' (the form
+ * `vitrolux convert --to ascii` writes). Whole lines as the texts above;
+ * returns 48. */
+VX_SIM_API size_t vx_sim_text(const vx_sim *sim, char *text, size_t size);
+
+/* Rewrite the reference instead of failing (as VITROLUX_UPDATE_GOLDEN=1 in
+ * the environment does). */
+#define VX_GOLDEN_UPDATE 1
+
+/* Compares the picture (vx_sim_pixels) with the reference picture in the
+ * file `reference`: a PNG (dark below middle grey), a PBM (P1 or P4, 1 is
+ * dark) or the text form, 84 x 48 pixels, told by its first bytes. Returns
+ * how many pixels differ (0 to 4032), or -1 with vx_sim_error set for a
+ * reference that is missing or no such picture. Where pixels differ and
+ * `diff_png` is not NULL, a PNG is written there, each pixel 4 x 4: black
+ * and white where both agree, red where the simulator's pixel is dark and
+ * the reference's clear, blue where it is the other way round.
+ *
+ * Update mode (flags VX_GOLDEN_UPDATE, or VITROLUX_UPDATE_GOLDEN set to
+ * anything but "" and "0"): a reference that differs, is missing or is
+ * unreadable is rewritten with the picture, in the form its name asks for
+ * (".png", ".pbm" as P4, anything else the text form); returns 0, or -1
+ * when it cannot be written. A reference that matches is left untouched. */
+VX_SIM_API long vx_sim_compare(const vx_sim *sim, const char *reference, const char *diff_png, int flags);
+
+/* The text form with the differences from the reference marked: '+' dark
+ * here and clear in the reference, '-' clear here and dark in the
+ * reference. Returns 48, or 0 with vx_sim_error set for a reference that
+ * cannot be read. */
+VX_SIM_API size_t vx_sim_diff_text(const vx_sim *sim, const char *reference, char *text, size_t size);
+
 #ifdef __cplusplus
 }
 #endif
