@@ -60,6 +60,10 @@ PictureSource single(const PixelGrid& grid) {
 bool readBytes(const std::string& path, std::size_t cap, std::vector<std::uint8_t>& bytes,
                std::string& why) {
     FilePrefix file = readFilePrefix(path, cap);
+    if (file.refusedKind != nullptr) {
+        why = std::string("is ") + file.refusedKind + ", not a regular file";
+        return false;
+    }
     if (file.outcome != FilePrefix::Outcome::Read) {
         why = std::strerror(file.err != 0 ? file.err : EIO);
         return false;
@@ -107,7 +111,7 @@ PixelGrid gridOf(const QImage& image, const PictureInputOptions& options,
 // A bitmap goes through the window's own import, so that it gives the same
 // picture here and there (its checks, its reading of cut files).
 PictureSource readBitmap(const std::string& path, const PictureInputOptions& options) {
-    const PictureImport imported = importPictureFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    const PictureImport imported = importPicturePath(path);
     // The window's words are French; the command line says the same in English.
     switch (imported.error) {
     case ImportError::None: break;
@@ -259,21 +263,31 @@ PixelGrid imageToGrid(const QImage& image, const PictureInputOptions& options) {
 }
 
 PictureSource readPictureText(std::string_view text, FileKind kind,
-                              const PictureInputOptions& options, const std::string& what) {
+                              const PictureInputOptions& options, const std::string& what, bool allFrames) {
     if (kind == FileKind::Listing) {
         const ByteListRead read = readByteList(text, kRamBytes);
         if (!read.error.empty()) return failed(what, read.error);
         return single(inverted(unpackFrame(read.bytes, Layout::Pcd8544), options));
     }
     const std::optional<Layout> recorded = recordedLayout(text);
-    const Layout layout = options.inLayout.value_or(recorded.value_or(Layout::Pcd8544));
-    const ByteListRead read = readCArray(text, frameSize(layout));
+    const FrameSize size = recordedSize(text).value_or(FrameSize{});
+    Layout layout = options.inLayout.value_or(recorded.value_or(Layout::Pcd8544));
+    // A foreign whole picture of 528 values is in rows, as the web
+    // converters and Adafruit GFX write it.
+    if (!options.inLayout && !recorded && cArrayValueCount(text) == frameSize(Layout::RowsMsb))
+        layout = Layout::RowsMsb;
+    const CArrayFrames read = readCArrayFrames(text, frameSize(layout, size));
     if (!read.error.empty())
         return failed(what, read.error + " (" + layoutName(layout) + " layout" +
                                 (options.inLayout ? ")"
                                  : recorded       ? ", as the file records)"
                                                   : "; name the array's layout with --in-layout)"));
-    return single(inverted(unpackFrame(read.bytes, layout), options));
+    PictureSource source;
+    for (const FrameBytes& frame : read.frames) {
+        source.frames.push_back({inverted(unpackFrame(frame, layout, size), options), 0});
+        if (!allFrames) break;
+    }
+    return source;
 }
 
 namespace {
@@ -290,7 +304,7 @@ bool readsQuickly(const std::string& path, const PictureInputOptions& options) {
     case FileKind::Raw: return true;
     default: break;
     }
-    const PlaceOptions corner{0, Flip::None, Placement::Crop};
+    const PlaceOptions corner{};
     return pictureKindOf(path) == PictureKind::Bitmap && options.from.empty() &&
            options.place == corner;
 }
@@ -384,7 +398,7 @@ PictureSource readNamedFile(const std::string& path, const PictureInputOptions& 
     case FileKind::CArray: {
         if (!readBytes(path, kMaxTextBytes, bytes, why)) return failed(path, why);
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        return readPictureText(text, *kind, options, path);
+        return readPictureText(text, *kind, options, path, allFrames);
     }
     case FileKind::Raw: {
         const Layout layout = options.inLayout.value_or(Layout::Pcd8544);
@@ -401,7 +415,7 @@ PictureSource readNamedFile(const std::string& path, const PictureInputOptions& 
     }
     // The window's bitmap import decodes only the top left corner: enough
     // unless the picture is turned or scaled, which needs all of it.
-    const PlaceOptions corner{0, Flip::None, Placement::Crop};
+    const PlaceOptions corner{};
     if (pictureKindOf(path) == PictureKind::Bitmap && options.from.empty() && options.place == corner)
         return readBitmap(path, options);
     return readImage(path, options, allFrames);

@@ -39,9 +39,11 @@ bool usesImportRule(const PictureInputOptions& options);
 PixelGrid imageToGrid(const QImage& image, const PictureInputOptions& options);
 
 // A listing (`kind` Listing) or C array (CArray) given as text, read as
-// those files are; `what` names it in the error.
+// those files are; `what` names it in the error. A C array of several
+// frames gives them all with `allFrames`, else its first.
 PictureSource readPictureText(std::string_view text, FileKind kind,
-                              const PictureInputOptions& options, const std::string& what);
+                              const PictureInputOptions& options, const std::string& what,
+                              bool allFrames = false);
 
 // A picture read once and turned into pixels again for other options,
 // as readPictureFile(path, options, false) would: the window's import and
