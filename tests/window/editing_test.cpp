@@ -1,12 +1,17 @@
 // The bench as a picture editor, through the real window: undo and redo by
 // shortcut and context menu, the clipboard, import and export.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -303,9 +308,9 @@ TEST_F(EditingTest, RightClickOpensTheMenuAndDoesNotDraw) {
     QStringList texts;
     for (QAction* a : form->contextMenu->actions())
         if (!a->isSeparator()) texts << a->text() + " " + a->shortcut().toString();
-    EXPECT_EQ(texts, QStringList({"Annuler Ctrl+Z", "Rétablir Ctrl+Y", "Copier Ctrl+C",
+    EXPECT_EQ(texts, QStringList({"Annuler Ctrl+Z", "Rétablir Ctrl+Y", "Couper Ctrl+X", "Copier Ctrl+C",
                                   "Coller Ctrl+V", "Importer une image… Ctrl+I",
-                                  "Exporter pour le firmware… Ctrl+E"}));
+                                  "Exporter pour le firmware… Ctrl+E", "Outils "}));
     EXPECT_TRUE(form->undoAction->isEnabled());
     EXPECT_FALSE(form->redoAction->isEnabled());
     form->contextMenu->actions().first()->trigger();  // "Annuler"
@@ -347,6 +352,37 @@ TEST_F(EditingTest, CopyGivesThePixelsAndTheCArrayAndPasteBringsThemBack) {
     EXPECT_EQ(services.errors.size(), 1);
 }
 
+// Typing rebuilds the grid from the last frame: a pasted or imported
+// picture must be that frame, port open or not.
+TEST_F(EditingTest, ALetterTypedAfterAPasteOrAnImportKeepsThePicture) {
+    const QString ima = temp("kept.ima");
+    ASSERT_EQ(savePictureFiles(QFile::encodeName(ima).toStdString(), dark({{70, 40}})), 0);
+    const PixelGrid pasted = dark({{9, 30}, {10, 30}});
+    const auto typeA = [&] {
+        form->Memo1->setFocus();
+        typeKey(form->Memo1, Qt::Key_A, "A");
+    };
+    for (const bool portOpen : {true, false}) {
+        SCOPED_TRACE(portOpen ? "port open" : "port closed");
+        if (!portOpen) bench.VicLPT.Lpt_Close();
+        QGuiApplication::clipboard()->setText(
+            QString::fromStdString(cArrayText(packFrame(pasted, Layout::Pcd8544), {})));
+        key(Qt::Key_V);
+        ASSERT_EQ(grid(), pasted);
+        typeA();
+        EXPECT_EQ(grid()[cellIndex(9, 30)], 1);
+        EXPECT_EQ(grid()[cellIndex(10, 30)], 1);
+
+        options.importAnswer = PictureInputOptions{};
+        files.answers = {ima};
+        form->importAction->trigger();
+        ASSERT_EQ(grid(), dark({{70, 40}}));
+        typeA();
+        EXPECT_EQ(grid()[cellIndex(70, 40)], 1);
+        EXPECT_EQ(grid()[cellIndex(9, 30)], 0) << "the import replaced the paste";
+    }
+}
+
 TEST_F(EditingTest, PasteFollowsTheImportOptions) {
     // A 168 x 96 picture, dark in its right half: cropped (the default) its
     // top left corner is light; fitted, the right half of the glass is dark.
@@ -386,9 +422,11 @@ TEST_F(EditingTest, ImportGoesThroughConvertsReadingAndIsOneStep) {
     EXPECT_EQ(options.preview, expected) << "the preview shows what OK gives";
     EXPECT_EQ(form->importOptions.place, chosen.place) << "kept for the next import and paste";
     EXPECT_EQ(form->importOptions.tone, chosen.tone);
-    EXPECT_TRUE(device.writes.empty());
+    EXPECT_EQ(received(), frameBytes(ramOf(expected))) << "sent as LOAD sends";
+    forget();
     undo();
     EXPECT_EQ(grid(), before);
+    EXPECT_EQ(received(), frameBytes(ramOf(before)));
 
     // Cancelled: nothing changes.
     options.importAnswer.reset();
@@ -456,33 +494,34 @@ TEST_F(EditingTest, AFileDroppedOnTheGridOpensTheImport) {
     EXPECT_EQ(grid(), dark({{40, 20}}));
 }
 
+// The export dialog's choices, as a user makes them in the real dialog.
+struct ExportChoice {
+    const char* format;  // as the format list shows it
+    const char* layout = "pcd8544";
+    const char* name = "";
+    bool progmem = false;
+    int scale = 1;
+    int width = 84, height = 48;
+};
+
 struct ExportCase {
     const char* name;
     const char* file;
     std::vector<std::string> convertOptions;
-    OutputOptions options;
+    ExportChoice choice;
 };
-
-OutputOptions out(FileKind kind, Layout layout = Layout::Pcd8544, std::string name = {},
-                  bool progmem = false, int scale = 1, bool glass = false) {
-    OutputOptions o;
-    o.kind = kind;
-    o.layout = layout;
-    o.name = std::move(name);
-    o.progmem = progmem;
-    o.scale = scale;
-    o.glass = glass;
-    return o;
-}
 
 std::string exportCaseName(const ::testing::TestParamInfo<ExportCase>& p) { return p.param.name; }
 
 class Export : public EditingTest, public ::testing::WithParamInterface<ExportCase> {};
 
+// The same file as convert writes with the same options, chosen in the
+// window's own export dialog.
 TEST_P(Export, WritesWhatConvertWrites) {
     const ExportCase& c = GetParam();
     stroke({{0, 0}, {1, 1}, {2, 2}});
     stroke({{83, 47}, {60, 10}});
+    stroke({{9, 9}, {9, 12}});
     const std::string ima = QFile::encodeName(temp("same.ima")).toStdString();
     ASSERT_EQ(savePictureFiles(ima, grid()), 0);
     const std::string byConvert = QFile::encodeName(temp(QString("convert-") + c.file)).toStdString();
@@ -493,11 +532,31 @@ TEST_P(Export, WritesWhatConvertWrites) {
     args.insert(args.end(), c.convertOptions.begin(), c.convertOptions.end());
     ASSERT_EQ(runCommand(args), 0);
 
-    options.exportAnswer = c.options;
+    form->setPictureDialogs(nullptr);  // the window's own dialogs
     files.answers = {byBench};
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ExportDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        const ExportChoice& e = c.choice;
+        dialog->format->setCurrentIndex(dialog->format->findText(QString::fromUtf8(e.format)));
+        ASSERT_EQ(dialog->format->currentText(), QString::fromUtf8(e.format));
+        if (dialog->layout->isEnabled()) dialog->layout->setCurrentIndex(dialog->layout->findText(e.layout));
+        if (dialog->name->isEnabled()) dialog->name->setText(e.name);
+        if (dialog->progmem->isEnabled()) dialog->progmem->setChecked(e.progmem);
+        if (dialog->scale->isEnabled()) dialog->scale->setValue(e.scale);
+        if (dialog->frameWidth->isEnabled()) {
+            dialog->frameWidth->setValue(e.width);
+            dialog->frameHeight->setValue(e.height);
+        }
+        dialog->buttons->button(QDialogButtonBox::Ok)->click();
+    });
     key(Qt::Key_E);
+    ASSERT_TRUE(seen);
     std::string expected = fileBytes(byConvert);
-    if (c.options.name.empty() && (c.options.kind == FileKind::CArray || c.options.kind == FileKind::Xbm)) {
+    const bool named = std::string(c.file).ends_with(".h") || std::string(c.file).ends_with(".xbm");
+    if (*c.choice.name == '\0' && named) {
         // convert names the array from its own output file's name.
         const std::string from = cNameFromPath(byConvert), to = cNameFromPath(QFile::encodeName(byBench).toStdString());
         for (std::size_t at = expected.find(from); at != std::string::npos; at = expected.find(from, at))
@@ -511,18 +570,24 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, Export,
     ::testing::Values(
         ExportCase{"CArray", "logo.h", {"--name", "logo", "--progmem", "--layout", "rows-msb"},
-                   out(FileKind::CArray, Layout::RowsMsb, "logo", true)},
-        ExportCase{"CArrayNamedByFile", "icon.h", {}, out(FileKind::CArray)},
-        ExportCase{"Xbm", "icon.xbm", {}, out(FileKind::Xbm)},
-        ExportCase{"Pbm", "icon.pbm", {}, out(FileKind::Pbm)},
-        ExportCase{"BinVertical", "icon.bin", {"--layout", "vertical"}, out(FileKind::Raw, Layout::Vertical)},
-        ExportCase{"PngPixels", "icon.png", {"--scale", "3"}, out(FileKind::Png, Layout::Pcd8544, {}, false, 3)},
+                   {"Tableau C (.h)", "rows-msb", "logo", true}},
+        ExportCase{"CArrayNamedByFile", "icon.h", {}, {"Tableau C (.h)"}},
+        ExportCase{"Sprite", "sprite.h", {"--size", "10x13", "--layout", "u8x8-tiles"},
+                   {"Tableau C (.h)", "u8x8-tiles", "", false, 1, 10, 13}},
+        ExportCase{"Xbm", "icon.xbm", {}, {"XBM (.xbm)"}},
+        ExportCase{"Pbm", "icon.pbm", {}, {"PBM (.pbm)"}},
+        ExportCase{"BinVertical", "icon.bin", {"--layout", "vertical"}, {"Octets bruts (.bin)", "vertical"}},
+        ExportCase{"BinRowsLsbSprite", "small.bin", {"--layout", "rows-lsb", "--size", "12x9"},
+                   {"Octets bruts (.bin)", "rows-lsb", "", false, 1, 12, 9}},
+        ExportCase{"PngPixels", "icon.png", {"--scale", "3"}, {"PNG des pixels (.png)", "pcd8544", "", false, 3}},
         ExportCase{"PngGlass", "glass.png", {"--glass", "--scale", "2"},
-                   out(FileKind::Png, Layout::Pcd8544, {}, false, 2, true)}),
+                   {"PNG du verre (.png)", "pcd8544", "", false, 2}}),
     exportCaseName);
 
 TEST_F(EditingTest, ExportIsWholeOrNothing) {
-    options.exportAnswer = out(FileKind::CArray);
+    OutputOptions cArray;
+    cArray.kind = FileKind::CArray;
+    options.exportAnswer = cArray;
     files.answers = {temp("missing-folder/x.h")};
     form->exportAction->trigger();
     EXPECT_EQ(services.errors.size(), 1);

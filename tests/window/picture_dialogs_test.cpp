@@ -71,7 +71,7 @@ TEST_F(ImportDialogTest, PreviewFollowsEveryOptionAsConvertReadsIt) {
         last = dialog.preview();
     }
     const PictureInputOptions o = dialog.options();
-    EXPECT_EQ(o.place, (PlaceOptions{90, Flip::Vertical, Placement::Center}));
+    EXPECT_EQ(o.place, (PlaceOptions{90, Flip::Vertical, Placement::Center, 84, 48}));
     EXPECT_EQ(o.tone, (ToneOptions{30, Dither::Atkinson, true}));
     EXPECT_TRUE(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled());
 }
@@ -105,11 +105,14 @@ TEST_F(ImportDialogTest, TheLayoutReadsCArraysInTheirOrder) {
     PixelGrid g{};
     g[cellIndex(0, 0)] = 1;
     g[cellIndex(9, 1)] = 1;
-    const std::string text = cArrayText(packFrame(g, Layout::RowsMsb), {"x", Layout::RowsMsb, false});
+    const std::string text = cArrayText(packFrame(g, Layout::RowsMsb), {"x", Layout::RowsMsb, false, {}});
     // Ours records its layout and reads at once; a foreign one, without
-    // that comment, needs the layout chosen.
+    // that comment, is taken for rows-msb by its 528 values, and needs the
+    // layout chosen in any other order.
     const std::string foreign = text.substr(text.find("#include"));
-    for (const std::string& written : {text, foreign}) {
+    const std::string lsb = cArrayText(packFrame(g, Layout::RowsLsb), {"x", Layout::RowsLsb, false, {}});
+    const std::string foreignLsb = lsb.substr(lsb.find("#include"));
+    for (const std::string& written : {text, foreign, foreignLsb}) {
         const QString file = dir.path() + "/x.h";
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -117,9 +120,9 @@ TEST_F(ImportDialogTest, TheLayoutReadsCArraysInTheirOrder) {
         out.close();
         OpenedPicture picture(local(file));
         ImportDialog dialog(nullptr, picture, PixelGrid{}, PictureInputOptions{});
-        if (written == foreign) {
-            EXPECT_FALSE(dialog.error().isEmpty()) << "528 values are not a pcd8544 frame";
-            dialog.layout->setCurrentIndex(2);  // rows-msb
+        if (written == foreignLsb) {
+            EXPECT_NE(dialog.preview(), g) << "read as rows-msb";
+            dialog.layout->setCurrentIndex(3);  // rows-lsb
         }
         EXPECT_EQ(dialog.error(), "");
         EXPECT_EQ(dialog.preview(), g);
