@@ -12,7 +12,7 @@
 #include "convert/frame_layout.h"
 #include "convert/picture_steps.h"
 #include "pcd8544/lcd_glass.h"
-#include "replay/replay_options.h"
+#include "cli/replay_options.h"
 
 namespace CLI {
 class App;

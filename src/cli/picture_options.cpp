@@ -75,6 +75,8 @@ const std::initializer_list<const char*> kLayoutNames = {"pcd8544",  "vertical",
                                                          "rows-lsb", "u8x8-tiles",   "adafruit-gfx",
                                                          "u8g2-xbm"};
 
+// One declaration per option, in --help's order: a table in code, longer
+// than 60 lines because there are that many options, not that many steps.
 void addPictureOptions(CLI::App& app, PictureInputOptions& p) {
     app.add_option("--from", p.from,
                    "read INPUT as this kind whatever its extension:\n"
