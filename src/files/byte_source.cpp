@@ -42,6 +42,11 @@ int FileByteSource::open(const std::string& path) {
     return 0;
 }
 
+bool FileByteSource::shrank() const {
+    struct stat st {};
+    return fd_ >= 0 && ::fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) < size_;
+}
+
 long long FileByteSource::readAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
     std::size_t got = 0;
     while (got < count) {

@@ -140,6 +140,11 @@ ImportDialog::ImportDialog(QWidget* parent, OpenedPicture& source, const PixelGr
                            const PictureInputOptions& options)
     : QDialog(parent), source_(source), options_(options) {
     setObjectName("ImportDialog");
+    // A picture larger than the glass opens fitted: its corner alone is
+    // seldom what was meant.
+    const QSize size = source.pictureSize();
+    if (usesImportRule(options_) && size.isValid() && (size.width() > kColumns || size.height() > kRows))
+        options_.place.placement = Placement::Fit;
     setWindowTitle(tr("Importer une image"));
 
     threshold = new QSpinBox(this);
@@ -154,7 +159,7 @@ ImportDialog::ImportDialog(QWidget* parent, OpenedPicture& source, const PixelGr
     placement = combo(this, "placement",
                       {tr("Coin haut gauche, sans échelle"), tr("Ajustée"),
                        tr("Étirée"), tr("Centrée, sans échelle")});
-    placement->setCurrentIndex(indexOf(kPlacements, options.place.placement));
+    placement->setCurrentIndex(indexOf(kPlacements, options_.place.placement));
     rotation = combo(this, "rotation", {tr("0°"), tr("90°"),
                                         tr("180°"), tr("270°")});
     rotation->setCurrentIndex(indexOf(kRotations, options.place.rotate));

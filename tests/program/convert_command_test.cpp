@@ -8,10 +8,13 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli_run.h"
 #include "image/bitmap_import.h"
@@ -171,6 +174,53 @@ TEST_F(Convert, SeveralInputsMakeOneArrayOfFrames) {
     writeFileBytes(path("anim.gif"), animatedGif({{a, 5}, {b, 5}}));
     ASSERT_EQ(runCommand({"convert", path("anim.gif"), path("anim.h")}), 0);
     EXPECT_NE(fileBytes(path("anim.h")).find("const uint8_t anim[2][504] = {"), std::string::npos);
+}
+
+// A picture of one bit a pixel is taken as it is, whatever its size and
+// whichever reader decodes it: dark blue is no black, so no cell is dark.
+TEST_F(Convert, OneBitPicturesKeepTheirRuleAtEverySize) {
+    for (const QSize size : {QSize(84, 48), QSize(85, 48), QSize(400, 300)}) {
+        SCOPED_TRACE(size.width());
+        QImage mono(size, QImage::Format_Mono);
+        mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 139)});
+        mono.fill(1);
+        ASSERT_TRUE(mono.save(QString::fromStdString(path("blue.png"))));
+        ASSERT_EQ(QImageReader(QString::fromStdString(path("blue.png"))).imageFormat(), QImage::Format_Mono);
+        ASSERT_EQ(runCommand({"convert", path("blue.png"), path("blue.ima")}), 0);
+        PixelGrid grid{};
+        ASSERT_EQ(loadPictureFile(path("blue.ima"), grid), 0);
+        EXPECT_EQ(grid, PixelGrid{});
+    }
+}
+
+// A picture that another program cuts while convert reads it ends in one
+// line and exit code 2 (or a picture, when the cut came too late), never
+// in a signal: the file is read, not mapped.
+TEST_F(Convert, AFileCutWhileReadNeverEndsInASignal) {
+    QImage noise(2400, 1600, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 256, (x * y) % 256, (x ^ y) % 256));
+    ASSERT_TRUE(noise.save(QString::fromStdString(path("whole.png"))));
+    const std::string whole = fileBytes(path("whole.png"));
+    for (const int delayMs : {0, 5, 20, 40, 80}) {
+        SCOPED_TRACE(delayMs);
+        writeFileBytes(path("cut.png"), whole);
+        QProcess run;
+        run.start(VITROLUX_PROGRAM, {"convert", QString::fromStdString(path("cut.png")),
+                                     QString::fromStdString(path("cut.ima")), "--fit"});
+        ASSERT_TRUE(run.waitForStarted());
+        QThread::msleep(static_cast<unsigned long>(delayMs));
+        ASSERT_EQ(::truncate(path("cut.png").c_str(), static_cast<off_t>(whole.size() / 3)), 0);
+        ASSERT_TRUE(run.waitForFinished(20000));
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << "signal " << run.exitCode();
+        const std::string err = run.readAllStandardError().toStdString();
+        EXPECT_TRUE(run.exitCode() == 0 || run.exitCode() == 2) << err;
+        if (run.exitCode() == 2) {
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find("cut.png: "), std::string::npos) << err;
+        }
+    }
 }
 
 // PBM, XBM and PNG written here read back as images to the same picture.

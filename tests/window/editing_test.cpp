@@ -448,7 +448,10 @@ TEST_F(EditingTest, TheRealImportDialogChoosesWhatIsImported) {
         auto* dialog = qobject_cast<ImportDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         seen = true;
-        EXPECT_EQ(dialog->preview(), PixelGrid{}) << "cropped, the edge lies outside";
+        EXPECT_EQ(dialog->placement->currentIndex(), 1) << "larger than the glass: fitted";
+        PictureInputOptions fit;
+        fit.place.placement = Placement::Fit;
+        EXPECT_EQ(dialog->preview(), readPictureFile(QFile::encodeName(png).toStdString(), fit, false).frames.at(0).grid);
         dialog->placement->setCurrentIndex(2);  // stretched
         dialog->accept();
     });
