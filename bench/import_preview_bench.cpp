@@ -1,6 +1,8 @@
-// The import dialog's preview: a 12-megapixel photo decoded once, then
-// turned into 84 x 48 pixels again at every option change.
-// Goal: under 50 ms for any option change once the photo is decoded.
+// The import dialog's preview: a 12-megapixel photo decoded as convert
+// decodes it for each placement, then turned into 84 x 48 pixels again at
+// every change of tone.
+// Goal: under 50 ms for any option change, the first of each placement
+// included.
 // Placement 0 crop, 1 fit, 2 stretch, 3 centre.
 #include <benchmark/benchmark.h>
 
@@ -85,14 +87,13 @@ void BM_PreviewDitherChange(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewDitherChange)->Unit(benchmark::kMillisecond);
 
-// A placement not made before from this photo: the one change that walks
-// all its pixels again (a placement once made is kept).
+// A placement not made before from this photo: decoded again, as convert
+// decodes it for that placement (a placement once made is kept).
 void BM_PreviewNewPlacement(benchmark::State& state) {
-    const QImage& photo = decodedPhoto().image();
     const PictureInputOptions options =
         with(static_cast<Placement>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        OpenedPicture fresh(photo, "photo");  // the decoded photo, no placement kept
+        OpenedPicture fresh(photoPath());
         benchmark::DoNotOptimize(fresh.pixels(options).frames.data());
     }
 }

@@ -7,6 +7,7 @@
 
 #include "cli/wiring_help.h"
 #include "devices/device_registry.h"
+#include "replay/printable.h"
 
 namespace vitrolux {
 
@@ -201,7 +202,8 @@ std::string versionText() {
 
 std::string usageErrorLine(const CommandLine& cl) {
     const std::string where = cl.command.empty() ? "--help" : "vitrolux " + cl.command + " --help";
-    return cl.error + "; see " + where;
+    // A file name may hold an ESC or a newline: the line stays one line.
+    return printable(cl.error) + "; see " + where;
 }
 
 }  // namespace vitrolux

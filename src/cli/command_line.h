@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/frame_layout.h"
 #include "convert/picture_steps.h"
 #include "pcd8544/lcd_glass.h"
 #include "cli/replay_options.h"
@@ -20,7 +21,8 @@ class App;
 namespace vitrolux {
 
 struct ConvertOptions {
-    std::vector<std::string> files;  // INPUT OUTPUT
+    std::vector<std::string> files;  // INPUT... OUTPUT
+    FrameSize size;                  // --size: the frame written, the picture's top left
     std::string to;                  // the output's kind when its extension does not say it
     Layout layout = Layout::Pcd8544;  // byte order of a C array or .bin written
     std::string name;                // the C array's name

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "cli/exit_codes.h"
 #include "cli/glass_option.h"
@@ -10,6 +11,7 @@
 #include "image/picture_sink.h"
 #include "image/picture_source.h"
 #include "convert/c_array.h"
+#include "replay/printable.h"
 
 namespace vitrolux {
 
@@ -17,8 +19,9 @@ namespace {
 
 constexpr const char* kFooter =
     "INPUT: .ima (as LOAD reads it), .txt (a listing as SAVE writes it), .h/.c\n"
-    "(a C array: the 504 values after the first '{', 528 in the row layouts;\n"
-    "one written by convert records its layout and is read back in it),\n"
+    "(a C array: the 504 values after the first '{', 528 in the row layouts,\n"
+    "a foreign array of 528 read as rows-msb; one written by convert records\n"
+    "its layout, size and frames and is read back in them),\n"
     ".bin (504 or 528 bytes, in --in-layout), or any\n"
     "image Qt reads (BMP, PNG, GIF, JPEG, PBM/PGM/PPM, XBM, XPM, ICO, ...);\n"
     "'-' is standard input (an image, or what --from names).\n"
@@ -35,12 +38,14 @@ constexpr const char* kFooter =
     "  vitrolux convert logo.png logo.h --fit --dither floyd --progmem\n"
     "  vitrolux convert logo.h logo.bin --layout rows-msb\n"
     "  vitrolux convert picture.ima - --to ascii\n"
+    "  vitrolux convert icon.png icon.h --size 16x16 --layout adafruit-gfx\n"
+    "  vitrolux convert a.png b.png c.png frames.h\n"
     "Exit codes: 0 done, 2 bad usage or an input that cannot be read or an\n"
     "output that cannot be written.\n";
 
 std::optional<FileKind> outputKind(const CommandLine& cl) {
     if (!cl.convert.to.empty()) return fileKindFromName(cl.convert.to);
-    return fileKindOfExtension(cl.convert.files[1]);
+    return fileKindOfExtension(cl.convert.files.back());
 }
 
 const char* kindWords(FileKind kind) {
@@ -69,6 +74,7 @@ const OutputOption kOutputOptions[] = {
     {"--name", {FileKind::CArray, FileKind::Xbm}, ".h, .c and .xbm"},
     {"--progmem", {FileKind::CArray, FileKind::Xbm}, ".h, .c and .xbm"},
     {"--layout", {FileKind::CArray, FileKind::Raw}, ".h, .c and .bin"},
+    {"--size", {FileKind::CArray, FileKind::Raw}, ".h, .c and .bin"},
     {"--scale", {FileKind::Png}, ".png"},
     {"--glass", {FileKind::Png}, ".png"},
 };
@@ -85,8 +91,11 @@ void checkOutputOptions(const CLI::App& app, FileKind kind) {
 void addConvertOptions(CLI::App& app, CommandLine& cl) {
     ConvertOptions& c = cl.convert;
     app.footer(kFooter);
-    app.add_option("files", c.files, "the picture to read and the file to write")
-        ->type_name("INPUT OUTPUT")
+    app.add_option("files", c.files,
+                   "the pictures to read and the file to write; several\n"
+                   "inputs (or an animated GIF's frames) make one C array\n"
+                   "of frames, or raw frames one after another")
+        ->type_name("INPUT... OUTPUT")
         ->required();
     app.add_option("--to", c.to,
                    "write OUTPUT as this kind whatever its extension:\n"
@@ -99,10 +108,31 @@ void addConvertOptions(CLI::App& app, CommandLine& cl) {
            "byte order of the C array or .bin written: pcd8544\n"
            "(default: byte i = column i%84 of bank i/84, bit 0 at\n"
            "the top), vertical (byte i = bank i%6 of column i/6),\n"
-           "rows-msb (11 bytes a row, leftmost pixel in bit 7),\n"
-           "rows-lsb (the same, leftmost pixel in bit 0)")
+           "rows-msb or adafruit-gfx (11 bytes a row, leftmost\n"
+           "pixel in bit 7: drawBitmap), rows-lsb or u8g2-xbm (the\n"
+           "same, leftmost pixel in bit 0: XBM, drawXBM),\n"
+           "u8x8-tiles (8 x 8 tiles, 8 column bytes each, bit 0 at\n"
+           "the top: drawTile)")
         ->type_name("LAYOUT")
         ->check(oneOf(kLayoutNames));
+    app.add_option_function<std::string>(
+           "--size",
+           [&c](const std::string& s) {
+               std::sscanf(s.c_str(), "%dx%d", &c.size.width, &c.size.height);
+           },
+           "the C array's or .bin's frame: the picture's top left\n"
+           "WxH pixels (1x1 to 84x48), rows padded as the layout\n"
+           "needs; --fit, --stretch and --center fill that box")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                FrameSize size;
+                char end = 0;
+                const bool ok = std::sscanf(s.c_str(), "%dx%d%c", &size.width, &size.height, &end) == 2 &&
+                                size.fits();
+                return ok ? std::string() : s + " is not WxH from 1x1 to 84x48";
+            },
+            ""));
     app.add_option("--name", c.name, "the C array's (or XBM's) name; default from OUTPUT")
         ->type_name("NAME")
         ->check(CLI::Validator(
@@ -119,36 +149,51 @@ void addConvertOptions(CLI::App& app, CommandLine& cl) {
     app.callback([&cl, &app] {
         const std::size_t n = cl.convert.files.size();
         if (n == 1 && cl.convert.to == "ascii") cl.convert.files.push_back("-");
-        if (cl.convert.files.size() != 2)
-            usageError("convert takes one INPUT and one OUTPUT, " + std::to_string(n) +
-                       (n == 1 ? " file given" : " files given"));
+        if (cl.convert.files.size() < 2)
+            usageError("convert takes INPUT and OUTPUT, " + std::to_string(n) + " file given");
         if (!outputKind(cl) || outputKind(cl) == FileKind::Image)
-            usageError("OUTPUT " + cl.convert.files[1] +
+            usageError("OUTPUT " + cl.convert.files.back() +
                        ": unknown extension; name the kind with --to");
+        if (cl.convert.files.size() > 2 && !holdsFrames(*outputKind(cl)))
+            usageError(std::string("several INPUTs make frames, which only .h, .c and .bin hold; OUTPUT is ") +
+                       kindWords(*outputKind(cl)));
         checkOutputOptions(app, *outputKind(cl));
-        checkInputOptions(app, {cl.convert.files[0]}, cl.picture);
+        const std::vector<std::string> inputs(cl.convert.files.begin(), cl.convert.files.end() - 1);
+        checkInputOptions(app, inputs, cl.picture);
     });
 }
 
 int runConvert(const CommandLine& cl) {
-    const std::string& input = cl.convert.files[0];
-    const std::string& output = cl.convert.files[1];
-    const PictureSource source = readPictureFile(input, cl.picture, false);
-    if (!source.error.empty()) {
-        std::fprintf(stderr, "vitrolux convert: %s\n", source.error.c_str());
-        return kExitUsage;
+    const std::string& output = cl.convert.files.back();
+    const FileKind kind = *outputKind(cl);
+    PictureInputOptions picture = cl.picture;
+    // Fit, stretch and center fill the frame written.
+    if (picture.place.placement != Placement::Crop) {
+        picture.place.boxWidth = cl.convert.size.width;
+        picture.place.boxHeight = cl.convert.size.height;
+    }
+    std::vector<PixelGrid> frames;
+    for (auto input = cl.convert.files.begin(); input + 1 != cl.convert.files.end(); ++input) {
+        const PictureSource source = readPictureFile(*input, picture, holdsFrames(kind));
+        if (!source.error.empty()) {
+            std::fprintf(stderr, "vitrolux convert: %s\n", printable(source.error).c_str());
+            return kExitUsage;
+        }
+        for (const PictureFrame& frame : source.frames) frames.push_back(frame.grid);
     }
     OutputOptions out;
-    out.kind = *outputKind(cl);
+    out.kind = kind;
     out.layout = cl.convert.layout;
-    out.name = cl.convert.name.empty() ? cNameFromPath(output == "-" ? input : output) : cl.convert.name;
+    out.name = cl.convert.name.empty() ? cNameFromPath(output == "-" ? cl.convert.files.front() : output)
+                                       : cl.convert.name;
     out.progmem = cl.convert.progmem;
     out.scale = cl.convert.scale;
     out.glass = cl.convert.glass;
     out.vth = cl.convert.vth;
-    const std::string error = writeWhole(output, outputBytes(source.frames.front().grid, out));
+    out.size = cl.convert.size;
+    const std::string error = writeWhole(output, outputFramesBytes(frames, out));
     if (!error.empty()) {
-        std::fprintf(stderr, "vitrolux convert: %s\n", error.c_str());
+        std::fprintf(stderr, "vitrolux convert: %s\n", printable(error).c_str());
         return kExitUsage;
     }
     return kExitOk;

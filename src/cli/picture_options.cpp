@@ -89,7 +89,9 @@ void checkInputOptions(const CLI::App& app, const std::vector<std::string>& inpu
 
 void usageError(const std::string& what) { throw CLI::ValidationError(what); }
 
-const std::initializer_list<const char*> kLayoutNames = {"pcd8544", "vertical", "rows-msb", "rows-lsb"};
+const std::initializer_list<const char*> kLayoutNames = {"pcd8544",  "vertical",     "rows-msb",
+                                                         "rows-lsb", "u8x8-tiles",   "adafruit-gfx",
+                                                         "u8g2-xbm"};
 
 // One declaration per option, in --help's order: a table in code, longer
 // than 60 lines because there are that many options, not that many steps.

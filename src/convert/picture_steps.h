@@ -8,12 +8,13 @@
 
 namespace vitrolux {
 
-// Byte order of a 504-byte frame in C arrays and raw files.
+// Byte order of a frame in C arrays and raw files (84 x 48: 504 bytes).
 enum class Layout {
     Pcd8544,   // byte i: column i mod 84 of bank i div 84, bit 0 at the top (LCD_Ram)
     Vertical,  // byte i: bank i mod 6 of column i div 6 (the controller's vertical addressing)
-    RowsMsb,   // row after row, 11 bytes a row, leftmost pixel in bit 7
-    RowsLsb,   // the same with the leftmost pixel in bit 0 (XBM's order)
+    RowsMsb,   // row after row, 11 bytes a row, leftmost pixel in bit 7 (Adafruit GFX)
+    RowsLsb,   // the same with the leftmost pixel in bit 0 (XBM's order, u8g2)
+    Tiles,     // 8 x 8 tiles row after row, each 8 column bytes, bit 0 at the top (u8x8)
 };
 
 enum class Dither { None, Bayer4, Bayer8, Floyd, Atkinson };
@@ -32,6 +33,9 @@ struct PlaceOptions {
     int rotate = 0;  // clockwise: 0, 90, 180 or 270
     Flip flip = Flip::None;
     Placement placement = Placement::Crop;
+    // The box at the glass's top left that fit, stretch and center fill:
+    // the whole glass, or a sprite's size.
+    int boxWidth = 84, boxHeight = 48;
     bool operator==(const PlaceOptions&) const = default;
 };
 

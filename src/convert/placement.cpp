@@ -203,18 +203,18 @@ LightImage placePicture(const ArgbView& picture, const PlaceOptions& options) {
     out.fill(kWhite);
     if (picture.width <= 0 || picture.height <= 0 || picture.pixels == nullptr) return out;
     const TurnedPicture p(picture, options.rotate, options.flip);
+    const int boxW = std::clamp(options.boxWidth, 1, kColumns), boxH = std::clamp(options.boxHeight, 1, kRows);
     switch (options.placement) {
     case Placement::Crop: drawUnscaled(p, 0, 0, out); break;
     case Placement::Center:
-        drawUnscaled(p, centredStart(kColumns, p.width()), centredStart(kRows, p.height()), out);
+        drawUnscaled(p, centredStart(boxW, p.width()), centredStart(boxH, p.height()), out);
         break;
-    case Placement::Stretch: drawScaled(p, 0, 0, kColumns, kRows, out); break;
+    case Placement::Stretch: drawScaled(p, 0, 0, boxW, boxH, out); break;
     case Placement::Fit: {
-        const double scale = std::min(static_cast<double>(kColumns) / p.width(),
-                                      static_cast<double>(kRows) / p.height());
-        const int w = std::clamp(static_cast<int>(std::lround(p.width() * scale)), 1, kColumns);
-        const int h = std::clamp(static_cast<int>(std::lround(p.height() * scale)), 1, kRows);
-        drawScaled(p, (kColumns - w) / 2, (kRows - h) / 2, w, h, out);
+        const double scale = std::min(static_cast<double>(boxW) / p.width(), static_cast<double>(boxH) / p.height());
+        const int w = std::clamp(static_cast<int>(std::lround(p.width() * scale)), 1, boxW);
+        const int h = std::clamp(static_cast<int>(std::lround(p.height() * scale)), 1, boxH);
+        drawScaled(p, (boxW - w) / 2, (boxH - h) / 2, w, h, out);
         break;
     }
     }

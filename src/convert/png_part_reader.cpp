@@ -11,9 +11,8 @@ namespace vitrolux {
 namespace {
 
 struct Input {
-    const std::uint8_t* bytes;
-    std::size_t size;
-    std::size_t at = 0;
+    const ReadAt* readAt;
+    std::uint64_t at = 0;
 };
 
 struct Failure {
@@ -23,8 +22,8 @@ struct Failure {
 
 void readBytes(png_structp png, png_bytep out, png_size_t count) {
     auto* in = static_cast<Input*>(png_get_io_ptr(png));
-    if (count > in->size - in->at) png_error(png, "the file ends early");
-    std::memcpy(out, in->bytes + in->at, count);
+    const long long got = (*in->readAt)(in->at, out, count);
+    if (got < 0 || static_cast<png_size_t>(got) != count) png_error(png, "the file ends early");
     in->at += count;
 }
 
@@ -111,11 +110,22 @@ void readClipRows(png_structp png, const DecodePlan& plan, std::vector<png_byte>
 }  // namespace
 
 PngPart readPngPart(const std::uint8_t* bytes, std::size_t size, const DecodePlan& plan) {
+    const ReadAt fromMemory = [bytes, size](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+        if (offset >= size) return 0LL;
+        const std::size_t n = std::min<std::size_t>(count, size - static_cast<std::size_t>(offset));
+        std::memcpy(out, bytes + offset, n);
+        return static_cast<long long>(n);
+    };
+    return readPngPart(fromMemory, plan);
+}
+
+PngPart readPngPart(const ReadAt& readAt, const DecodePlan& plan) {
     PngPart part;
-    if (size < 8 || png_sig_cmp(bytes, 0, 8) != 0 || plan.clip.width <= 0 || plan.clip.height <= 0 ||
-        plan.width <= 0 || plan.height <= 0)
+    png_byte signature[8] = {};
+    if (readAt(0, signature, sizeof signature) != 8 || png_sig_cmp(signature, 0, 8) != 0 ||
+        plan.clip.width <= 0 || plan.clip.height <= 0 || plan.width <= 0 || plan.height <= 0)
         return part;
-    Input input{bytes, size};
+    Input input{&readAt};
     Failure failure;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, fail, ignore);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;

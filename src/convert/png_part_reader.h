@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,12 @@ struct PngPart {
 // white). NotHandled for an interlaced PNG, whose first rows need the
 // whole file, and for bytes that are no PNG.
 PngPart readPngPart(const std::uint8_t* bytes, std::size_t size, const DecodePlan& plan);
+
+// The same from a file read as libpng asks: `readAt` copies up to `count`
+// bytes from `offset` and gives how many, fewer at the end. A file that
+// ends before libpng does, having shrunk or been cut, fails with
+// "the file ends early".
+using ReadAt = std::function<long long(std::uint64_t offset, std::uint8_t* out, std::size_t count)>;
+PngPart readPngPart(const ReadAt& readAt, const DecodePlan& plan);
 
 }  // namespace vitrolux

@@ -26,8 +26,13 @@ int FileByteSource::open(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return errno;
     struct stat st {};
+    refusedKind_ = nullptr;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int err = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+        refusedKind_ = S_ISFIFO(st.st_mode)                        ? "a named pipe (FIFO)"
+                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                       : S_ISSOCK(st.st_mode)                       ? "a socket"
+                                                                    : nullptr;
         ::close(fd);
         return err;
     }
@@ -35,6 +40,11 @@ int FileByteSource::open(const std::string& path) {
     fd_ = fd;
     size_ = static_cast<std::uint64_t>(st.st_size);
     return 0;
+}
+
+bool FileByteSource::shrank() const {
+    struct stat st {};
+    return fd_ >= 0 && ::fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) < size_;
 }
 
 long long FileByteSource::readAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) {

@@ -47,7 +47,17 @@ public:
     std::uint64_t size() const override { return size_; }
     long long readAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) override;
 
+    // After an open refused for a file that is not a regular one, what it
+    // is ("a named pipe (FIFO)", "a device", "a socket"); else null.
+    const char* refusedKind() const { return refusedKind_; }
+    // The open file, for a reader of its own (not closed by it).
+    int descriptor() const { return fd_; }
+    // True when the file is now shorter than when it was opened: another
+    // program cut it while we read.
+    bool shrank() const;
+
 private:
+    const char* refusedKind_ = nullptr;
     int fd_ = -1;
     std::uint64_t size_ = 0;
 };

@@ -15,6 +15,8 @@ struct FilePrefix {
     enum class Outcome { Read, NotOpened, ReadFailed };
     Outcome outcome = Outcome::NotOpened;
     int err = 0;  // errno of the failing call
+    // NotOpened for a file that is not a regular one: what it is.
+    const char* refusedKind = nullptr;
     std::vector<std::uint8_t> bytes;
 };
 

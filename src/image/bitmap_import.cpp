@@ -151,7 +151,11 @@ PictureImport importPictureBytes(const QByteArray& bytes, PictureKind kind,
 }
 
 PictureImport importPictureFile(const QString& fileName) {
-    const std::string path = QFile::encodeName(fileName).toStdString();
+    return importPicturePath(QFile::encodeName(fileName).toStdString());
+}
+
+PictureImport importPicturePath(const std::string& path) {
+    const QString fileName = QFile::decodeName(QByteArray::fromStdString(path));
     const PictureKind kind = pictureKindOf(path);
     if (kind == PictureKind::Unknown)
         return failure(ImportError::UnknownExtension, fileName,

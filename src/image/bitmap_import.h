@@ -38,6 +38,9 @@ struct PictureImport {
 // Loads the file `fileName`. On failure nothing but the error is set. Needs
 // no widgets, only QtGui's images.
 PictureImport importPictureFile(const QString& fileName);
+// The same for a path in the system's file-name encoding, whatever its
+// bytes (a name that is not UTF-8 included).
+PictureImport importPicturePath(const std::string& path);
 
 // The same from bytes already read, for a picture of the given kind
 // (Bitmap, Icon or Metafile). `fileName` only goes into messages.

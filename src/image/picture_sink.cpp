@@ -25,11 +25,7 @@ std::string outputBytes(const PixelGrid& grid, const OutputOptions& options) {
     }
     case FileKind::Listing: return pictureListing(grid);
     case FileKind::CArray:
-        return cArrayText(packFrame(grid, options.layout), {options.name, options.layout, options.progmem});
-    case FileKind::Raw: {
-        const FrameBytes bytes = packFrame(grid, options.layout);
-        return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-    }
+    case FileKind::Raw: return outputFramesBytes({grid}, options);
     case FileKind::Pbm: return pbmBytes(grid);
     case FileKind::Xbm: return xbmText(grid, options.name, options.progmem);
     case FileKind::Png:
@@ -39,6 +35,19 @@ std::string outputBytes(const PixelGrid& grid, const OutputOptions& options) {
     case FileKind::Image: break;
     }
     return asciiArt(grid);
+}
+
+bool holdsFrames(FileKind kind) { return kind == FileKind::CArray || kind == FileKind::Raw; }
+
+std::string outputFramesBytes(const std::vector<PixelGrid>& grids, const OutputOptions& options) {
+    if (!holdsFrames(options.kind)) return grids.empty() ? std::string() : outputBytes(grids.front(), options);
+    std::vector<FrameBytes> frames;
+    for (const PixelGrid& grid : grids) frames.push_back(packFrame(grid, options.layout, options.size));
+    if (options.kind == FileKind::CArray)
+        return cArrayText(frames, {options.name, options.layout, options.progmem, options.size});
+    std::string bytes;
+    for (const FrameBytes& frame : frames) bytes.append(reinterpret_cast<const char*>(frame.data()), frame.size());
+    return bytes;
 }
 
 std::string writeWhole(const std::string& path, const std::string& bytes) {

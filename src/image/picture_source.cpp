@@ -1,13 +1,11 @@
 #include "image/picture_source.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <fcntl.h>
-#include <span>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +14,7 @@
 #include "convert/decode_plan.h"
 #include "convert/dither.h"
 #include "convert/placement.h"
+#include "files/byte_source.h"
 #include "files/file_kind.h"
 #include "files/file_prefix_reader.h"
 #include "files/io_error_text.h"
@@ -60,6 +59,10 @@ PictureSource single(const PixelGrid& grid) {
 bool readBytes(const std::string& path, std::size_t cap, std::vector<std::uint8_t>& bytes,
                std::string& why) {
     FilePrefix file = readFilePrefix(path, cap);
+    if (file.refusedKind != nullptr) {
+        why = std::string("is ") + file.refusedKind + ", not a regular file";
+        return false;
+    }
     if (file.outcome != FilePrefix::Outcome::Read) {
         why = std::strerror(file.err != 0 ? file.err : EIO);
         return false;
@@ -107,7 +110,7 @@ PixelGrid gridOf(const QImage& image, const PictureInputOptions& options,
 // A bitmap goes through the window's own import, so that it gives the same
 // picture here and there (its checks, its reading of cut files).
 PictureSource readBitmap(const std::string& path, const PictureInputOptions& options) {
-    const PictureImport imported = importPictureFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    const PictureImport imported = importPicturePath(path);
     // The window's words are French; the command line says the same in English.
     switch (imported.error) {
     case ImportError::None: break;
@@ -121,35 +124,6 @@ PictureSource readBitmap(const std::string& path, const PictureInputOptions& opt
     if (options.tone.invert) invertGrid(grid);
     return single(grid);
 }
-
-// A regular file mapped into memory: its pages are read only when a
-// decoder touches them, so the crop of a big PNG reads the file's start
-// alone. Empty where the file cannot be mapped.
-class MappedFile {
-public:
-    explicit MappedFile(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0) return;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-            size_ = std::min(static_cast<std::size_t>(st.st_size), static_cast<std::size_t>(kMaxPictureFileBytes));
-            void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (at != MAP_FAILED) data_ = static_cast<const std::uint8_t*>(at);
-        }
-        ::close(fd);
-    }
-    ~MappedFile() {
-        if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    const std::uint8_t* data() const { return data_; }
-    std::size_t size() const { return data_ != nullptr ? size_ : 0; }
-
-private:
-    const std::uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
-};
 
 // By the extension's own decoder, or by the content when --from image
 // says so. An extension that names no decoder is refused: a file is never
@@ -214,23 +188,26 @@ PictureSource decodeFailure(const std::string& path, const QSize& size, const QI
                             (said.empty() ? "" : " (" + said + ")"));
 }
 
-// `decoded`, when given, receives the first image as decoded: whole, for
-// the caller keeps it for other options.
+// `decoded`, when given, receives the first image as decoded for these
+// options' placement, which the caller keeps for other tones.
 PictureSource readImage(const std::string& path, const PictureInputOptions& options,
                         bool allFrames, QImage* decoded = nullptr) {
-    const MappedFile mapped(path);
-    std::vector<std::uint8_t> read;
+    // Read, never mapped: a file that another program cuts while we read
+    // it gives short reads, where a mapping would end the process with
+    // SIGBUS. Decoders read only the parts they need.
+    FileByteSource file;
+    std::vector<std::uint8_t> unused;
     std::string why;
-    if (mapped.data() == nullptr &&
-        !readBytes(path, static_cast<std::size_t>(kMaxPictureFileBytes), read, why))
-        return failed(path, why);
-    const std::span<const std::uint8_t> bytes =
-        mapped.data() != nullptr ? std::span<const std::uint8_t>(mapped.data(), mapped.size())
-                                 : std::span<const std::uint8_t>(read);
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
+    if (file.open(path) != 0) {
+        readBytes(path, 0, unused, why);
+        return failed(path, why.empty() ? std::string(std::strerror(EIO)) : why);
+    }
+    QFile buffer;
+    if (!buffer.open(file.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return failed(path, std::strerror(EIO));
+    const auto cut = [&](PictureSource read) {
+        return file.shrank() ? failed(path, "became shorter while it was read") : read;
+    };
     QImageReader::setAllocationLimit(kDecoderAllocationLimitMb);
     const std::string format = decoderFormat(path, options, why);
     if (!why.empty()) return failed(path, why);
@@ -241,23 +218,31 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
     // A phone photo's EXIF orientation turns it upright first.
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    // Only what the glass needs, unless the caller keeps the whole picture.
-    if (size.isValid() && decoded == nullptr) {
+    // Only what the glass needs, for the window's import as for convert.
+    if (size.isValid()) {
         const QImageIOHandler::Transformations t = reader.transformation();
         const DecodePlan plan = planDecode(size.width(), size.height(), orientationOf(t),
                                            usesImportRule(options) ? PlaceOptions{} : options.place);
         const PixelRect whole{0, 0, size.width(), size.height()};
         // Qt decodes a PNG whole: ours reads only the rows it needs.
-        if (reader.format() == "png" && t == QImageIOHandler::TransformationNone &&
+        // A picture of one bit a pixel keeps its two colours by the import
+        // rule at any size: Qt's decoder gives them, ours would blend them.
+        const bool oneBitRule = usesImportRule(options) && reader.imageFormat() == QImage::Format_Mono;
+        if (reader.format() == "png" && t == QImageIOHandler::TransformationNone && !oneBitRule &&
             (plan.clip != whole || plan.width != plan.clip.width || plan.height != plan.clip.height)) {
-            PngPart part = readPngPart(bytes.data(), bytes.size(), plan);
+            const ReadAt readAt = [&file](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+                return file.readAt(offset, out, count);
+            };
+            PngPart part = readPngPart(readAt, plan);
             quiet.reset();
             takeLibraryMessages();
-            if (part.outcome == PngPart::Outcome::Failed) return failed(path, "not a picture: " + part.error);
+            if (part.outcome == PngPart::Outcome::Failed)
+                return cut(failed(path, "not a picture: " + part.error));
             if (part.outcome == PngPart::Outcome::Read) {
                 const QImage image(reinterpret_cast<const uchar*>(part.pixels.data()), part.width, part.height,
                                    part.width * 4, QImage::Format_ARGB32);
-                return single(gridOf(image, options));
+                if (decoded != nullptr) *decoded = image.copy();
+                return cut(single(gridOf(image, options)));
             }
             quiet.emplace();
         }
@@ -269,8 +254,8 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
     quiet.reset();
     const std::string said = takeLibraryMessages();
     if (!counted) return failed(path, "more than " + std::to_string(kMaxFrames) + " frames");
-    if (!source.frames.empty()) return source;
-    return decodeFailure(path, size, reader, said);
+    if (!source.frames.empty()) return cut(source);
+    return cut(decodeFailure(path, size, reader, said));
 }
 
 }  // namespace
@@ -289,21 +274,31 @@ PixelGrid imageToGrid(const QImage& image, const PictureInputOptions& options) {
 }
 
 PictureSource readPictureText(std::string_view text, FileKind kind,
-                              const PictureInputOptions& options, const std::string& what) {
+                              const PictureInputOptions& options, const std::string& what, bool allFrames) {
     if (kind == FileKind::Listing) {
         const ByteListRead read = readByteList(text, kRamBytes);
         if (!read.error.empty()) return failed(what, read.error);
         return single(inverted(unpackFrame(read.bytes, Layout::Pcd8544), options));
     }
     const std::optional<Layout> recorded = recordedLayout(text);
-    const Layout layout = options.inLayout.value_or(recorded.value_or(Layout::Pcd8544));
-    const ByteListRead read = readCArray(text, frameSize(layout));
+    const FrameSize size = recordedSize(text).value_or(FrameSize{});
+    Layout layout = options.inLayout.value_or(recorded.value_or(Layout::Pcd8544));
+    // A foreign whole picture of 528 values is in rows, as the web
+    // converters and Adafruit GFX write it.
+    if (!options.inLayout && !recorded && cArrayValueCount(text) == frameSize(Layout::RowsMsb))
+        layout = Layout::RowsMsb;
+    const CArrayFrames read = readCArrayFrames(text, frameSize(layout, size));
     if (!read.error.empty())
         return failed(what, read.error + " (" + layoutName(layout) + " layout" +
                                 (options.inLayout ? ")"
                                  : recorded       ? ", as the file records)"
                                                   : "; name the array's layout with --in-layout)"));
-    return single(inverted(unpackFrame(read.bytes, layout), options));
+    PictureSource source;
+    for (const FrameBytes& frame : read.frames) {
+        source.frames.push_back({inverted(unpackFrame(frame, layout, size), options), 0});
+        if (!allFrames) break;
+    }
+    return source;
 }
 
 namespace {
@@ -320,7 +315,7 @@ bool readsQuickly(const std::string& path, const PictureInputOptions& options) {
     case FileKind::Raw: return true;
     default: break;
     }
-    const PlaceOptions corner{0, Flip::None, Placement::Crop};
+    const PlaceOptions corner{};
     return pictureKindOf(path) == PictureKind::Bitmap && options.from.empty() &&
            options.place == corner;
 }
@@ -330,28 +325,53 @@ bool readsQuickly(const std::string& path, const PictureInputOptions& options) {
 OpenedPicture::OpenedPicture(std::string path) : path_(std::move(path)), fromFile_(true) {}
 
 OpenedPicture::OpenedPicture(const QImage& image, std::string what)
-    : path_(std::move(what)), fromFile_(false), image_(image), decoded_(true) {}
+    : path_(std::move(what)), fromFile_(false), image_(image) {}
+
+QSize OpenedPicture::pictureSize() const {
+    if (!fromFile_) return image_.size();
+    FileByteSource file;
+    QFile device;
+    std::string why;
+    const std::string format = decoderFormat(path_, PictureInputOptions{}, why);
+    if (!why.empty() || file.open(path_) != 0 ||
+        !device.open(file.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return {};
+    std::optional<StderrKept> quiet(std::in_place);
+    QImageReader reader(&device, QByteArray::fromStdString(format).toLower());
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) size.transpose();
+    quiet.reset();
+    takeLibraryMessages();
+    return size;
+}
 
 PictureSource OpenedPicture::pixels(const PictureInputOptions& options) {
     if (!fromFile_)
         return image_.isNull() ? failed(path_, "not a picture") : single(gridOf(image_, options, &placed_));
     if (readsQuickly(path_, options)) return readPictureFile(path_, options, false);
-    // Decoded once for each way of reading it (--from), then kept.
-    if (!decoded_ || decodedFrom_ != options.from) {
-        image_ = QImage();
+    if (decodedFrom_ != options.from) {
+        decodedByPlace_.clear();
         placed_.clear();
-        decoded_ = true;
         decodedFrom_ = options.from;
-        const PictureSource first = readImage(path_, options, false, &image_);
-        decodeError_ = first.error;
-        return first;
     }
-    if (!decodeError_.empty()) {
-        PictureSource again;
-        again.error = decodeError_;
-        return again;
-    }
-    return single(gridOf(image_, options, &placed_));
+    // Decoded as convert decodes it for this placement (the part the glass
+    // shows, or a smaller copy), once; a change of tone reuses it.
+    const PlaceOptions place = usesImportRule(options) ? PlaceOptions{} : options.place;
+    for (const Decoded& d : decodedByPlace_)
+        if (d.place == place) {
+            if (!d.error.empty()) return failed(path_, d.error);
+            image_ = d.image;
+            return single(gridOf(d.image, options, &placed_));
+        }
+    QImage image;
+    PictureSource first = readImage(path_, options, false, &image);
+    if (first.error.empty() && image.isNull()) return first;  // a bitmap's corner, read again each time
+    const std::string prefix = path_ + ": ";
+    decodedByPlace_.push_back({place, image,
+                               first.error.rfind(prefix, 0) == 0 ? first.error.substr(prefix.size()) : first.error});
+    image_ = image;
+    return first;
 }
 
 PictureSource readPictureFile(const std::string& path, const PictureInputOptions& options,
@@ -414,7 +434,7 @@ PictureSource readNamedFile(const std::string& path, const PictureInputOptions& 
     case FileKind::CArray: {
         if (!readBytes(path, kMaxTextBytes, bytes, why)) return failed(path, why);
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        return readPictureText(text, *kind, options, path);
+        return readPictureText(text, *kind, options, path, allFrames);
     }
     case FileKind::Raw: {
         const Layout layout = options.inLayout.value_or(Layout::Pcd8544);
@@ -431,7 +451,7 @@ PictureSource readNamedFile(const std::string& path, const PictureInputOptions& 
     }
     // The window's bitmap import decodes only the top left corner: enough
     // unless the picture is turned or scaled, which needs all of it.
-    const PlaceOptions corner{0, Flip::None, Placement::Crop};
+    const PlaceOptions corner{};
     if (pictureKindOf(path) == PictureKind::Bitmap && options.from.empty() && options.place == corner)
         return readBitmap(path, options);
     return readImage(path, options, allFrames);

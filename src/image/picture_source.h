@@ -39,16 +39,19 @@ bool usesImportRule(const PictureInputOptions& options);
 PixelGrid imageToGrid(const QImage& image, const PictureInputOptions& options);
 
 // A listing (`kind` Listing) or C array (CArray) given as text, read as
-// those files are; `what` names it in the error.
+// those files are; `what` names it in the error. A C array of several
+// frames gives them all with `allFrames`, else its first.
 PictureSource readPictureText(std::string_view text, FileKind kind,
-                              const PictureInputOptions& options, const std::string& what);
+                              const PictureInputOptions& options, const std::string& what,
+                              bool allFrames = false);
 
-// A picture read once and turned into pixels again for other options,
-// as readPictureFile(path, options, false) would: the window's import and
-// its preview. An image that Qt decodes is decoded at the first call and
-// kept, and so is the light of each placement made from it, so that a
-// change of threshold, dithering or inversion costs no placement; our own
-// formats and a bitmap's corner are quick to read again.
+// A picture read once for each placement and turned into pixels again for
+// other tones, as readPictureFile(path, options, false) would, pixel for
+// pixel: the window's import and its preview. An image is decoded as
+// convert decodes it (only the part the glass shows, or a smaller copy for
+// fit and stretch) and kept, and so is the light of each placement, so
+// that a change of threshold, dithering or inversion costs no decoding;
+// our own formats and a bitmap's corner are quick to read again.
 class OpenedPicture {
 public:
     explicit OpenedPicture(std::string path);
@@ -57,17 +60,24 @@ public:
 
     PictureSource pixels(const PictureInputOptions& options);
     const std::string& name() const { return path_; }
-    // The decoded image once pixels() decoded one; null otherwise.
+    // The image last decoded by pixels(); null before.
     const QImage& image() const { return image_; }
+    // The picture's own size as its header gives it (after its EXIF
+    // turn); invalid for our own formats and what cannot be read.
+    QSize pictureSize() const;
 
 private:
+    struct Decoded {
+        PlaceOptions place;
+        QImage image;
+        std::string error;  // the reason, without the name
+    };
     std::string path_;
     bool fromFile_;
     QImage image_;
-    bool decoded_ = false;
     std::string decodedFrom_;
-    std::string decodeError_;
-    // The light of each placement made so far (48 at the most).
+    std::vector<Decoded> decodedByPlace_;
+    // The light of each placement made so far.
     std::vector<std::pair<PlaceOptions, LightImage>> placed_;
 };
 

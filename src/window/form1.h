@@ -4,7 +4,8 @@
 // form1_link.cpp, form1_power.cpp, form1_text.cpp, form1_drawing.cpp,
 // form1_scroll.cpp, form1_files.cpp and form1_view.cpp; the editing that
 // comes on top of them (undo and redo, the clipboard, import and export,
-// reached by shortcuts and the grid's context menu) in form1_edit.cpp.
+// reached by shortcuts and the grid's context menu) in form1_edit.cpp, and
+// the drawing tools and the selection in form1_tools.cpp.
 #pragma once
 
 #include <QPointer>
@@ -16,9 +17,11 @@
 #include "window/form_services.h"
 #include "window/picture_dialogs.h"
 #include "lcdlink/workbench.h"
+#include "model/grid_shapes.h"
 #include "model/picture_history.h"
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QMenu;
 class QGroupBox;
@@ -152,6 +155,19 @@ public:
     QAction* exportAction = nullptr;
     QMenu* contextMenu = nullptr;
 
+    // Drawing tools and the selection (form1_tools.cpp), beside the pen:
+    // each gesture on the grid is one step of the history.
+    enum class DrawingTool { Pen, Line, Rectangle, FilledRectangle, Ellipse, FilledEllipse, Fill, Select };
+    void chooseTool(DrawingTool tool);
+    DrawingTool tool() const { return tool_; }
+    // The selected cells, drawn framed over the grid; none when empty.
+    const std::optional<CellRect>& selection() const { return selection_; }
+    // The selection to the clipboard, then its cells light.
+    void cutSelection();
+    QAction* cutAction = nullptr;
+    QMenu* toolMenu = nullptr;
+    QActionGroup* toolActions = nullptr;
+
     // Repaints the grid from the model: Paint_Cells.
     void Paint_Cells();
     // Repaints the whole window, grid lines included.
@@ -187,11 +203,21 @@ private:
     void scrollTickStarts();
     void closeScrollRun();
     void applyRestore(const PictureHistory::Restore& restore);
+    // The picture into LCD_Ram, and to the module while a port is open.
+    void sendAsFrame();
     void updateEditActions();
     void createEditActions();
     void showContextMenu(const QPoint& at);
     void replacePicture(const PixelGrid& grid);
     bool gridDropEvent(QEvent* event);
+    void createToolActions();
+    // A gesture of a tool other than the pen at cell (x, y).
+    void toolDragOver(Cell at);
+    void toolGestureEnded();
+    void paintSelectionFrame();
+    // A picture smaller than the glass laid at the selection (or where it
+    // was copied from) and selected; false when it is no such picture.
+    bool pastePatch(const QImage& image);
     bool editEventFilter(QObject* watched, QEvent* event);
 
     Workbench& bench_;
@@ -208,6 +234,17 @@ private:
     std::unique_ptr<PictureDialogs> ownPictureDialogs_;
     PictureDialogs* pictureDialogs_ = nullptr;
     std::unique_ptr<QMenu> ownContextMenu_;
+    DrawingTool tool_ = DrawingTool::Pen;
+    // The gesture under way: the picture before it, where it began, and
+    // for a move the cells lifted and the selection they came from.
+    std::optional<PixelGrid> gestureBase_;
+    Cell gestureStart_;
+    std::optional<CellPatch> lifted_;
+    CellRect liftedFrom_;
+    std::optional<CellRect> selection_;
+    // Where the last copied selection came from, for a paste in place.
+    std::optional<Cell> copiedAt_;
+    QImage copiedImage_;
 };
 
 // The single main-window instance while it exists.

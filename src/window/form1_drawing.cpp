@@ -16,6 +16,10 @@ void TForm1::PaintBox1DragOver(int x, int y) {
     const int c = x / cellW;
     const int r = y / cellH;
     if (c >= kColumns || r >= kRows) return;
+    if (tool() != DrawingTool::Pen) {
+        toolDragOver({c, r});
+        return;
+    }
     const bool black = LedButton1->Down();
     // The box's backing image is the window's surface at the box's place.
     PaintBox1->fillRect(cellRect(c, r), black ? colors::clBlack : colors::clSilver);

@@ -19,6 +19,7 @@
 #include "convert/c_array.h"
 #include "lcdlink/frame_upload.h"
 #include "view/paint_box.h"
+#include "window/picture_messages.h"
 
 namespace vitrolux {
 
@@ -54,6 +55,8 @@ void TForm1::createEditActions() {
                             {QKeySequence(Qt::CTRL | Qt::Key_Y),
                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
                             &TForm1::redoStep);
+    cutAction = makeAction(this, "cutAction", tr("Couper"),
+                           {QKeySequence(Qt::CTRL | Qt::Key_X)}, &TForm1::cutSelection);
     copyAction = makeAction(this, "copyAction", tr("Copier"),
                             {QKeySequence(Qt::CTRL | Qt::Key_C)}, &TForm1::copyPicture);
     pasteAction = makeAction(this, "pasteAction", tr("Coller"),
@@ -73,11 +76,15 @@ void TForm1::createEditActions() {
     contextMenu->addAction(undoAction);
     contextMenu->addAction(redoAction);
     contextMenu->addSeparator();
+    contextMenu->addAction(cutAction);
     contextMenu->addAction(copyAction);
     contextMenu->addAction(pasteAction);
     contextMenu->addSeparator();
     contextMenu->addAction(importAction);
     contextMenu->addAction(exportAction);
+    createToolActions();
+    contextMenu->addSeparator();
+    contextMenu->addMenu(toolMenu);
 
     PaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PaintBox1, &QWidget::customContextMenuRequested, this, &TForm1::showContextMenu);
@@ -169,6 +176,7 @@ void TForm1::strokeStarted() {
 }
 
 void TForm1::strokeEnded() {
+    toolGestureEnded();
     if (!stroke_) return;
     const EditStep step = *stroke_;
     stroke_.reset();
@@ -197,13 +205,15 @@ void TForm1::applyRestore(const PictureHistory::Restore& restore) {
     Picture& picture = bench_.picture;
     picture.Pixel_Grid = restore.grid;
     if (restore.cursor) picture.Cursor_Pos = *restore.cursor;
-    if (restore.send) {
-        // Packed even with no port open, so that the next letter draws on
-        // the restored picture, not on the one taken back.
-        Pack_Pixel_Grid(picture);
-        if (bench_.portOpen()) Upload_Frame(bench_.lines, picture.LCD_Ram);
-    }
+    if (restore.send) sendAsFrame();
     Paint_Cells();
+}
+
+void TForm1::sendAsFrame() {
+    // Packed even with no port open: typing rebuilds the grid from the
+    // last frame, so the next letter draws on this picture.
+    Pack_Pixel_Grid(bench_.picture);
+    if (bench_.portOpen()) Upload_Frame(bench_.lines, bench_.picture.LCD_Ram);
 }
 
 void TForm1::undoStep() {
@@ -228,14 +238,29 @@ void TForm1::updateEditActions() {
 
 // ---- Clipboard, import, export ----
 
+// A pasted or imported picture becomes the bench's picture as a loaded
+// one does: sent, and so kept by the next typed letter.
 void TForm1::replacePicture(const PixelGrid& grid) {
     const EditStep step = beginStep();
     bench_.picture.Pixel_Grid = grid;
-    endStep(step, false);
+    sendAsFrame();
+    endStep(step, true);
     Paint_Cells();
 }
 
 void TForm1::copyPicture() {
+    if (selection_) {
+        // The selected cells alone, as a picture of their size.
+        const CellPatch patch = copyCells(bench_.picture.Pixel_Grid, *selection_);
+        QImage image(patch.width, patch.height, QImage::Format_RGB32);
+        for (int y = 0; y < patch.height; ++y)
+            for (int x = 0; x < patch.width; ++x)
+                image.setPixel(x, y, patch.at(x, y) != 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        copiedAt_ = Cell{selection_->x, selection_->y};
+        copiedImage_ = image;
+        QGuiApplication::clipboard()->setImage(image);
+        return;
+    }
     const PixelGrid& grid = bench_.picture.Pixel_Grid;
     auto* mime = new QMimeData;
     // The pixels, as the export writes a PNG of them, and the C array.
@@ -249,27 +274,35 @@ void TForm1::copyPicture() {
 
 void TForm1::pastePicture() {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    // What the readers' messages name: the copied file, or the clipboard.
+    std::string what = "clipboard";
     PictureSource read;
     if (mime != nullptr && mime->hasImage()) {
-        OpenedPicture picture(qvariant_cast<QImage>(mime->imageData()), "clipboard");
+        const QImage image = qvariant_cast<QImage>(mime->imageData());
+        if (pastePatch(image)) return;
+        OpenedPicture picture(image, what);
         read = picture.pixels(importOptions);
     } else if (const QString file = localFileOf(mime); !file.isEmpty()) {
-        OpenedPicture picture(localPath(file));
+        what = localPath(file);
+        OpenedPicture picture(what);
         read = picture.pixels(importOptions);
     } else if (mime != nullptr && mime->hasText()) {
         // A C array, or a listing as SAVE writes it.
         const std::string text = mime->text().toStdString();
-        read = readPictureText(text, FileKind::CArray, importOptions, "clipboard");
+        read = readPictureText(text, FileKind::CArray, importOptions, what);
         if (!read.error.empty()) {
-            PictureSource listing = readPictureText(text, FileKind::Listing, importOptions, "clipboard");
+            PictureSource listing = readPictureText(text, FileKind::Listing, importOptions, what);
             if (listing.error.empty()) read = listing;
         }
     } else {
-        read.error = "clipboard: no picture";
+        services().showError(this, tr("Le presse-papiers ne contient pas d'image"));
+        return;
     }
     if (!read.error.empty()) {
-        services().showError(this, tr("Le presse-papiers ne contient pas d'image lisible (%1)")
-                                       .arg(QString::fromStdString(read.error)));
+        services().showError(this, what == "clipboard"
+                                       ? tr("Le presse-papiers ne contient pas d'image lisible : %1")
+                                             .arg(pictureReason(what, read.error))
+                                       : pictureMessage(what, read.error));
         return;
     }
     replacePicture(read.frames.front().grid);
@@ -296,7 +329,7 @@ void TForm1::openImportDialog(const QString& fileName) {
     importOptions = options;
     const PictureSource read = picture.pixels(options);
     if (!read.error.empty()) {
-        services().showError(this, QString::fromStdString(read.error));
+        services().showError(this, pictureMessage(picture.name(), read.error));
         return;
     }
     replacePicture(read.frames.front().grid);
@@ -315,7 +348,7 @@ void TForm1::exportPicture() {
     const std::string path = localPath(file);
     if (options.name.empty()) options.name = cNameFromPath(path);
     const std::string error = writeWhole(path, outputBytes(bench_.picture.Pixel_Grid, options));
-    if (!error.empty()) services().showError(this, QString::fromStdString(error));
+    if (!error.empty()) services().showError(this, pictureMessage(path, error));
 }
 
 PictureDialogs& TForm1::pictureDialogs() {

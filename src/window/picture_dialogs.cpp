@@ -7,7 +7,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontDatabase>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -15,6 +17,8 @@
 
 #include "controls/colors.h"
 #include "convert/c_array.h"
+#include "replay/printable.h"
+#include "window/picture_messages.h"
 
 namespace vitrolux {
 
@@ -42,6 +46,23 @@ void buttonTexts(QDialogButtonBox* buttons) {
     buttons->button(QDialogButtonBox::Cancel)->setText(ImportDialog::tr("Annuler"));
 }
 
+// Why OK is greyed out, in red beside it.
+QLabel* reasonLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    label->hide();
+    return label;
+}
+
+QHBoxLayout* besideButtons(QLabel* reason, QDialogButtonBox* buttons) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(reason, 1);
+    row->addWidget(buttons, 0, Qt::AlignRight | Qt::AlignBottom);
+    return row;
+}
+
 // Combo positions and the option each one stands for, in the same order.
 constexpr Dither kDithers[] = {Dither::None, Dither::Bayer4, Dither::Bayer8, Dither::Floyd,
                                Dither::Atkinson};
@@ -49,7 +70,8 @@ constexpr Placement kPlacements[] = {Placement::Crop, Placement::Fit, Placement:
                                      Placement::Center};
 constexpr int kRotations[] = {0, 90, 180, 270};
 constexpr Flip kFlips[] = {Flip::None, Flip::Horizontal, Flip::Vertical};
-constexpr Layout kLayouts[] = {Layout::Pcd8544, Layout::Vertical, Layout::RowsMsb, Layout::RowsLsb};
+constexpr Layout kLayouts[] = {Layout::Pcd8544, Layout::Vertical, Layout::RowsMsb, Layout::RowsLsb,
+                               Layout::Tiles};
 
 template <typename T, std::size_t N>
 int indexOf(const T (&values)[N], T value) {
@@ -118,6 +140,11 @@ ImportDialog::ImportDialog(QWidget* parent, OpenedPicture& source, const PixelGr
                            const PictureInputOptions& options)
     : QDialog(parent), source_(source), options_(options) {
     setObjectName("ImportDialog");
+    // A picture larger than the glass opens fitted: its corner alone is
+    // seldom what was meant.
+    const QSize size = source.pictureSize();
+    if (usesImportRule(options_) && size.isValid() && (size.width() > kColumns || size.height() > kRows))
+        options_.place.placement = Placement::Fit;
     setWindowTitle(tr("Importer une image"));
 
     threshold = new QSpinBox(this);
@@ -132,7 +159,7 @@ ImportDialog::ImportDialog(QWidget* parent, OpenedPicture& source, const PixelGr
     placement = combo(this, "placement",
                       {tr("Coin haut gauche, sans échelle"), tr("Ajustée"),
                        tr("Étirée"), tr("Centrée, sans échelle")});
-    placement->setCurrentIndex(indexOf(kPlacements, options.place.placement));
+    placement->setCurrentIndex(indexOf(kPlacements, options_.place.placement));
     rotation = combo(this, "rotation", {tr("0°"), tr("90°"),
                                         tr("180°"), tr("270°")});
     rotation->setCurrentIndex(indexOf(kRotations, options.place.rotate));
@@ -147,10 +174,7 @@ ImportDialog::ImportDialog(QWidget* parent, OpenedPicture& source, const PixelGr
     currentView = pictureLabel(this, "currentView");
     currentView->setPixmap(QPixmap::fromImage(gridPreview(current, kPreviewScale)));
     previewView = pictureLabel(this, "previewView");
-    errorLabel = new QLabel(this);
-    errorLabel->setObjectName("errorLabel");
-    errorLabel->setWordWrap(true);
-    errorLabel->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    errorLabel = reasonLabel(this, "errorLabel");
 
     auto* form = new QFormLayout;
     form->addRow(tr("Seuil"), threshold);
@@ -177,11 +201,10 @@ ImportDialog::ImportDialog(QWidget* parent, OpenedPicture& source, const PixelGr
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* top = new QVBoxLayout(this);
-    top->addWidget(new QLabel(QString::fromStdString(source.name()), this));
+    top->addWidget(new QLabel(QString::fromStdString(printable(source.name())), this));
     top->addLayout(pictures);
     top->addLayout(form);
-    top->addWidget(errorLabel);
-    top->addWidget(buttons);
+    top->addLayout(besideButtons(errorLabel, buttons));
 
     connect(threshold, &QSpinBox::valueChanged, this, &ImportDialog::optionsChanged);
     for (QComboBox* box : {dither, placement, rotation, flip, layout})
@@ -201,7 +224,7 @@ void ImportDialog::optionsChanged() {
     const Layout chosen = valueAt(kLayouts, layout->currentIndex());
     options_.inLayout = chosen == Layout::Pcd8544 ? std::nullopt : std::optional<Layout>(chosen);
     const PictureSource result = source_.pixels(options_);
-    error_ = QString::fromStdString(result.error);
+    error_ = result.error.empty() ? QString() : pictureMessage(source_.name(), result.error);
     errorLabel->setText(error_);
     errorLabel->setVisible(!error_.isEmpty());
     preview_ = result.frames.empty() ? PixelGrid{} : result.frames.front().grid;
@@ -209,7 +232,8 @@ void ImportDialog::optionsChanged() {
     buttons->button(QDialogButtonBox::Ok)->setEnabled(error_.isEmpty());
 }
 
-ExportDialog::ExportDialog(QWidget* parent, const OutputOptions& options) : QDialog(parent) {
+ExportDialog::ExportDialog(QWidget* parent, const OutputOptions& options, const PixelGrid& current)
+    : QDialog(parent), current_(current) {
     setObjectName("ExportDialog");
     setWindowTitle(tr("Exporter pour le firmware"));
     format = combo(this, "format", {});
@@ -226,10 +250,30 @@ ExportDialog::ExportDialog(QWidget* parent, const OutputOptions& options) : QDia
     scale->setObjectName("scale");
     scale->setRange(1, 32);
     scale->setValue(options.scale);
+    frameWidth = new QSpinBox(this);
+    frameWidth->setObjectName("frameWidth");
+    frameWidth->setRange(1, kColumns);
+    frameWidth->setValue(options.size.width);
+    frameHeight = new QSpinBox(this);
+    frameHeight->setObjectName("frameHeight");
+    frameHeight->setRange(1, kRows);
+    frameHeight->setValue(options.size.height);
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(frameWidth);
+    sizeRow->addWidget(new QLabel(QStringLiteral("×"), this));
+    sizeRow->addWidget(frameHeight);
+    sizeRow->addWidget(new QLabel(tr("pixels, le coin haut gauche de l'image"), this), 1);
+    codePreview = new QPlainTextEdit(this);
+    codePreview->setObjectName("codePreview");
+    codePreview->setReadOnly(true);
+    codePreview->setLineWrapMode(QPlainTextEdit::NoWrap);
+    codePreview->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    codePreview->setMinimumSize(560, 160);
 
     auto* form = new QFormLayout;
     form->addRow(tr("Format"), format);
     form->addRow(tr("Octets"), layout);
+    form->addRow(tr("Taille"), sizeRow);
     form->addRow(tr("Nom"), name);
     form->addRow(QString(), progmem);
     form->addRow(tr("Échelle (PNG)"), scale);
@@ -237,12 +281,19 @@ ExportDialog::ExportDialog(QWidget* parent, const OutputOptions& options) : QDia
     buttonTexts(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    okReason = reasonLabel(this, "okReason");
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
-    top->addWidget(buttons);
+    top->addWidget(new QLabel(tr("Aperçu du code"), this));
+    top->addWidget(codePreview);
+    top->addLayout(besideButtons(okReason, buttons));
 
-    connect(format, &QComboBox::currentIndexChanged, this, &ExportDialog::formatChanged);
+    for (QComboBox* box : {format, layout})
+        connect(box, &QComboBox::currentIndexChanged, this, &ExportDialog::formatChanged);
     connect(name, &QLineEdit::textChanged, this, &ExportDialog::formatChanged);
+    connect(progmem, &QCheckBox::toggled, this, &ExportDialog::formatChanged);
+    for (QSpinBox* box : {scale, frameWidth, frameHeight})
+        connect(box, &QSpinBox::valueChanged, this, &ExportDialog::formatChanged);
     formatChanged();
 }
 
@@ -253,7 +304,36 @@ void ExportDialog::formatChanged() {
     name->setEnabled(cArray || o.kind == FileKind::Xbm);
     progmem->setEnabled(cArray || o.kind == FileKind::Xbm);
     scale->setEnabled(o.kind == FileKind::Png);
-    buttons->button(QDialogButtonBox::Ok)->setEnabled(o.name.empty() || cNameProblem(o.name).empty());
+    frameWidth->setEnabled(holdsFrames(o.kind));
+    frameHeight->setEnabled(holdsFrames(o.kind));
+    const QString reason = why(o);
+    okReason->setText(reason);
+    okReason->setVisible(!reason.isEmpty());
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(reason.isEmpty());
+    showCode(o);
+}
+
+void ExportDialog::showCode(OutputOptions o) {
+    // Text as it will be written; the start of a binary file in hex.
+    if (o.name.empty() || !why(o).isEmpty()) o.name = CArrayOptions{}.name;
+    constexpr int kShownLines = 40;
+    QString shown;
+    if (o.kind == FileKind::CArray || o.kind == FileKind::Xbm) {
+        const QStringList lines = QString::fromStdString(outputBytes(current_, o)).split(QLatin1Char('\n'));
+        shown = lines.mid(0, kShownLines).join(QLatin1Char('\n'));
+        if (lines.size() > kShownLines) shown += QStringLiteral("\n…");
+    } else {
+        const QByteArray bytes = QByteArray::fromStdString(outputBytes(current_, o));
+        shown = tr("%n octets", nullptr, static_cast<int>(bytes.size())) + QLatin1Char('\n');
+        for (qsizetype at = 0; at < bytes.size() && at < 16 * kShownLines; at += 16)
+            shown += QString::fromLatin1(bytes.mid(at, 16).toHex(' ')) + QLatin1Char('\n');
+    }
+    codePreview->setPlainText(shown);
+}
+
+QString ExportDialog::why(const OutputOptions& o) const {
+    // Empty: named from the file, as convert does.
+    return name->isEnabled() && !o.name.empty() ? cNameMessage(o.name) : QString();
 }
 
 OutputOptions ExportDialog::options() const {
@@ -265,6 +345,7 @@ OutputOptions ExportDialog::options() const {
     o.name = name->text().trimmed().toStdString();
     o.progmem = progmem->isChecked();
     o.scale = scale->value();
+    o.size = {frameWidth->value(), frameHeight->value()};
     return o;
 }
 
@@ -288,8 +369,8 @@ bool QtPictureDialogs::importOptions(QWidget* parent, OpenedPicture& source,
     return true;
 }
 
-bool QtPictureDialogs::exportOptions(QWidget* parent, const PixelGrid&, OutputOptions& options) {
-    ExportDialog dialog(parent, options);
+bool QtPictureDialogs::exportOptions(QWidget* parent, const PixelGrid& current, OutputOptions& options) {
+    ExportDialog dialog(parent, options, current);
     if (dialog.exec() != QDialog::Accepted) return false;
     options = dialog.options();
     return true;

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QSpinBox;
 class QDialogButtonBox;
 
@@ -61,6 +62,7 @@ public:
     QComboBox* layout = nullptr;
     QLabel* currentView = nullptr;
     QLabel* previewView = nullptr;
+    // Why the picture cannot be taken, beside the greyed-out OK.
     QLabel* errorLabel = nullptr;
     QDialogButtonBox* buttons = nullptr;
 
@@ -75,7 +77,8 @@ private:
 class ExportDialog : public QDialog {
     Q_OBJECT
 public:
-    ExportDialog(QWidget* parent, const OutputOptions& options);
+    // `current` is the picture the code preview shows.
+    ExportDialog(QWidget* parent, const OutputOptions& options, const PixelGrid& current = PixelGrid{});
 
     OutputOptions options() const;
     // The extension (without the dot) and the file dialog's filter for the
@@ -88,10 +91,21 @@ public:
     QLineEdit* name = nullptr;
     QCheckBox* progmem = nullptr;
     QSpinBox* scale = nullptr;
+    // The frame written to a C array or .bin: the picture's top left.
+    QSpinBox* frameWidth = nullptr;
+    QSpinBox* frameHeight = nullptr;
+    // The start of what will be written, for the kinds written as text.
+    QPlainTextEdit* codePreview = nullptr;
     QDialogButtonBox* buttons = nullptr;
+    // Why OK is greyed out; hidden while it is not.
+    QLabel* okReason = nullptr;
 
 private:
     void formatChanged();
+    void showCode(OutputOptions o);
+    // Why OK cannot be pressed with these options; empty when it can.
+    QString why(const OutputOptions& o) const;
+    PixelGrid current_;
 };
 
 }  // namespace vitrolux

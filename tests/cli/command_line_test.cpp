@@ -25,7 +25,7 @@ TEST(CommandOptions, ConvertReadsEveryPictureOption) {
     EXPECT_EQ(parseProgramCommandLine({"convert", "in.bin", "out.h", "--in-layout", "vertical"}).picture.inLayout,
               Layout::Vertical);
     EXPECT_EQ(cl.picture.tone, (ToneOptions{40, Dither::Atkinson, true}));
-    EXPECT_EQ(cl.picture.place, (PlaceOptions{270, Flip::Vertical, Placement::Fit}));
+    EXPECT_EQ(cl.picture.place, (PlaceOptions{270, Flip::Vertical, Placement::Fit, 84, 48}));
     EXPECT_EQ(cl.picture.from, "image");
     EXPECT_EQ(cl.convert.name, "logo");
     EXPECT_TRUE(cl.convert.progmem);

@@ -47,6 +47,7 @@ TEST_P(LayoutBytes, PackAndUnpack) {
     for (const Pixel& p : c.pixels) grid[cellIndex(p.x, p.y)] = 1;
     const FrameBytes bytes = packFrame(grid, c.layout);
     ASSERT_EQ(bytes.size(), c.layout == Layout::Pcd8544 || c.layout == Layout::Vertical ? 504u : 528u);
+    ASSERT_EQ(bytes.size(), frameSize(c.layout));
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto it = c.expected.find(static_cast<int>(i));
         EXPECT_EQ(int{bytes[i]}, it == c.expected.end() ? 0 : int{it->second}) << "byte " << i;
@@ -89,7 +90,51 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"bottom right", Layout::RowsLsb, {{83, 47}}, {{527, 0x08}}},
         LayoutCase{"5,10", Layout::RowsLsb, {{5, 10}}, {{110, 0x20}}},
         LayoutCase{"row 10", Layout::RowsLsb, row(10), bytesAt(110, 1, 10, 0xFF, {{120, 0x0F}})},
-        LayoutCase{"column 5", Layout::RowsLsb, column(5), bytesAt(0, 11, 48, 0x20)}));
+        LayoutCase{"column 5", Layout::RowsLsb, column(5), bytesAt(0, 11, 48, 0x20)},
+        // 8 x 8 tiles, 11 a row (the last one half outside), 8 column bytes
+        // each, bit 0 at the top: a tile row is a bank 88 columns wide.
+        LayoutCase{"top left", Layout::Tiles, {{0, 0}}, {{0, 0x01}}},
+        LayoutCase{"top right", Layout::Tiles, {{83, 0}}, {{83, 0x01}}},
+        LayoutCase{"bottom left", Layout::Tiles, {{0, 47}}, {{440, 0x80}}},
+        LayoutCase{"bottom right", Layout::Tiles, {{83, 47}}, {{523, 0x80}}},
+        LayoutCase{"5,10", Layout::Tiles, {{5, 10}}, {{93, 0x04}}},
+        LayoutCase{"column 5", Layout::Tiles, column(5), bytesAt(5, 88, 6, 0xFF)}));
+
+struct SpriteCase {
+    Layout layout;
+    std::size_t size;
+    std::map<int, std::uint8_t> expected;
+};
+
+// A 10 x 10 sprite with its corners (0, 0) and (9, 9) dark: two banks of
+// 8 rows (the second holds rows 8 and 9), two bytes a row.
+TEST(LayoutBytes, SpritesOfAnySizeArePadded) {
+    const SpriteCase cases[] = {
+        {Layout::Pcd8544, 20, {{0, 0x01}, {19, 0x02}}},
+        {Layout::Vertical, 20, {{0, 0x01}, {19, 0x02}}},
+        {Layout::RowsMsb, 20, {{0, 0x80}, {19, 0x40}}},
+        {Layout::RowsLsb, 20, {{0, 0x01}, {19, 0x02}}},
+        {Layout::Tiles, 32, {{0, 0x01}, {25, 0x02}}},
+    };
+    PixelGrid grid{};
+    grid[cellIndex(0, 0)] = 1;
+    grid[cellIndex(9, 9)] = 1;
+    PixelGrid outside = grid;
+    outside[cellIndex(10, 0)] = 1;  // right of the sprite: never packed
+    outside[cellIndex(0, 10)] = 1;  // below it, in its second bank's bits
+    for (const SpriteCase& c : cases) {
+        SCOPED_TRACE(layoutName(c.layout));
+        const FrameSize size{10, 10};
+        const FrameBytes bytes = packFrame(outside, c.layout, size);
+        ASSERT_EQ(bytes.size(), c.size);
+        ASSERT_EQ(frameSize(c.layout, size), c.size);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto it = c.expected.find(static_cast<int>(i));
+            EXPECT_EQ(int{bytes[i]}, it == c.expected.end() ? 0 : int{it->second}) << "byte " << i;
+        }
+        EXPECT_EQ(unpackFrame(bytes, c.layout, size), grid);
+    }
+}
 
 // The pcd8544 layout is LCD_Ram's order: the window's own packing gives the
 // same bytes, foreign cell values included.
@@ -102,8 +147,10 @@ TEST(LayoutBytes, Pcd8544IsTheWindowsPacking) {
 }
 
 TEST(LayoutNames, EveryNameReadsBackToItsLayout) {
-    for (Layout l : {Layout::Pcd8544, Layout::Vertical, Layout::RowsMsb, Layout::RowsLsb})
+    for (Layout l : {Layout::Pcd8544, Layout::Vertical, Layout::RowsMsb, Layout::RowsLsb, Layout::Tiles})
         EXPECT_EQ(layoutFromName(layoutName(l)), l);
+    EXPECT_EQ(layoutFromName("adafruit-gfx"), Layout::RowsMsb);
+    EXPECT_EQ(layoutFromName("u8g2-xbm"), Layout::RowsLsb);
     EXPECT_FALSE(layoutFromName("rows"));
 }
 

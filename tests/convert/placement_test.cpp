@@ -82,6 +82,25 @@ TEST(Place, FitKeepsTheAspectAndCentres) {
     EXPECT_EQ(darkCount(light), 84 * 21);
 }
 
+// A sprite's box at the glass's top left takes the place of the glass.
+TEST(Place, FitStretchAndCenterFillASpritesBox) {
+    Picture wide(32, 16, kBlack);
+    PlaceOptions fit{0, Flip::None, Placement::Fit, 16, 8};
+    const LightImage fitted = placePicture(wide.view(), fit);
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x) ASSERT_EQ(dark(fitted, x, y), x < 16 && y < 8) << x << "," << y;
+    fit.boxHeight = 16;  // 16 x 8 centred in 16 x 16: rows 4 to 11
+    const LightImage tall = placePicture(wide.view(), fit);
+    for (int y = 0; y < 16; ++y) ASSERT_EQ(dark(tall, 3, y), y >= 4 && y < 12) << y;
+    Picture dot(2, 2, kBlack);
+    const LightImage centred = placePicture(dot.view(), {0, Flip::None, Placement::Center, 10, 6});
+    EXPECT_TRUE(dark(centred, 4, 2));
+    EXPECT_TRUE(dark(centred, 5, 3));
+    EXPECT_EQ(darkCount(centred), 4);
+    const LightImage stretched = placePicture(dot.view(), {0, Flip::None, Placement::Stretch, 5, 3});
+    EXPECT_EQ(darkCount(stretched), 15);
+}
+
 // Scaling averages: a 168 x 96 picture of one-pixel stripes becomes a flat
 // half grey, not every other stripe.
 TEST(Place, StretchAveragesTheAreaEachPixelCovers) {

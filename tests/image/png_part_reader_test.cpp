@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <algorithm>
+#include <cstring>
 
 #include "convert/png_part_reader.h"
 
@@ -69,6 +71,29 @@ TEST(PngPartReader, CutFileFailsAndOtherBytesAreLeftToQt) {
     EXPECT_EQ(cut.outcome, PngPart::Outcome::Failed);
     EXPECT_NE(cut.error, "");
     EXPECT_EQ(read("GIF89a not a png", {{0, 0, 84, 48}, 84, 48}).outcome, PngPart::Outcome::NotHandled);
+}
+
+// A file that shrinks while it is read: its reads come back short from
+// then on, as pread gives them; the reader fails instead of reading past.
+TEST(PngPartReader, AFileThatShrinksWhileReadFails) {
+    QImage image(300, 300, QImage::Format_RGB32);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    const QByteArray png = pngOf(image);
+    std::size_t served = 0;
+    const ReadAt shrinking = [&](std::uint64_t offset, std::uint8_t* out, std::size_t count) -> long long {
+        // Cut to a third once the reader has had its first kilobytes.
+        const std::size_t size = served > 4096 ? static_cast<std::size_t>(png.size()) / 3
+                                               : static_cast<std::size_t>(png.size());
+        if (offset >= size) return 0;
+        const std::size_t n = std::min(count, size - static_cast<std::size_t>(offset));
+        std::memcpy(out, png.constData() + offset, n);
+        served += n;
+        return static_cast<long long>(n);
+    };
+    const PngPart part = readPngPart(shrinking, {{0, 0, 300, 300}, 30, 30});
+    EXPECT_EQ(part.outcome, PngPart::Outcome::Failed);
+    EXPECT_EQ(part.error, "the file ends early");
 }
 
 }  // namespace

@@ -8,13 +8,19 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli_run.h"
 #include "image/bitmap_import.h"
 #include "files/bitmap_to_grid.h"
 #include "files/picture_file.h"
+#include "gif_builder.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -56,24 +62,165 @@ TEST_F(Convert, RoundTripInEveryLayoutGivesSavesFilesBack) {
     }
 }
 
-// A foreign array records no layout: --in-layout names it, and without
-// it the count of values says which is missing.
+// A foreign array records no layout: --in-layout names it; without it
+// 528 values are rows with the leftmost pixel in bit 7, as the web
+// converters and Adafruit GFX write them, and any other count says which
+// layout was assumed.
 TEST_F(Convert, ForeignArrayIsReadInTheLayoutNamed) {
     ASSERT_EQ(savePictureFiles(path("p.ima"), pattern()), 0);
-    ASSERT_EQ(runCommand({"convert", path("p.ima"), path("p.bin"), "--layout", "rows-msb"}), 0);
-    const std::string bin = fileBytes(path("p.bin"));
-    std::string values;
-    for (unsigned char b : bin) values += std::to_string(b) + ", ";
-    writeFileBytes(path("foreign.h"), "static const unsigned char img[] = {" + values + "};\n");
-    ASSERT_EQ(runCommand({"convert", path("foreign.h"), path("back.ima"), "--in-layout", "rows-msb"}), 0);
-    EXPECT_EQ(fileBytes(path("back.ima")), fileBytes(path("p.ima")));
-    const ProgramRun run = runProgram({"convert", QString::fromStdString(path("foreign.h")),
+    for (const char* layout : {"rows-msb", "rows-lsb"}) {
+        SCOPED_TRACE(layout);
+        ASSERT_EQ(runCommand({"convert", path("p.ima"), path("p.bin"), "--layout", layout}), 0);
+        const std::string bin = fileBytes(path("p.bin"));
+        std::string values;
+        for (unsigned char b : bin) values += std::to_string(b) + ", ";
+        writeFileBytes(path("foreign.h"), "static const unsigned char img[] = {" + values + "};\n");
+        ASSERT_EQ(runCommand({"convert", path("foreign.h"), path("back.ima"), "--in-layout", layout}), 0);
+        EXPECT_EQ(fileBytes(path("back.ima")), fileBytes(path("p.ima")));
+    }
+    // The last one, rows-lsb, read as rows-msb: each byte's pixels mirrored.
+    ASSERT_EQ(runCommand({"convert", path("foreign.h"), path("guessed.ima")}), 0);
+    PixelGrid guessed{};
+    ASSERT_EQ(loadPictureFile(path("guessed.ima"), guessed), 0);
+    const PixelGrid p = pattern();
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x) {
+            const int mirrored = x / 8 * 8 + 7 - x % 8;
+            ASSERT_EQ(guessed[cellIndex(x, y)], mirrored < kColumns ? p[cellIndex(mirrored, y)] : 0) << x << "," << y;
+        }
+    writeFileBytes(path("odd.h"), "static const unsigned char img[] = {1, 2, 3};\n");
+    const ProgramRun run = runProgram({"convert", QString::fromStdString(path("odd.h")),
                                        QString::fromStdString(path("other.ima"))});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find("528 values where 504 are needed (pcd8544 layout; name the array's layout with "
+    EXPECT_NE(run.err.find("3 values where 504 are needed (pcd8544 layout; name the array's layout with "
                            "--in-layout)"),
               std::string::npos)
         << run.err;
+}
+
+// The values of the first array in a C text, as a compiler would take
+// them (hex only: convert writes nothing else).
+std::vector<unsigned> arrayValues(const std::string& text) {
+    std::vector<unsigned> values;
+    for (std::size_t at = text.find("0x", text.find("= {")); at != std::string::npos; at = text.find("0x", at + 2))
+        values.push_back(static_cast<unsigned>(std::stoul(text.substr(at, 4), nullptr, 16)));
+    return values;
+}
+
+// A sprite of any size in the layout asked for, its size in the header's
+// first comment, read back into the picture's top left corner.
+TEST_F(Convert, SpritesOfAnySize) {
+    QImage icon(16, 16, QImage::Format_RGB32);
+    icon.fill(Qt::white);
+    icon.setPixel(3, 5, qRgb(0, 0, 0));
+    icon.setPixel(15, 15, qRgb(0, 0, 0));
+    ASSERT_TRUE(icon.save(QString::fromStdString(path("icon.png"))));
+    ASSERT_EQ(runCommand({"convert", path("icon.png"), path("icon.h"), "--size", "16x16", "--layout", "adafruit-gfx"}), 0);
+    const std::string text = fileBytes(path("icon.h"));
+    EXPECT_EQ(text.substr(0, text.find('\n')), "/* icon: 16 x 16 pixels, 1 = dark, 32 bytes, layout rows-msb:");
+    EXPECT_NE(text.find("const uint8_t icon[32] = {"), std::string::npos);
+    // Two bytes a row, leftmost pixel in bit 7: (3, 5) is byte 10 bit 4,
+    // (15, 15) byte 31 bit 0.
+    std::vector<unsigned> expected(32, 0);
+    expected[10] = 0x10;
+    expected[31] = 0x01;
+    EXPECT_EQ(arrayValues(text), expected);
+    ASSERT_EQ(runCommand({"convert", path("icon.h"), path("icon.ima")}), 0);
+    PixelGrid back{};
+    ASSERT_EQ(loadPictureFile(path("icon.ima"), back), 0);
+    PixelGrid dots{};
+    dots[cellIndex(3, 5)] = 1;
+    dots[cellIndex(15, 15)] = 1;
+    EXPECT_EQ(back, dots);
+
+    // Fitted into the sprite's box, not the glass: a black 32 x 16 fills
+    // a 16 x 8 frame, one tile of u8x8 being 8 columns of 0xFF.
+    QImage black(32, 16, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    ASSERT_TRUE(black.save(QString::fromStdString(path("black.png"))));
+    ASSERT_EQ(runCommand({"convert", path("black.png"), path("tiles.bin"), "--fit", "--size", "16x8", "--layout",
+                          "u8x8-tiles"}),
+              0);
+    EXPECT_EQ(fileBytes(path("tiles.bin")), std::string(16, '\xFF'));
+}
+
+// Several inputs, or an animated GIF's frames, make one array of frames
+// (or raw frames one after another), read back frame by frame.
+TEST_F(Convert, SeveralInputsMakeOneArrayOfFrames) {
+    PixelGrid a{}, b{}, c{};
+    a[cellIndex(1, 1)] = 1;
+    b[cellIndex(2, 2)] = 1;
+    c[cellIndex(3, 3)] = 1;
+    ASSERT_EQ(savePictureFiles(path("a.ima"), a), 0);
+    ASSERT_EQ(savePictureFiles(path("b.ima"), b), 0);
+    ASSERT_EQ(savePictureFiles(path("c.ima"), c), 0);
+    ASSERT_EQ(runCommand({"convert", path("a.ima"), path("b.ima"), path("c.ima"), path("frames.h")}), 0);
+    const std::string text = fileBytes(path("frames.h"));
+    EXPECT_NE(text.find("const uint8_t frames[3][504] = {\n    {\n"), std::string::npos) << text;
+    const std::vector<unsigned> values = arrayValues(text);
+    ASSERT_EQ(values.size(), 3u * 504);
+    // pcd8544: pixel (x, y) is byte y / 8 * 84 + x, bit y % 8.
+    EXPECT_EQ(values[1], 0x02u);
+    EXPECT_EQ(values[504 + 2], 0x04u);
+    EXPECT_EQ(values[1008 + 3], 0x08u);
+    ASSERT_EQ(runCommand({"convert", path("frames.h"), path("first.ima")}), 0);
+    EXPECT_EQ(fileBytes(path("first.ima")), fileBytes(path("a.ima")));
+
+    ASSERT_EQ(runCommand({"convert", path("a.ima"), path("c.ima"), path("two.bin")}), 0);
+    ASSERT_EQ(runCommand({"convert", path("a.ima"), path("a.bin")}), 0);
+    ASSERT_EQ(runCommand({"convert", path("c.ima"), path("c.bin")}), 0);
+    EXPECT_EQ(fileBytes(path("two.bin")), fileBytes(path("a.bin")) + fileBytes(path("c.bin")));
+
+    writeFileBytes(path("anim.gif"), animatedGif({{a, 5}, {b, 5}}));
+    ASSERT_EQ(runCommand({"convert", path("anim.gif"), path("anim.h")}), 0);
+    EXPECT_NE(fileBytes(path("anim.h")).find("const uint8_t anim[2][504] = {"), std::string::npos);
+}
+
+// A picture of one bit a pixel is taken as it is, whatever its size and
+// whichever reader decodes it: dark blue is no black, so no cell is dark.
+TEST_F(Convert, OneBitPicturesKeepTheirRuleAtEverySize) {
+    for (const QSize size : {QSize(84, 48), QSize(85, 48), QSize(400, 300)}) {
+        SCOPED_TRACE(size.width());
+        QImage mono(size, QImage::Format_Mono);
+        mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 139)});
+        mono.fill(1);
+        ASSERT_TRUE(mono.save(QString::fromStdString(path("blue.png"))));
+        ASSERT_EQ(QImageReader(QString::fromStdString(path("blue.png"))).imageFormat(), QImage::Format_Mono);
+        ASSERT_EQ(runCommand({"convert", path("blue.png"), path("blue.ima")}), 0);
+        PixelGrid grid{};
+        ASSERT_EQ(loadPictureFile(path("blue.ima"), grid), 0);
+        EXPECT_EQ(grid, PixelGrid{});
+    }
+}
+
+// A picture that another program cuts while convert reads it ends in one
+// line and exit code 2 (or a picture, when the cut came too late), never
+// in a signal: the file is read, not mapped.
+TEST_F(Convert, AFileCutWhileReadNeverEndsInASignal) {
+    QImage noise(2400, 1600, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 256, (x * y) % 256, (x ^ y) % 256));
+    ASSERT_TRUE(noise.save(QString::fromStdString(path("whole.png"))));
+    const std::string whole = fileBytes(path("whole.png"));
+    for (const int delayMs : {0, 5, 20, 40, 80}) {
+        SCOPED_TRACE(delayMs);
+        writeFileBytes(path("cut.png"), whole);
+        QProcess run;
+        run.start(VITROLUX_PROGRAM, {"convert", QString::fromStdString(path("cut.png")),
+                                     QString::fromStdString(path("cut.ima")), "--fit"});
+        ASSERT_TRUE(run.waitForStarted());
+        QThread::msleep(static_cast<unsigned long>(delayMs));
+        ASSERT_EQ(::truncate(path("cut.png").c_str(), static_cast<off_t>(whole.size() / 3)), 0);
+        ASSERT_TRUE(run.waitForFinished(20000));
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << "signal " << run.exitCode();
+        const std::string err = run.readAllStandardError().toStdString();
+        EXPECT_TRUE(run.exitCode() == 0 || run.exitCode() == 2) << err;
+        if (run.exitCode() == 2) {
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find("cut.png: "), std::string::npos) << err;
+        }
+    }
 }
 
 // PBM, XBM and PNG written here read back as images to the same picture.
@@ -118,6 +265,26 @@ TEST_F(Convert, ImagesFollowTheWindowsImportRule) {
     EXPECT_EQ(fileBytes(path("bmp.ima")), fileBytes(path("png.ima")));
     EXPECT_EQ(fileBytes(path("bmp.ima")),
               std::string(reinterpret_cast<const char*>(pictureFileBytes(window).data()), kPictureFileBytes));
+}
+
+// A name's bytes go to the system as they are: one in Latin-1 (not UTF-8)
+// reads as a BMP as it does as a PNG.
+TEST_F(Convert, FileNamesInAnyEncoding) {
+    QImage image(84, 48, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixel(5, 6, qRgb(0, 0, 0));
+    for (const char* format : {"bmp", "png"}) {
+        SCOPED_TRACE(format);
+        const std::string latin1 = path(std::string("caf\xe9.") + format);
+        ASSERT_TRUE(image.save(QString::fromStdString(path(std::string("utf8.") + format))));
+        std::rename(path(std::string("utf8.") + format).c_str(), latin1.c_str());
+        ASSERT_EQ(runCommand({"convert", latin1, path("out.ima")}), 0);
+        PixelGrid grid{};
+        ASSERT_EQ(loadPictureFile(path("out.ima"), grid), 0);
+        PixelGrid expected{};
+        expected[cellIndex(5, 6)] = 1;
+        EXPECT_EQ(grid, expected);
+    }
 }
 
 TEST_F(Convert, OptionsPlaceAndDitherInsteadOfTheImportRule) {
@@ -203,6 +370,7 @@ TEST_P(ConvertError, OneLineExit2AndNoOutput) {
     writeFileBytes(path("huge.ppm"), "P6\n20000 20000\n255\nabc");  // says it is huge, holds nothing
     ASSERT_EQ(savePictureFiles(path("ok.ima"), pattern()), 0);
     QDir(dir_.path()).mkdir("folder.png");
+    ASSERT_EQ(::mkfifo(path("pipe.png").c_str(), 0600), 0);
     QStringList args;
     for (const std::string& a : c.args)
         args << QString::fromStdString(a[0] == '@' ? path(a.substr(1)) : a);
@@ -228,7 +396,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"503 values", {"convert", "@short.h", "@out.bin"}, "out.bin", "503 values where 504"},
         ErrorCase{"505 values", {"convert", "@long.h", "@out.bin"}, "out.bin", "505 values where 504"},
         ErrorCase{"rotate 45", {"convert", "@ok.ima", "@out.h", "--rotate", "45"}, "out.h", "--rotate"},
-        ErrorCase{"two inputs", {"convert", "@ok.ima", "@ok.ima", "@out.h"}, "out.h", "one INPUT and one OUTPUT"},
+        ErrorCase{"two inputs to a PNG", {"convert", "@ok.ima", "@ok.ima", "@out.png"}, "out.png", "several INPUTs make frames, which only .h, .c and .bin hold; OUTPUT is a PNG"},
+        ErrorCase{"no output", {"convert", "@ok.ima"}, "", "convert takes INPUT and OUTPUT, 1 file given"},
+        ErrorCase{"size too wide", {"convert", "@ok.ima", "@out.h", "--size", "85x8"}, "out.h", "--size: 85x8 is not WxH from 1x1 to 84x48"},
+        ErrorCase{"size to a PNG", {"convert", "@ok.ima", "@out.png", "--size", "8x8"}, "out.png", "--size does not apply to a PNG output"},
         ErrorCase{"bad name", {"convert", "@ok.ima", "@out.h", "--name", "1x"}, "out.h", "--name"},
         ErrorCase{"unknown option", {"convert", "@ok.ima", "@out.h", "--bogus"}, "out.h", "unknown option: --bogus"},
         ErrorCase{"PPM too large", {"convert", "@huge.ppm", "@out.h", "--fit"}, "out.h", "huge.ppm: too large to decode: 20000 x 20000 pixels take 1525 MB, more than the 128 MB limit"},
@@ -245,6 +416,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"glass to a header", {"convert", "@ok.ima", "@out.h", "--glass"}, "out.h", "--glass does not apply to a C array"},
         ErrorCase{"layout to png", {"convert", "@ok.ima", "@out.png", "--layout", "vertical"}, "out.png", "--layout does not apply to a PNG output"},
         ErrorCase{"dither a picture file", {"convert", "@ok.ima", "@out.h", "--dither", "floyd"}, "out.h", "--dither does not apply to INPUT"},
+        ErrorCase{"named pipe", {"convert", "@pipe.png", "@out.h"}, "out.h", "pipe.png: is a named pipe (FIFO), not a regular file"},
+        ErrorCase{"device", {"convert", "/dev/zero", "@out.h", "--from", "png"}, "out.h", "/dev/zero: is a device, not a regular file"},
+        ErrorCase{"control characters escaped", {"convert", "@a\x1b[2Jb\nc.png", "@out.h"}, "out.h", "a\\x1B[2Jb\\x0Ac.png: No such file"},
         ErrorCase{"in-layout of an image", {"convert", "@whole.png", "@out.h", "--in-layout", "vertical"}, "out.h", "--in-layout does not apply to INPUT"}));
 
 // A file-size limit (ulimit -f) is a write that fails, not a killed

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -134,6 +135,12 @@ void makeFixtures(const QDir& dir) {
     for (int y = 0; y < photo.height(); ++y)
         for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x * 255 / 320, y, (x + y) % 256));
     ASSERT_TRUE(photo.save(dir.filePath("photo.jpg"), "jpg"));
+    for (const char* name : {"icon.png", "a.png", "b.png", "c.png"}) {
+        QImage small(16, 16, QImage::Format_RGB32);
+        small.fill(Qt::white);
+        small.setPixel(static_cast<int>(std::strlen(name)), 3, qRgb(0, 0, 0));
+        ASSERT_TRUE(small.save(dir.filePath(name)));
+    }
     for (const auto& [name, size] : {std::pair{"saved.ima", 2}, {"picture.ima", 3}, {"a.ima", 4}, {"b.ima", 6}})
         ASSERT_EQ(savePictureFiles(dir.filePath(name).toStdString(), checkers(size)), 0);
     writeFileBytes(dir.filePath("anim.gif").toStdString(),

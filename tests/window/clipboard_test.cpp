@@ -14,9 +14,9 @@ TEST_F(EditingTest, RightClickOpensTheMenuAndDoesNotDraw) {
     QStringList texts;
     for (QAction* a : form->contextMenu->actions())
         if (!a->isSeparator()) texts << a->text() + " " + a->shortcut().toString();
-    EXPECT_EQ(texts, QStringList({"Annuler Ctrl+Z", "Rétablir Ctrl+Y", "Copier Ctrl+C",
+    EXPECT_EQ(texts, QStringList({"Annuler Ctrl+Z", "Rétablir Ctrl+Y", "Couper Ctrl+X", "Copier Ctrl+C",
                                   "Coller Ctrl+V", "Importer une image… Ctrl+I",
-                                  "Exporter pour le firmware… Ctrl+E"}));
+                                  "Exporter pour le firmware… Ctrl+E", "Outils "}));
     EXPECT_TRUE(form->undoAction->isEnabled());
     EXPECT_FALSE(form->redoAction->isEnabled());
     form->contextMenu->actions().first()->trigger();  // "Annuler"
@@ -56,6 +56,37 @@ TEST_F(EditingTest, CopyGivesThePixelsAndTheCArrayAndPasteBringsThemBack) {
     key(Qt::Key_V);
     EXPECT_EQ(grid(), dark({{9, 9}}));
     EXPECT_EQ(services.errors.size(), 1);
+}
+
+// Typing rebuilds the grid from the last frame: a pasted or imported
+// picture must be that frame, port open or not.
+TEST_F(EditingTest, ALetterTypedAfterAPasteOrAnImportKeepsThePicture) {
+    const QString ima = temp("kept.ima");
+    ASSERT_EQ(savePictureFiles(QFile::encodeName(ima).toStdString(), dark({{70, 40}})), 0);
+    const PixelGrid pasted = dark({{9, 30}, {10, 30}});
+    const auto typeA = [&] {
+        form->Memo1->setFocus();
+        typeKey(form->Memo1, Qt::Key_A, "A");
+    };
+    for (const bool portOpen : {true, false}) {
+        SCOPED_TRACE(portOpen ? "port open" : "port closed");
+        if (!portOpen) bench.VicLPT.Lpt_Close();
+        QGuiApplication::clipboard()->setText(
+            QString::fromStdString(cArrayText(packFrame(pasted, Layout::Pcd8544), {})));
+        key(Qt::Key_V);
+        ASSERT_EQ(grid(), pasted);
+        typeA();
+        EXPECT_EQ(grid()[cellIndex(9, 30)], 1);
+        EXPECT_EQ(grid()[cellIndex(10, 30)], 1);
+
+        options.importAnswer = PictureInputOptions{};
+        files.answers = {ima};
+        form->importAction->trigger();
+        ASSERT_EQ(grid(), dark({{70, 40}}));
+        typeA();
+        EXPECT_EQ(grid()[cellIndex(70, 40)], 1);
+        EXPECT_EQ(grid()[cellIndex(9, 30)], 0) << "the import replaced the paste";
+    }
 }
 
 TEST_F(EditingTest, PasteFollowsTheImportOptions) {

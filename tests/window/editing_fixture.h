@@ -3,6 +3,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QSpinBox>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QDialogButtonBox>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>

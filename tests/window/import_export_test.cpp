@@ -27,9 +27,11 @@ TEST_F(EditingTest, ImportGoesThroughConvertsReadingAndIsOneStep) {
     EXPECT_EQ(options.preview, expected) << "the preview shows what OK gives";
     EXPECT_EQ(form->importOptions.place, chosen.place) << "kept for the next import and paste";
     EXPECT_EQ(form->importOptions.tone, chosen.tone);
-    EXPECT_TRUE(device.writes.empty());
+    EXPECT_EQ(received(), frameBytes(ramOf(expected))) << "sent as LOAD sends";
+    forget();
     undo();
     EXPECT_EQ(grid(), before);
+    EXPECT_EQ(received(), frameBytes(ramOf(before)));
 
     // Cancelled: nothing changes.
     options.importAnswer.reset();
@@ -51,7 +53,10 @@ TEST_F(EditingTest, TheRealImportDialogChoosesWhatIsImported) {
         auto* dialog = qobject_cast<ImportDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         seen = true;
-        EXPECT_EQ(dialog->preview(), PixelGrid{}) << "cropped, the edge lies outside";
+        EXPECT_EQ(dialog->placement->currentIndex(), 1) << "larger than the glass: fitted";
+        PictureInputOptions fit;
+        fit.place.placement = Placement::Fit;
+        EXPECT_EQ(dialog->preview(), readPictureFile(QFile::encodeName(png).toStdString(), fit, false).frames.at(0).grid);
         dialog->placement->setCurrentIndex(2);  // stretched
         dialog->accept();
     });
@@ -62,7 +67,6 @@ TEST_F(EditingTest, TheRealImportDialogChoosesWhatIsImported) {
     EXPECT_EQ(grid(), readPictureFile(QFile::encodeName(png).toStdString(), stretched, false).frames.at(0).grid);
     EXPECT_EQ(grid()[cellIndex(83, 20)], 1);
 }
-
 
 TEST_F(EditingTest, AFileDroppedOnTheGridOpensTheImport) {
     const QString ima = temp("d.ima");
@@ -81,33 +85,34 @@ TEST_F(EditingTest, AFileDroppedOnTheGridOpensTheImport) {
     EXPECT_EQ(grid(), dark({{40, 20}}));
 }
 
+// The export dialog's choices, as a user makes them in the real dialog.
+struct ExportChoice {
+    const char* format;  // as the format list shows it
+    const char* layout = "pcd8544";
+    const char* name = "";
+    bool progmem = false;
+    int scale = 1;
+    int width = 84, height = 48;
+};
+
 struct ExportCase {
     const char* name;
     const char* file;
     std::vector<std::string> convertOptions;
-    OutputOptions options;
+    ExportChoice choice;
 };
-
-OutputOptions out(FileKind kind, Layout layout = Layout::Pcd8544, std::string name = {},
-                  bool progmem = false, int scale = 1, bool glass = false) {
-    OutputOptions o;
-    o.kind = kind;
-    o.layout = layout;
-    o.name = std::move(name);
-    o.progmem = progmem;
-    o.scale = scale;
-    o.glass = glass;
-    return o;
-}
 
 std::string exportCaseName(const ::testing::TestParamInfo<ExportCase>& p) { return p.param.name; }
 
 class Export : public EditingTest, public ::testing::WithParamInterface<ExportCase> {};
 
+// The same file as convert writes with the same options, chosen in the
+// window's own export dialog.
 TEST_P(Export, WritesWhatConvertWrites) {
     const ExportCase& c = GetParam();
     stroke({{0, 0}, {1, 1}, {2, 2}});
     stroke({{83, 47}, {60, 10}});
+    stroke({{9, 9}, {9, 12}});
     const std::string ima = QFile::encodeName(temp("same.ima")).toStdString();
     ASSERT_EQ(savePictureFiles(ima, grid()), 0);
     const std::string byConvert = QFile::encodeName(temp(QString("convert-") + c.file)).toStdString();
@@ -118,11 +123,31 @@ TEST_P(Export, WritesWhatConvertWrites) {
     args.insert(args.end(), c.convertOptions.begin(), c.convertOptions.end());
     ASSERT_EQ(runCommand(args), 0);
 
-    options.exportAnswer = c.options;
+    form->setPictureDialogs(nullptr);  // the window's own dialogs
     files.answers = {byBench};
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ExportDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        const ExportChoice& e = c.choice;
+        dialog->format->setCurrentIndex(dialog->format->findText(QString::fromUtf8(e.format)));
+        ASSERT_EQ(dialog->format->currentText(), QString::fromUtf8(e.format));
+        if (dialog->layout->isEnabled()) dialog->layout->setCurrentIndex(dialog->layout->findText(e.layout));
+        if (dialog->name->isEnabled()) dialog->name->setText(e.name);
+        if (dialog->progmem->isEnabled()) dialog->progmem->setChecked(e.progmem);
+        if (dialog->scale->isEnabled()) dialog->scale->setValue(e.scale);
+        if (dialog->frameWidth->isEnabled()) {
+            dialog->frameWidth->setValue(e.width);
+            dialog->frameHeight->setValue(e.height);
+        }
+        dialog->buttons->button(QDialogButtonBox::Ok)->click();
+    });
     key(Qt::Key_E);
+    ASSERT_TRUE(seen);
     std::string expected = fileBytes(byConvert);
-    if (c.options.name.empty() && (c.options.kind == FileKind::CArray || c.options.kind == FileKind::Xbm)) {
+    const bool named = std::string(c.file).ends_with(".h") || std::string(c.file).ends_with(".xbm");
+    if (*c.choice.name == '\0' && named) {
         // convert names the array from its own output file's name.
         const std::string from = cNameFromPath(byConvert), to = cNameFromPath(QFile::encodeName(byBench).toStdString());
         for (std::size_t at = expected.find(from); at != std::string::npos; at = expected.find(from, at))
@@ -136,18 +161,24 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, Export,
     ::testing::Values(
         ExportCase{"CArray", "logo.h", {"--name", "logo", "--progmem", "--layout", "rows-msb"},
-                   out(FileKind::CArray, Layout::RowsMsb, "logo", true)},
-        ExportCase{"CArrayNamedByFile", "icon.h", {}, out(FileKind::CArray)},
-        ExportCase{"Xbm", "icon.xbm", {}, out(FileKind::Xbm)},
-        ExportCase{"Pbm", "icon.pbm", {}, out(FileKind::Pbm)},
-        ExportCase{"BinVertical", "icon.bin", {"--layout", "vertical"}, out(FileKind::Raw, Layout::Vertical)},
-        ExportCase{"PngPixels", "icon.png", {"--scale", "3"}, out(FileKind::Png, Layout::Pcd8544, {}, false, 3)},
+                   {"Tableau C (.h)", "rows-msb", "logo", true}},
+        ExportCase{"CArrayNamedByFile", "icon.h", {}, {"Tableau C (.h)"}},
+        ExportCase{"Sprite", "sprite.h", {"--size", "10x13", "--layout", "u8x8-tiles"},
+                   {"Tableau C (.h)", "u8x8-tiles", "", false, 1, 10, 13}},
+        ExportCase{"Xbm", "icon.xbm", {}, {"XBM (.xbm)"}},
+        ExportCase{"Pbm", "icon.pbm", {}, {"PBM (.pbm)"}},
+        ExportCase{"BinVertical", "icon.bin", {"--layout", "vertical"}, {"Octets bruts (.bin)", "vertical"}},
+        ExportCase{"BinRowsLsbSprite", "small.bin", {"--layout", "rows-lsb", "--size", "12x9"},
+                   {"Octets bruts (.bin)", "rows-lsb", "", false, 1, 12, 9}},
+        ExportCase{"PngPixels", "icon.png", {"--scale", "3"}, {"PNG des pixels (.png)", "pcd8544", "", false, 3}},
         ExportCase{"PngGlass", "glass.png", {"--glass", "--scale", "2"},
-                   out(FileKind::Png, Layout::Pcd8544, {}, false, 2, true)}),
+                   {"PNG du verre (.png)", "pcd8544", "", false, 2}}),
     exportCaseName);
 
 TEST_F(EditingTest, ExportIsWholeOrNothing) {
-    options.exportAnswer = out(FileKind::CArray);
+    OutputOptions cArray;
+    cArray.kind = FileKind::CArray;
+    options.exportAnswer = cArray;
     files.answers = {temp("missing-folder/x.h")};
     form->exportAction->trigger();
     EXPECT_EQ(services.errors.size(), 1);

@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 
 #include "window/picture_dialogs.h"
+#include "cli_run.h"
 #include "convert/c_array.h"
+#include "files/picture_file.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -48,9 +50,14 @@ TEST_F(ImportDialogTest, PreviewFollowsEveryOptionAsConvertReadsIt) {
     current[cellIndex(1, 2)] = 1;
     ImportDialog dialog(nullptr, picture, current, PictureInputOptions{});
     EXPECT_EQ(dialog.currentView->pixmap().toImage(), gridPreview(current, 3));
-    EXPECT_EQ(dialog.preview(), byConvert(PictureInputOptions{}));
+    // Larger than the glass: it opens fitted.
+    PictureInputOptions fitted;
+    fitted.place.placement = Placement::Fit;
+    EXPECT_EQ(dialog.placement->currentIndex(), 1);
+    EXPECT_EQ(dialog.preview(), byConvert(fitted));
 
     const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"crop", [&] { dialog.placement->setCurrentIndex(0); }},
         {"fit", [&] { dialog.placement->setCurrentIndex(1); }},
         {"threshold 30", [&] { dialog.threshold->setValue(30); }},
         {"bayer 8", [&] { dialog.dither->setCurrentIndex(2); }},
@@ -71,9 +78,56 @@ TEST_F(ImportDialogTest, PreviewFollowsEveryOptionAsConvertReadsIt) {
         last = dialog.preview();
     }
     const PictureInputOptions o = dialog.options();
-    EXPECT_EQ(o.place, (PlaceOptions{90, Flip::Vertical, Placement::Center}));
+    EXPECT_EQ(o.place, (PlaceOptions{90, Flip::Vertical, Placement::Center, 84, 48}));
     EXPECT_EQ(o.tone, (ToneOptions{30, Dither::Atkinson, true}));
     EXPECT_TRUE(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled());
+}
+
+struct SameCase {
+    const char* name;
+    std::vector<std::string> convertOptions;
+    int placement, rotation, flip, dither, threshold;
+    bool invert;
+};
+
+// The import dialog's preview, for options chosen in its own controls, is
+// what convert writes with the same options, pixel for pixel, for a photo
+// large enough to be decoded at the size the glass needs.
+TEST(ImportIsConvert, ByteForByteForEveryPlacementTurnAndTone) {
+    QTemporaryDir dir;
+    QImage photo(2600, 1700, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x / 7 + y / 5) % 256, (x * y / 97) % 256, (x / 11) % 256));
+    const SameCase cases[] = {
+        {"fit threshold 25", {"--fit", "--threshold", "25"}, 1, 0, 0, 0, 25, false},
+        {"fit floyd rotate 90", {"--fit", "--dither", "floyd", "--rotate", "90"}, 1, 1, 0, 3, 50, false},
+        {"stretch bayer8 flip v", {"--stretch", "--dither", "bayer8", "--flip", "v"}, 2, 0, 2, 2, 50, false},
+        {"center atkinson rotate 270", {"--center", "--dither", "atkinson", "--rotate", "270"}, 3, 3, 0, 4, 50, false},
+        {"crop rotate 180 invert", {"--crop", "--rotate", "180", "--invert", "--threshold", "60"}, 0, 2, 0, 0, 60, true},
+        {"fit flip h bayer4", {"--fit", "--flip", "h", "--dither", "bayer4"}, 1, 0, 1, 1, 50, false},
+    };
+    for (const char* format : {"png", "jpg"}) {
+        const QString file = dir.path() + "/photo." + format;
+        ASSERT_TRUE(photo.save(file));
+        OpenedPicture picture(local(file));
+        ImportDialog dialog(nullptr, picture, PixelGrid{}, PictureInputOptions{});
+        for (const SameCase& c : cases) {
+            SCOPED_TRACE(std::string(format) + " " + c.name);
+            dialog.placement->setCurrentIndex(c.placement);
+            dialog.rotation->setCurrentIndex(c.rotation);
+            dialog.flip->setCurrentIndex(c.flip);
+            dialog.dither->setCurrentIndex(c.dither);
+            dialog.threshold->setValue(c.threshold);
+            dialog.invert->setChecked(c.invert);
+            std::vector<std::string> args{"convert", local(file), local(dir.path() + "/out.ima")};
+            args.insert(args.end(), c.convertOptions.begin(), c.convertOptions.end());
+            ASSERT_EQ(runCommand(args), 0);
+            PixelGrid byConvert{};
+            ASSERT_EQ(loadPictureFile(local(dir.path() + "/out.ima"), byConvert), 0);
+            EXPECT_EQ(dialog.preview(), byConvert);
+        }
+    }
 }
 
 TEST_F(ImportDialogTest, ThePictureIsDecodedOnce) {
@@ -105,11 +159,14 @@ TEST_F(ImportDialogTest, TheLayoutReadsCArraysInTheirOrder) {
     PixelGrid g{};
     g[cellIndex(0, 0)] = 1;
     g[cellIndex(9, 1)] = 1;
-    const std::string text = cArrayText(packFrame(g, Layout::RowsMsb), {"x", Layout::RowsMsb, false});
+    const std::string text = cArrayText(packFrame(g, Layout::RowsMsb), {"x", Layout::RowsMsb, false, {}});
     // Ours records its layout and reads at once; a foreign one, without
-    // that comment, needs the layout chosen.
+    // that comment, is taken for rows-msb by its 528 values, and needs the
+    // layout chosen in any other order.
     const std::string foreign = text.substr(text.find("#include"));
-    for (const std::string& written : {text, foreign}) {
+    const std::string lsb = cArrayText(packFrame(g, Layout::RowsLsb), {"x", Layout::RowsLsb, false, {}});
+    const std::string foreignLsb = lsb.substr(lsb.find("#include"));
+    for (const std::string& written : {text, foreign, foreignLsb}) {
         const QString file = dir.path() + "/x.h";
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -117,9 +174,9 @@ TEST_F(ImportDialogTest, TheLayoutReadsCArraysInTheirOrder) {
         out.close();
         OpenedPicture picture(local(file));
         ImportDialog dialog(nullptr, picture, PixelGrid{}, PictureInputOptions{});
-        if (written == foreign) {
-            EXPECT_FALSE(dialog.error().isEmpty()) << "528 values are not a pcd8544 frame";
-            dialog.layout->setCurrentIndex(2);  // rows-msb
+        if (written == foreignLsb) {
+            EXPECT_NE(dialog.preview(), g) << "read as rows-msb";
+            dialog.layout->setCurrentIndex(3);  // rows-lsb
         }
         EXPECT_EQ(dialog.error(), "");
         EXPECT_EQ(dialog.preview(), g);
