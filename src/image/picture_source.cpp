@@ -176,15 +176,17 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
     const std::string extension = options.from.empty() || options.from == "image" ? fileExtension(path)
                                                                                  : options.from;
     const bool byContent = options.from == "image";
-    if (!byContent && !QImageReader::supportedImageFormats().contains(
-                          QByteArray::fromStdString(extension).toLower()))
-        return failed(path, extension.empty() ? "no extension says what it holds; name it with --from"
-                                              : "unknown extension ." + extension +
-                                                    "; name what it holds with --from");
     // libpng's own lines while the reader lives are kept for our line.
     std::optional<StderrKept> quiet(std::in_place);
     QImageReader reader(&buffer, byContent ? QByteArray() : QByteArray::fromStdString(extension).toLower());
     reader.setDecideFormatFromContent(byContent);
+    // The extension's decoder alone, asked by name: Qt's list of every
+    // format (supportedImageFormats) would load each of its plugins first.
+    if (!byContent && (extension.empty() || (!reader.canRead() &&
+                                             reader.error() == QImageReader::UnsupportedFormatError)))
+        return failed(path, extension.empty() ? "no extension says what it holds; name it with --from"
+                                              : "unknown extension ." + extension +
+                                                    "; name what it holds with --from");
     // A phone photo's EXIF orientation turns it upright first.
     reader.setAutoTransform(true);
     const QSize size = reader.size();
