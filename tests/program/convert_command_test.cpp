@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "cli_run.h"
+#include "needs_tool.h"
 #include "image/bitmap_import.h"
 #include "files/bitmap_to_grid.h"
 #include "files/picture_file.h"
@@ -351,7 +352,7 @@ TEST_F(Convert, XbmKeptInFlash) {
 // program that prints the bytes, which match the .bin of the same logo.
 // The widget library is never loaded.
 TEST_F(Convert, HeaderCompilesToTheBinsBytesWithNoDisplay) {
-    if (std::system("command -v cc > /dev/null 2>&1") != 0) GTEST_SKIP() << "no C compiler";
+    VITROLUX_NEED_TOOL("cc");
     QImage logo(120, 60, QImage::Format_ARGB32);
     logo.fill(Qt::transparent);
     {
@@ -385,8 +386,8 @@ TEST_F(Convert, HeaderCompilesToTheBinsBytesWithNoDisplay) {
 // letter give headers that gcc and g++ compile without a word, twice in
 // one program (C) and beside a main of their own.
 TEST_F(Convert, EveryOutputNameCompilesInCAndCpp) {
-    if (std::system("command -v cc > /dev/null 2>&1 && command -v c++ > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no C or C++ compiler";
+    VITROLUX_NEED_TOOL("cc");
+    VITROLUX_NEED_TOOL("c++");
     ASSERT_EQ(savePictureFiles(path("p.ima"), pattern()), 0);
     std::string includes;
     for (const char* name : {"int.h", "const.h", "main.h", "class.h", "\xc3\xa9" "clair.h", "3d-logo.h",
