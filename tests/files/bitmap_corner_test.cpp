@@ -377,7 +377,7 @@ std::vector<std::uint8_t> corpusFile(const std::string& name) {
 TEST(BitmapCorner, Os2ShortPaletteGivesThePictureOfTheFullOne) {
     const std::vector<std::uint8_t> full = corpusFile("g/pal8os2.bmp");
     const std::vector<std::uint8_t> shortPalette = corpusFile("q/pal8os2sp.bmp");
-    if (full.empty() || shortPalette.empty()) GTEST_SKIP() << "needs the BMP Suite's g/pal8os2.bmp and q/pal8os2sp.bmp at " VITROLUX_CORPUS_DIR "/bmpsuite";
+    ASSERT_FALSE(full.empty() || shortPalette.empty()) << VITROLUX_CORPUS_DIR "/bmpsuite";
     const BitmapDecode a = decode(full);
     const BitmapDecode b = decode(shortPalette);
     ASSERT_EQ(a.error, ImportError::None);

@@ -434,7 +434,7 @@ TEST_F(FilesTest, ImportOfLargeBitmapsTakesTheirCorner) {
 
 TEST_F(FilesTest, ImportOfAnOs2BitmapWithAShortPaletteGivesTheRightPicture) {
     const QString corpus = QStringLiteral(VITROLUX_CORPUS_DIR "/bmpsuite/");
-    if (!QFile::exists(corpus + "q/pal8os2sp.bmp")) GTEST_SKIP() << "needs the BMP Suite's q/pal8os2sp.bmp at " << corpus.toStdString();
+    ASSERT_TRUE(QFile::exists(corpus + "q/pal8os2sp.bmp")) << corpus.toStdString();
     choose(corpus + "g/pal8os2.bmp");
     form->Load_ImageClick();
     const PixelGrid full = grid();
