@@ -1,7 +1,7 @@
 // A sketch's display code tested on the PC: the Nokia5110 driver runs
 // against the simulated module through the Arduino shim, and the test
 // checks the picture the module shows and that the traffic keeps to the
-// data sheet. Build and run (see the README, "Testing firmware on the PC"):
+// data sheet. Build and run (see docs/firmware-testing.md):
 //
 //   c++ -std=c++17 -I. *.cpp $(pkg-config --cflags --libs vitrolux-sim) -o arduino_test
 //   ./arduino_test [OUTPUT_FOLDER]

@@ -1,7 +1,6 @@
 /* The firmware-style driver pcd8544_soft.c tested on the PC: its port
  * callback answered by the simulator, the picture and the data-sheet
- * findings checked. Build and run (see the README, "Testing firmware on
- * the PC"):
+ * findings checked. Build and run (see docs/firmware-testing.md):
  *
  *   cc -std=c99 *.c $(pkg-config --cflags --libs vitrolux-sim) -o fourwire_test
  *   ./fourwire_test [OUTPUT_FOLDER]

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -41,7 +42,7 @@ private:
 };
 
 struct Example {
-    std::string where;  // "README.md" or "vitrolux send --help"
+    std::string where;  // "README.md", "docs/replay.md" or "vitrolux send --help"
     std::vector<std::string> args;
 };
 
@@ -53,7 +54,7 @@ std::vector<std::string> words(const std::string& line) {
 }
 
 // Examples that cannot run in a test as written, and why. Each must still
-// be in the README, so that the list stays the README's.
+// be in the documentation, so that the list stays the documentation's.
 struct NotRun {
     const char* example;
     const char* why;
@@ -66,18 +67,27 @@ constexpr NotRun kNotRun[] = {
      "reads a logic analyser through sigrok-cli (-d fx2lafw)"},
 };
 
-// Code lines of the README that start with the program's name, a shell
-// comment after them left out; a line with '[' is a synopsis, not an
-// example.
-std::vector<Example> readmeExamples() {
-    std::ifstream in(VITROLUX_SOURCE_DIR "/README.md");
+// Code lines of the README and of docs/*.md that start with the program's
+// name, a shell comment after them left out; a line with '[' is a synopsis,
+// not an example.
+std::vector<Example> documentedExamples() {
+    std::vector<std::filesystem::path> pages{std::filesystem::path(VITROLUX_SOURCE_DIR) / "README.md"};
+    std::vector<std::filesystem::path> docs;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VITROLUX_SOURCE_DIR) / "docs"))
+        if (entry.path().extension() == ".md") docs.push_back(entry.path());
+    std::sort(docs.begin(), docs.end());
+    pages.insert(pages.end(), docs.begin(), docs.end());
     std::vector<Example> out;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("    ", 0) != 0) continue;
-        if (const std::size_t comment = line.find(" #"); comment != std::string::npos) line.resize(comment);
-        const std::vector<std::string> w = words(line);
-        if (w.size() < 2 || w[0] != "vitrolux" || line.find('[') != std::string::npos) continue;
-        out.push_back({"README.md", {w.begin() + 1, w.end()}});
+    for (const std::filesystem::path& page : pages) {
+        std::ifstream in(page);
+        const std::string where = page.filename() == "README.md" ? "README.md" : "docs/" + page.filename().string();
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("    ", 0) != 0) continue;
+            if (const std::size_t comment = line.find(" #"); comment != std::string::npos) line.resize(comment);
+            const std::vector<std::string> w = words(line);
+            if (w.size() < 2 || w[0] != "vitrolux" || line.find('[') != std::string::npos) continue;
+            out.push_back({where, {w.begin() + 1, w.end()}});
+        }
     }
     return out;
 }
@@ -193,7 +203,7 @@ std::string joined(const std::vector<std::string>& args) {
 }
 
 TEST(Examples, EveryReadmeAndHelpExampleRunsAsWritten) {
-    std::vector<Example> examples = readmeExamples();
+    std::vector<Example> examples = documentedExamples();
     for (const QStringList& help : {QStringList{"--help"}, QStringList{"convert", "--help"},
                                     QStringList{"send", "--help"}, QStringList{"replay", "--help"}})
         for (Example& e : helpExamples(help)) examples.push_back(std::move(e));
@@ -205,7 +215,7 @@ TEST(Examples, EveryReadmeAndHelpExampleRunsAsWritten) {
     EXPECT_EQ(shown("vitrolux convert logo.h logo.bin --layout rows-msb"), 2);
     EXPECT_GE(examples.size(), 10u);
 
-    for (const NotRun& n : kNotRun) EXPECT_EQ(shown(n.example), 1) << n.example << " is no longer in the README";
+    for (const NotRun& n : kNotRun) EXPECT_EQ(shown(n.example), 1) << n.example << " is no longer in the documentation";
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
