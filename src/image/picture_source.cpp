@@ -180,8 +180,10 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
     std::optional<StderrKept> quiet(std::in_place);
     QImageReader reader(&buffer, byContent ? QByteArray() : QByteArray::fromStdString(extension).toLower());
     reader.setDecideFormatFromContent(byContent);
-    // The extension's decoder alone, asked by name: Qt's list of every
-    // format (supportedImageFormats) would load each of its plugins first.
+    // The extension's decoder alone, asked by name, and no guessing from
+    // the content where none has the name: Qt's list of every format
+    // (supportedImageFormats) and its guess would load each plugin first.
+    reader.setAutoDetectImageFormat(byContent);
     if (!byContent && (extension.empty() || (!reader.canRead() &&
                                              reader.error() == QImageReader::UnsupportedFormatError)))
         return failed(path, extension.empty() ? "no extension says what it holds; name it with --from"
