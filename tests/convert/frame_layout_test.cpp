@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "convert/frame_layout.h"
+#include "case_name.h"
 
 namespace vitrolux {
 namespace {
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"bottom right", Layout::RowsLsb, {{83, 47}}, {{527, 0x08}}},
         LayoutCase{"5,10", Layout::RowsLsb, {{5, 10}}, {{110, 0x20}}},
         LayoutCase{"row 10", Layout::RowsLsb, row(10), bytesAt(110, 1, 10, 0xFF, {{120, 0x0F}})},
-        LayoutCase{"column 5", Layout::RowsLsb, column(5), bytesAt(0, 11, 48, 0x20)}));
+        LayoutCase{"column 5", Layout::RowsLsb, column(5), bytesAt(0, 11, 48, 0x20)}),
+    ::vitrolux::testing::CaseName{});
 
 // The pcd8544 layout is LCD_Ram's order: the window's own packing gives the
 // same bytes, foreign cell values included.

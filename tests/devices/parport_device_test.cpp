@@ -13,6 +13,7 @@
 
 #include "devices/parport/kernel_ports.h"
 #include "devices/parport/parport_device.h"
+#include "case_name.h"
 
 namespace vitrolux {
 namespace {
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{0x0F, C1284_NINIT},
                       // interrupt enable and direction are no control lines
                       ControlCase{0x10, C1284_NSTROBE | C1284_NAUTOFD | C1284_NSELECTIN},
-                      ControlCase{0x30, C1284_NSTROBE | C1284_NAUTOFD | C1284_NSELECTIN}));
+                      ControlCase{0x30, C1284_NSTROBE | C1284_NAUTOFD | C1284_NSELECTIN}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(ControlConversionRoundTrip, LibrarysInversionGivesBackEveryLowNibble) {
     // What libieee1284 does with the value before the kernel writes it.
@@ -136,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, OpenHint,
                                            HintCase{ENXIO, "no driver answers"},
                                            HintCase{ENODEV, "modprobe ppdev"},
                                            HintCase{ENOENT, "modprobe ppdev"},
-                                           HintCase{EIO, ""}));
+                                           HintCase{EIO, ""}), ::vitrolux::testing::CaseName{});
 
 TEST(OpenHint, NodeWithoutDriverDoesNotBlameThePrinterDriver) {
     for (const int err : {ENXIO, ENODEV}) {
@@ -185,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, ParportOpenFailure,
     ::testing::Values(OpenFailure{"missing", "No such file or directory\nhint: "},
                       OpenFailure{"plain", "not a character device"},
-                      OpenFailure{"/dev/null", "not a parallel port device"}));
+                      OpenFailure{"/dev/null", "not a parallel port device"}),
+    ::vitrolux::testing::CaseName{});
 
 }  // namespace
 }  // namespace vitrolux

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "files/io_error_text.h"
+#include "case_name.h"
 
 namespace vitrolux {
 namespace {
@@ -128,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"/d.b/ab", "/d.b/ab.ima", "/d.b/ab.txt"},
                       NameCase{"/d/e.f/x.ab", "/d/e.f/x.ab.ima", "/d/e.f/x.ab.txt"},
                       NameCase{"/d.abc/x", "/d.abc/x.ima", "/d.abc/x.txt"},
-                      NameCase{"/d/x.ima/b.bmp", "/d/x.ima/b.bmp", "/d/x.ima/b.txt"}));
+                      NameCase{"/d/x.ima/b.bmp", "/d/x.ima/b.bmp", "/d/x.ima/b.txt"}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(PictureNames, ListingOfAShortOwnNameStaysInItsFolder) {
     EXPECT_EQ(listingFileName("/d.x/ab"), "/d.x/txt");
@@ -225,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(Places, ListingPlace,
                                            ListingCase{0, 0, 0, 0, "   1,"},
                                            ListingCase{12, 7, 1, 0, " 128,"},
                                            ListingCase{83, 47, 41, 11, " 128,"},
-                                           ListingCase{71, 40, 40, 11, "   1,"}));
+                                           ListingCase{71, 40, 40, 11, "   1,"}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(PictureListing, ForeignCellValuesPackAsTheUploadDoes) {
     PixelGrid grid{};
@@ -449,7 +452,8 @@ TEST_P(ListingRenameFails, PutsTheFormerPictureBackAndReports) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, ListingRenameFails,
                          ::testing::Values(SecondRenameCase{"IoErrorOverAFormerPicture", true, EIO},
-                                           SecondRenameCase{"PermissionWithoutAFormerPicture", false, EACCES}));
+                                           SecondRenameCase{"PermissionWithoutAFormerPicture", false, EACCES}),
+    ::vitrolux::testing::CaseName{});
 
 struct OddTargetCase {
     const char* what;
@@ -493,7 +497,8 @@ TEST_P(OddTarget, ThatIsNoRegularFileIsRefusedAndKept) {
 INSTANTIATE_TEST_SUITE_P(Targets, OddTarget,
                          ::testing::Values(OddTargetCase{"FifoPicture", "fifo", "file"},
                                            OddTargetCase{"LinkToAFifo", "link to fifo", "file"},
-                                           OddTargetCase{"FifoListing", "file", "fifo"}));
+                                           OddTargetCase{"FifoListing", "file", "fifo"}),
+    ::vitrolux::testing::CaseName{});
 
 TEST_F(FormerFilesKept, ReplacedFilesKeepTheirOwnerAndGroup) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner (chown needs CAP_CHOWN); "
@@ -564,7 +569,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadLoadCase{"missing.ima", std::string::npos, ioerr::kFileNotOpen},
                       BadLoadCase{"empty.ima", 0, ioerr::kReadPastEnd},
                       BadLoadCase{"hundred.ima", 100, ioerr::kReadPastEnd},
-                      BadLoadCase{"one-short.ima", 16127, ioerr::kReadPastEnd}));
+                      BadLoadCase{"one-short.ima", 16127, ioerr::kReadPastEnd}),
+    ::vitrolux::testing::CaseName{});
 
 TEST_F(PictureLoad, ReadOnlyFileLoads) {
     const std::vector<std::uint8_t> bytes = pictureFileBytes(fullDark());
@@ -610,7 +616,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrnoCase{EFBIG, 101}, ErrnoCase{EDQUOT, 101},
                       // EIO is 5 on Linux: it must not read as "access denied".
                       ErrnoCase{EIO, ioerr::kDeviceError}, ErrnoCase{ENETUNREACH, ioerr::kDeviceError},
-                      ErrnoCase{ESTALE, ESTALE}));
+                      ErrnoCase{ESTALE, ESTALE}), ::vitrolux::testing::CaseName{});
 
 TEST(IoErrorText, TableTextsAndNumberedOthers) {
     EXPECT_EQ(ioErrorText(2), "Fichier introuvable");

@@ -16,6 +16,7 @@
 #include "image/bitmap_import.h"
 #include "files/bitmap_to_grid.h"
 #include "files/picture_file.h"
+#include "case_name.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -246,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"glass to a header", {"convert", "@ok.ima", "@out.h", "--glass"}, "out.h", "--glass does not apply to a C array"},
         ErrorCase{"layout to png", {"convert", "@ok.ima", "@out.png", "--layout", "vertical"}, "out.png", "--layout does not apply to a PNG output"},
         ErrorCase{"dither a picture file", {"convert", "@ok.ima", "@out.h", "--dither", "floyd"}, "out.h", "--dither does not apply to INPUT"},
-        ErrorCase{"in-layout of an image", {"convert", "@whole.png", "@out.h", "--in-layout", "vertical"}, "out.h", "--in-layout does not apply to INPUT"}));
+        ErrorCase{"in-layout of an image", {"convert", "@whole.png", "@out.h", "--in-layout", "vertical"}, "out.h", "--in-layout does not apply to INPUT"}),
+    ::vitrolux::testing::CaseName{});
 
 // A file-size limit (ulimit -f) is a write that fails, not a killed
 // program.

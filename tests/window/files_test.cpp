@@ -20,6 +20,7 @@
 #include "form_fixture.h"
 #include "view/grid_painter.h"
 #include "view/paint_box.h"
+#include "case_name.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -271,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Files, FilesLoadFails,
                                            FailedLoad{"hundred.ima", 100,
                                                       "Lecture au-delà de la fin de fichier"},
                                            FailedLoad{"empty.ima", 0,
-                                                      "Lecture au-delà de la fin de fichier"}));
+                                                      "Lecture au-delà de la fin de fichier"}),
+    ::vitrolux::testing::CaseName{});
 
 TEST_F(FilesTest, LoadCancelledChangesNothing) {
     fillGrid(1);
@@ -573,7 +575,8 @@ INSTANTIATE_TEST_SUITE_P(Files, FilesImportLight,
                                            LightImport{"icon.ICO", iconBytes()},
                                            LightImport{"broken.ico", QByteArray("xx")},
                                            LightImport{"drawing.wmf", QByteArray("\xd7\xcd\xc6\x9a")},
-                                           LightImport{"drawing.EMF", QByteArray(" EMF")}));
+                                           LightImport{"drawing.EMF", QByteArray(" EMF")}),
+    ::vitrolux::testing::CaseName{});
 
 TEST_F(FilesTest, ImportCancelledChangesNothing) {
     fillGrid(1);
