@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "lcdlink/leaping_ticks.h"
+#include "leaping_ticks.h"
 #include "lcdlink/port_device.h"
 #include "lcdlink/tick_source.h"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "lcdlink/leaping_ticks.h"
+#include "leaping_ticks.h"
 #include "lcdlink/frame_upload.h"
 #include "lcdlink/power_sequence.h"
 #include "lcdlink/workbench.h"

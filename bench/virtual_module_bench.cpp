@@ -15,7 +15,7 @@
 #include "lcdlink/byte_link.h"
 #include "lcdlink/frame_upload.h"
 #include "lcdlink/power_sequence.h"
-#include "lcdlink/recording_device.h"
+#include "recording_device.h"
 #include "lcdlink/vcd_trace.h"
 #include "pcd8544/virtual_module.h"
 #include "lcdlink/workbench.h"

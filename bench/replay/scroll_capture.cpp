@@ -4,7 +4,7 @@
 
 #include "lcdlink/frame_upload.h"
 #include "lcdlink/power_sequence.h"
-#include "lcdlink/recording_device.h"
+#include "recording_device.h"
 #include "lcdlink/vcd_trace.h"
 #include "lcdlink/workbench.h"
 #include "scroll/scroll_step.h"

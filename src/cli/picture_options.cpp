@@ -73,6 +73,8 @@ void usageError(const std::string& what) { throw CLI::ValidationError(what); }
 
 const std::initializer_list<const char*> kLayoutNames = {"pcd8544", "vertical", "rows-msb", "rows-lsb"};
 
+// One declaration per option, in --help's order: a table in code, longer
+// than 60 lines because there are that many options, not that many steps.
 void addPictureOptions(CLI::App& app, PictureInputOptions& p) {
     app.add_option("--from", p.from,
                    "read INPUT as this kind whatever its extension:\n"

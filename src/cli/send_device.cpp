@@ -1,7 +1,7 @@
 #include "cli/send_device.h"
 
 #include "devices/device_registry.h"
-#include "devices/parport/kernel_ports.h"
+#include "devices/kernel_ports.h"
 
 namespace vitrolux {
 

@@ -82,6 +82,28 @@ struct AxisShare {
     }
 };
 
+// Adds a band of picture rows from row `v0`, each already spread over the
+// `w` glass columns, to the glass rows they fall on.
+void addBandRows(const AxisShare& ys, int v0, int band, int w, const std::vector<double>& rows,
+                 const std::vector<double>& rowWeights, std::vector<double>& sum,
+                 std::vector<double>& weight) {
+    const std::size_t width = static_cast<std::size_t>(w);
+    for (int k = 0; k < band; ++k) {
+        const int v = v0 + k;
+        const double* row = rows.data() + static_cast<std::size_t>(k) * width;
+        const double* rowWeight = rowWeights.data() + static_cast<std::size_t>(k) * width;
+        const int gy = ys.first[static_cast<std::size_t>(v)];
+        for (int g = 0; g < w; ++g) {
+            sum[gy * w + g] += row[g] * ys.here[static_cast<std::size_t>(v)];
+            weight[gy * w + g] += rowWeight[g] * ys.here[static_cast<std::size_t>(v)];
+            if (ys.next[static_cast<std::size_t>(v)] > 0) {
+                sum[(gy + 1) * w + g] += row[g] * ys.next[static_cast<std::size_t>(v)];
+                weight[(gy + 1) * w + g] += rowWeight[g] * ys.next[static_cast<std::size_t>(v)];
+            }
+        }
+    }
+}
+
 // The same average as drawScaled for a picture that shrinks on both axes,
 // one pass over the picture: each pixel adds its light to at most 2 x 2
 // glass pixels.
@@ -125,20 +147,7 @@ void drawShrunk(const TurnedPicture& p, int left, int top, int w, int h, LightIm
                 for (int k = 0; k < band; ++k) add(k, u, lumaOf(pixel[k * step]));
             }
         }
-        for (int k = 0; k < band; ++k) {
-            const int v = v0 + k;
-            const double* row = rows.data() + static_cast<std::size_t>(k) * width;
-            const double* rowWeight = rowWeights.data() + static_cast<std::size_t>(k) * width;
-            const int gy = ys.first[static_cast<std::size_t>(v)];
-            for (int g = 0; g < w; ++g) {
-                sum[gy * w + g] += row[g] * ys.here[static_cast<std::size_t>(v)];
-                weight[gy * w + g] += rowWeight[g] * ys.here[static_cast<std::size_t>(v)];
-                if (ys.next[static_cast<std::size_t>(v)] > 0) {
-                    sum[(gy + 1) * w + g] += row[g] * ys.next[static_cast<std::size_t>(v)];
-                    weight[(gy + 1) * w + g] += rowWeight[g] * ys.next[static_cast<std::size_t>(v)];
-                }
-            }
-        }
+        addBandRows(ys, v0, band, w, rows, rowWeights, sum, weight);
     }
     for (int gy = 0; gy < h; ++gy)
         for (int gx = 0; gx < w; ++gx) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "devices/device_name.h"
-#include "devices/gpio/gpio_api.h"
+#include "devices/driver_helpers.h"
 #include "devices/hardware_backends.h"
 #include "lcdlink/device_failure.h"
 #include "lcdlink/port_device.h"
@@ -36,9 +36,18 @@ struct DeviceDriver {
     // What this build lacks for the kind ("FTDI support (libftdi1)"); empty
     // when it has all.
     std::string (*missing)(const HardwareBackends& hardware);
-    // The device a parsed name stands for, not yet opened; null with the
-    // reason when it is not there now, can never work or was not built
-    // (a parallel port is made all the same: its open says what is missing).
+    // True: the device is made even where `missing` names something, and
+    // its open says what is missing (a parallel port). False: the registry
+    // refuses the name first ("this build has no ...").
+    bool madeWhenNotBuilt;
+    // What can be seen wrong with a named device before it is made (a node
+    // that is no ppdev port); empty for nothing. Not asked for a device
+    // that the system lists itself: its open says why. Null: nothing to
+    // look at.
+    std::string (*namedProblem)(const DeviceName& name);
+    // The device a parsed name stands for, not yet opened, once the checks
+    // above have passed; null with the reason when it is not there now or
+    // can never work.
     std::unique_ptr<PortDevice> (*make)(const DeviceName& name, const DriverContext& context,
                                         std::string& error);
     // --list-devices: the section's title, and its rows or why there are
@@ -57,22 +66,11 @@ struct DeviceDriver {
 const std::vector<const DeviceDriver*>& deviceDrivers();
 // The driver whose names `text` looks like; null for none.
 const DeviceDriver* driverFor(const std::string& text);
+// The driver of a kind as names spell it ("parport"); null for none.
+const DeviceDriver* driverOfKind(const std::string& kind);
 
-// The pieces of names that several drivers share.
-bool parseNumberText(const std::string& s, unsigned& out, int base);
-std::vector<std::string> splitText(const std::string& s, char sep);
-// Comma-separated line offsets, `minCount` to `maxCount` of them; "-" (VDD
-// on the 3.3 V rail, kNoLine) is taken at place `railAt`.
-bool parseLineOffsets(const std::string& list, std::size_t minCount, std::size_t maxCount,
-                      std::size_t railAt, const char* names, DeviceName& out, std::string& error);
-// A GPIO chip that is missing, or lines past its count: a name that cannot
-// work. A chip that will not open (busy, no permission) passes: its open
-// says why.
-bool checkGpioLines(GpioApi& gpio, const DeviceName& name, std::string& error);
-// "what: detail" followed by "\nhint: ..." where `hint` names one.
-std::string openFailureText(const std::string& what, std::string (*hint)(FailureKind),
-                            const DeviceFailure& failure);
-// One help entry: the syntax, then the text, wrapped as --help shows it.
-std::string helpEntry(const std::string& syntax, const std::string& text);
+// False with the reason in `error` when no driver takes the name, or its
+// driver finds it wrong.
+bool parseDeviceName(const std::string& text, DeviceName& out, std::string& error);
 
 }  // namespace vitrolux

@@ -29,4 +29,22 @@ const DeviceDriver* driverFor(const std::string& text) {
     return nullptr;
 }
 
+const DeviceDriver* driverOfKind(const std::string& kind) {
+    for (const DeviceDriver* d : deviceDrivers())
+        if (kind == d->kind) return d;
+    return nullptr;
+}
+
+bool parseDeviceName(const std::string& text, DeviceName& out, std::string& error) {
+    out = DeviceName{};
+    out.driver = driverFor(text);
+    if (out.driver != nullptr) return out.driver->parse(text, out, error);
+    error = "is no device name:";
+    const auto& drivers = deviceDrivers();
+    for (std::size_t i = 0; i < drivers.size(); ++i)
+        error += std::string(i == 0 ? " " : i + 1 == drivers.size() ? " or " : ", ") +
+                 drivers[i]->syntax;
+    return false;
+}
+
 }  // namespace vitrolux

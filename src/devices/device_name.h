@@ -1,5 +1,6 @@
 // What a device name given for a port (--lpt1, --lpt2) says, before anything
-// is looked up. Each kind's syntax belongs to its driver (device_driver.h):
+// is looked up; parseDeviceName (device_driver.h) reads it. Each kind's
+// syntax belongs to its driver:
 //   /dev/parportN                    a parallel port's ppdev node (any path)
 //   virtual                          the virtual module
 //   ftdi[:VID:PID[:SERIAL]][@RATE]   FTDI chip, asynchronous bit-bang
@@ -26,11 +27,6 @@ struct DeviceName {
     std::uint16_t pid = 0;
     std::string serial;
     std::uint32_t rate = 0;  // bit-bang writes per second, 0: the default
-    std::string kind() const;  // the driver's kind, "" for none
 };
-
-// False with the reason in `error` when no driver takes the name, or its
-// driver finds it wrong.
-bool parseDeviceName(const std::string& text, DeviceName& out, std::string& error);
 
 }  // namespace vitrolux

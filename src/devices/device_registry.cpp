@@ -1,8 +1,6 @@
 #include "devices/device_registry.h"
 
 #include "devices/device_driver.h"
-#include "devices/parport/parport_device.h"
-#include "pcd8544/virtual_module.h"
 
 namespace vitrolux {
 
@@ -36,13 +34,33 @@ std::unique_ptr<PortDevice> DeviceRegistry::make(const std::string& text,
         error = text + ": " + why;
         return nullptr;
     }
-    std::unique_ptr<PortDevice> device = name.driver->make(name, {hardware_, root_}, why);
+    std::unique_ptr<PortDevice> device = build(name, true, why);
     if (device == nullptr) error = text + ": " + why;
     return device;
 }
 
-std::unique_ptr<PortDevice> DeviceRegistry::makeParport(const std::string& path) const {
-    return std::make_unique<ParportDevice>(path, hardware_.make<ParportApi>());
+std::unique_ptr<PortDevice> DeviceRegistry::makeListed(const std::string& kind,
+                                                       const std::string& path) const {
+    DeviceName name;
+    name.driver = driverOfKind(kind);
+    name.path = path;
+    std::string ignored;  // a listed device is made as it is
+    return name.driver != nullptr ? build(name, false, ignored) : nullptr;
+}
+
+std::unique_ptr<PortDevice> DeviceRegistry::build(const DeviceName& name, bool named,
+                                                  std::string& why) const {
+    const DeviceDriver& driver = *name.driver;
+    if (named && driver.namedProblem != nullptr) {
+        why = driver.namedProblem(name);
+        if (!why.empty()) return nullptr;
+    }
+    if (!driver.madeWhenNotBuilt)
+        if (const std::string lacks = driver.missing(hardware_); !lacks.empty()) {
+            why = "this build has no " + lacks;
+            return nullptr;
+        }
+    return driver.make(name, {hardware_, root_}, why);
 }
 
 std::vector<std::string> DeviceRegistry::kinds() const {
@@ -111,9 +129,9 @@ bool choosePortDevices(const DeviceRegistry& registry, const std::string& lpt1,
         } else if (kernelPorts.size() >= static_cast<std::size_t>(number)) {
             // Listed by the kernel: taken as it is, so that a missing node
             // or permission shows up as a failed open with its reason.
-            device = registry.makeParport(kernelPorts[number - 1].device);
+            device = registry.makeListed("parport", kernelPorts[number - 1].device);
         } else if (takesVirtualModule(number, name, kernelPorts.size(), false)) {
-            device = std::make_unique<VirtualModule>();
+            device = registry.makeListed("virtual", "");
         }
         // A third kernel port has no box, so it is not counted: counting it
         // would hide both boxes.

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "devices/device_name.h"
 #include "devices/hardware_backends.h"
-#include "devices/parport/kernel_ports.h"
+#include "devices/kernel_ports.h"
 #include "lcdlink/port_device.h"
 
 namespace vitrolux {
@@ -27,8 +28,11 @@ public:
     // built, or the device is not there now.
     std::unique_ptr<PortDevice> make(const std::string& name, std::string& error) const;
 
-    // A parallel port at this node, without looking at the node first.
-    std::unique_ptr<PortDevice> makeParport(const std::string& path) const;
+    // A device of `kind` that the system lists itself (a kernel's parallel
+    // port at `path`) or that needs no name (the virtual module): made
+    // through the table without looking at it first, so that a missing
+    // node or permission shows up as a failed open with its reason.
+    std::unique_ptr<PortDevice> makeListed(const std::string& kind, const std::string& path) const;
 
     // Every device that could be named now, by kind; "none" where a kind
     // has none. For --list-devices.
@@ -38,6 +42,9 @@ public:
     std::vector<std::string> kinds() const;
 
 private:
+    // The table's checks, then its make; `named`: the user gave the name.
+    std::unique_ptr<PortDevice> build(const DeviceName& name, bool named, std::string& why) const;
+
     const HardwareBackends& hardware_;
     std::string root_;
 };

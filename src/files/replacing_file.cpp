@@ -127,12 +127,33 @@ int ReplacingFile::failed(int err) {
     return ioErrorFromErrno(err);
 }
 
-int ReplacingFile::write(const std::string& target, std::string_view bytes) {
-    cause_ = 0;
+int ReplacingFile::createTemporary(const std::string& folder) {
+    int fd = guarded(faults_, SaveCall::CreateTemp, [&] {
+        return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    });
+    // File systems without unnamed files answer one of these.
+    const bool named = fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
+    for (int attempt = 0; named && attempt < 100 && fd < 0; ++attempt) {
+        std::string name = tempNameIn(folder);
+        fd = guarded(faults_, SaveCall::CreateTemp, [&] {
+            return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        });
+        if (fd >= 0) temp_ = std::move(name);
+        else if (errno != EEXIST) break;
+    }
+    return fd;
+}
+
+void ReplacingFile::dropTemporary() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
+}
+
+int ReplacingFile::write(const std::string& target, std::string_view bytes) {
+    cause_ = 0;
+    dropTemporary();
     target_ = resolvedTarget(target);
 
     struct stat existing {};
@@ -148,19 +169,7 @@ int ReplacingFile::write(const std::string& target, std::string_view bytes) {
 
     const std::string folder = folderOf(target_);
     removeStaleTemporaries(folder);
-    int fd = guarded(faults_, SaveCall::CreateTemp, [&] {
-        return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    });
-    // File systems without unnamed files answer one of these.
-    const bool named = fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
-    for (int attempt = 0; named && attempt < 100 && fd < 0; ++attempt) {
-        std::string name = tempNameIn(folder);
-        fd = guarded(faults_, SaveCall::CreateTemp, [&] {
-            return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        });
-        if (fd >= 0) temp_ = std::move(name);
-        else if (errno != EEXIST) break;
-    }
+    const int fd = createTemporary(folder);
     if (fd < 0) return failed(errno);
     fd_ = fd;
 
@@ -181,12 +190,7 @@ int ReplacingFile::write(const std::string& target, std::string_view bytes) {
         if (::close(fd_) != 0) error = failed(errno);
         fd_ = -1;
     }
-    if (error != ioerr::kNone) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        if (!temp_.empty()) ::unlink(temp_.c_str());
-        temp_.clear();
-    }
+    if (error != ioerr::kNone) dropTemporary();
     return error;
 }
 

@@ -53,6 +53,11 @@ public:
 private:
     int nameTemp();
     int failed(int err);  // keeps `err` as the cause; its error number
+    // The written file's descriptor in `folder`: unnamed where the file
+    // system allows, else under a hidden name (temp_); -1 with errno.
+    int createTemporary(const std::string& folder);
+    // Closes and removes the written file, if any.
+    void dropTemporary();
 
     SaveFaults& faults_;
     std::string target_;

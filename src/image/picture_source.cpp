@@ -22,7 +22,7 @@
 #include "files/picture_file.h"
 #include "image/bitmap_import.h"
 #include "image/library_messages.h"
-#include "image/png_part_reader.h"
+#include "convert/png_part_reader.h"
 
 namespace vitrolux {
 
@@ -122,9 +122,6 @@ PictureSource readBitmap(const std::string& path, const PictureInputOptions& opt
     return single(grid);
 }
 
-// By the extension's own decoder, or by the content when --from image
-// says so. An extension that names no decoder is refused: a file is never
-// read as something other than it claims to be.
 // A regular file mapped into memory: its pages are read only when a
 // decoder touches them, so the crop of a big PNG reads the file's start
 // alone. Empty where the file cannot be mapped.
@@ -154,6 +151,67 @@ private:
     std::size_t size_ = 0;
 };
 
+// By the extension's own decoder, or by the content when --from image
+// says so. An extension that names no decoder is refused: a file is never
+// read as something other than it claims to be.
+// The decoder's name for the file ("png"), or "" with the reason in `why`.
+std::string decoderFormat(const std::string& path, const PictureInputOptions& options,
+                          std::string& why) {
+    // --from pbm, xbm or png names the decoder, as an extension would.
+    const std::string extension =
+        options.from.empty() || options.from == "image" ? fileExtension(path) : options.from;
+    if (options.from == "image") return {};
+    // Whether Qt has a decoder of that name is asked of the reader: its
+    // list of every format (supportedImageFormats) loads each plugin first.
+    if (extension.empty()) why = "no extension says what it holds; name it with --from";
+    return extension;
+}
+
+FileOrientation orientationOf(const QImageIOHandler::Transformations t) {
+    return {t.testFlag(QImageIOHandler::TransformationMirror),
+            t.testFlag(QImageIOHandler::TransformationFlip),
+            t.testFlag(QImageIOHandler::TransformationRotate90),
+            t == QImageIOHandler::TransformationRotate270};
+}
+
+// Asks the reader for the plan's clip and size only.
+void limitDecode(QImageReader& reader, const DecodePlan& plan, const PixelRect& whole) {
+    if (plan.clip != whole && plan.clip.width > 0 && plan.clip.height > 0)
+        reader.setClipRect(QRect(plan.clip.x, plan.clip.y, plan.clip.width, plan.clip.height));
+    if (plan.width != plan.clip.width || plan.height != plan.clip.height)
+        reader.setScaledSize(QSize(plan.width, plan.height));
+}
+
+// Every frame the reader gives (the first only unless `allFrames`); false
+// past kMaxFrames.
+bool readFrames(QImageReader& reader, const PictureInputOptions& options, bool allFrames,
+                QImage* decoded, PictureSource& source) {
+    while (true) {
+        const QImage image = reader.read();
+        if (image.isNull()) return true;
+        if (source.frames.size() == kMaxFrames) return false;
+        if (decoded != nullptr && source.frames.empty()) *decoded = image;
+        source.frames.push_back({gridOf(image, options), reader.nextImageDelay()});
+        if (!allFrames || !reader.supportsAnimation()) return true;
+    }
+}
+
+// Why no frame came: a picture too large for a decoder that reads it whole,
+// or the decoder's reason with Qt's and libpng's own words.
+PictureSource decodeFailure(const std::string& path, const QSize& size, const QImageReader& reader,
+                            const std::string& said) {
+    const long long wholeMb =
+        size.isValid() ? static_cast<long long>(size.width()) * size.height() * 4 >> 20 : 0;
+    if (wholeMb > kDecoderAllocationLimitMb)
+        return failed(path, "too large to decode: " + std::to_string(size.width()) + " x " +
+                                std::to_string(size.height()) + " pixels take " +
+                                std::to_string(wholeMb) + " MB, more than the " +
+                                std::to_string(kDecoderAllocationLimitMb) +
+                                " MB limit (this format is decoded whole)");
+    return failed(path, "not a picture: " + reader.errorString().toStdString() +
+                            (said.empty() ? "" : " (" + said + ")"));
+}
+
 // `decoded`, when given, receives the first image as decoded: whole, for
 // the caller keeps it for other options.
 PictureSource readImage(const std::string& path, const PictureInputOptions& options,
@@ -172,33 +230,24 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader::setAllocationLimit(kDecoderAllocationLimitMb);
-    // --from pbm, xbm or png names the decoder, as an extension would.
-    const std::string extension = options.from.empty() || options.from == "image" ? fileExtension(path)
-                                                                                 : options.from;
-    const bool byContent = options.from == "image";
+    const std::string format = decoderFormat(path, options, why);
+    if (!why.empty()) return failed(path, why);
     // libpng's own lines while the reader lives are kept for our line.
     std::optional<StderrKept> quiet(std::in_place);
-    QImageReader reader(&buffer, byContent ? QByteArray() : QByteArray::fromStdString(extension).toLower());
-    reader.setDecideFormatFromContent(byContent);
-    // The extension's decoder alone, asked by name, and no guessing from
-    // the content where none has the name: Qt's list of every format
-    // (supportedImageFormats) and its guess would load each plugin first.
-    reader.setAutoDetectImageFormat(byContent);
-    if (!byContent && (extension.empty() || (!reader.canRead() &&
-                                             reader.error() == QImageReader::UnsupportedFormatError)))
-        return failed(path, extension.empty() ? "no extension says what it holds; name it with --from"
-                                              : "unknown extension ." + extension +
-                                                    "; name what it holds with --from");
+    QImageReader reader(&buffer, QByteArray::fromStdString(format).toLower());
+    reader.setDecideFormatFromContent(format.empty());
+    // The named decoder alone, and no guess from the content where none has
+    // the name: the guess, too, would load every plugin.
+    reader.setAutoDetectImageFormat(format.empty());
+    if (!format.empty() && !reader.canRead() && reader.error() == QImageReader::UnsupportedFormatError)
+        return failed(path, "unknown extension ." + format + "; name what it holds with --from");
     // A phone photo's EXIF orientation turns it upright first.
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     // Only what the glass needs, unless the caller keeps the whole picture.
     if (size.isValid() && decoded == nullptr) {
         const QImageIOHandler::Transformations t = reader.transformation();
-        const FileOrientation orientation{
-            t.testFlag(QImageIOHandler::TransformationMirror), t.testFlag(QImageIOHandler::TransformationFlip),
-            t.testFlag(QImageIOHandler::TransformationRotate90), t == QImageIOHandler::TransformationRotate270};
-        const DecodePlan plan = planDecode(size.width(), size.height(), orientation,
+        const DecodePlan plan = planDecode(size.width(), size.height(), orientationOf(t),
                                            usesImportRule(options) ? PlaceOptions{} : options.place);
         const PixelRect whole{0, 0, size.width(), size.height()};
         // Qt decodes a PNG whole: ours reads only the rows it needs.
@@ -215,36 +264,16 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
             }
             quiet.emplace();
         }
-        if (plan.clip != whole && plan.clip.width > 0 && plan.clip.height > 0)
-            reader.setClipRect(QRect(plan.clip.x, plan.clip.y, plan.clip.width, plan.clip.height));
-        if (plan.width != plan.clip.width || plan.height != plan.clip.height)
-            reader.setScaledSize(QSize(plan.width, plan.height));
+        limitDecode(reader, plan, whole);
     }
     PictureSource source;
-    while (true) {
-        const QImage image = reader.read();
-        if (image.isNull()) break;
-        if (source.frames.size() == kMaxFrames) {
-            quiet.reset();
-            takeLibraryMessages();
-            return failed(path, "more than " + std::to_string(kMaxFrames) + " frames");
-        }
-        if (decoded != nullptr && source.frames.empty()) *decoded = image;
-        source.frames.push_back({gridOf(image, options), reader.nextImageDelay()});
-        if (!allFrames || !reader.supportsAnimation()) break;
-    }
+    const bool counted = readFrames(reader, options, allFrames, decoded, source);
     // Qt's and libpng's words on this file go into our line, or nowhere.
     quiet.reset();
     const std::string said = takeLibraryMessages();
+    if (!counted) return failed(path, "more than " + std::to_string(kMaxFrames) + " frames");
     if (!source.frames.empty()) return source;
-    const long long wholeMb = size.isValid() ? static_cast<long long>(size.width()) * size.height() * 4 >> 20 : 0;
-    if (wholeMb > kDecoderAllocationLimitMb)
-        return failed(path, "too large to decode: " + std::to_string(size.width()) + " x " +
-                                std::to_string(size.height()) + " pixels take " + std::to_string(wholeMb) +
-                                " MB, more than the " + std::to_string(kDecoderAllocationLimitMb) +
-                                " MB limit (this format is decoded whole)");
-    return failed(path, "not a picture: " + reader.errorString().toStdString() +
-                            (said.empty() ? "" : " (" + said + ")"));
+    return decodeFailure(path, size, reader, said);
 }
 
 }  // namespace

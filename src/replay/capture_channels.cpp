@@ -142,52 +142,67 @@ bool parseChannelMap(const std::string& text, std::vector<ChannelMapEntry>& out,
     return true;
 }
 
-ChannelChoice chooseChannels(const std::vector<VcdVariable>& vars, const std::vector<ChannelMapEntry>& map) {
-    ChannelChoice c;
-    c.variable.fill(-1);
-    std::vector<int> lineOf(vars.size(), -1);  // which line each variable carries
+namespace {
+
+// Which line each variable carries, -1 for none: a signal is one line.
+using LinesOfVariables = std::vector<int>;
+
+// The lines that --map names; false with the error in `c`.
+bool takeMappedLines(const std::vector<VcdVariable>& vars, const std::vector<ChannelMapEntry>& map,
+                     ChannelChoice& c, LinesOfVariables& lineOf) {
     for (const ChannelMapEntry& e : map) {
         const int i = findVariable(vars, e.name);
         const std::string item = "--map " + std::string(captureLineName(e.line)) + "=" + e.name;
         if (i == -1) {
             c.error = item + ": no such signal in the capture";
-            return c;
+            return false;
         }
         if (i == -2) {
             c.error = item + ": several signals have that name; give its scopes too (top.lcd.clk)";
-            return c;
+            return false;
         }
         const int other = lineOf[static_cast<std::size_t>(i)];
         if (other >= 0 && other != static_cast<int>(e.line)) {
             c.error = item + ": that signal already carries " + captureLineName(static_cast<CaptureLine>(other)) +
                       "; one signal cannot be two lines";
-            return c;
+            return false;
         }
         c.variable[static_cast<int>(e.line)] = i;
         lineOf[static_cast<std::size_t>(i)] = static_cast<int>(e.line);
     }
+    return true;
+}
+
+// The single wires whose names match line `n` best.
+std::vector<int> bestNamed(const std::vector<VcdVariable>& vars, const LineNames& n) {
+    int best = 3;
+    std::vector<int> candidates;
+    for (std::size_t i = 0; i < vars.size(); ++i) {
+        if (vars[i].width != 1) continue;
+        const int m = nameMatch(n, vars[i].reference);
+        if (m == 3 || m > best) continue;
+        if (m < best) candidates.clear();
+        best = m;
+        candidates.push_back(static_cast<int>(i));
+    }
+    return candidates;
+}
+
+// The lines --map left, found by their signals' names; false with the error
+// in `c`.
+bool takeNamedLines(const std::vector<VcdVariable>& vars, ChannelChoice& c, LinesOfVariables& lineOf) {
     for (const LineNames& n : kNames) {
         const int line = static_cast<int>(n.line);
         if (c.variable[line] >= 0) continue;
-        // The best match among single wires; several equally good ones are
-        // for the user to choose between.
-        int best = 3;
-        std::vector<int> candidates;
-        for (std::size_t i = 0; i < vars.size(); ++i) {
-            if (vars[i].width != 1) continue;
-            const int m = nameMatch(n, vars[i].reference);
-            if (m == 3 || m > best) continue;
-            if (m < best) candidates.clear();
-            best = m;
-            candidates.push_back(static_cast<int>(i));
-        }
+        // Several equally good ones are for the user to choose between.
+        const std::vector<int> candidates = bestNamed(vars, n);
         if (candidates.empty()) continue;
         if (candidates.size() > 1) {
             std::string names;
             for (int i : candidates) names += (names.empty() ? "" : ", ") + fullName(vars[static_cast<std::size_t>(i)]);
             c.error = std::string("several signals could be ") + captureLineName(n.line) + " (" + names +
                       "); choose one with --map " + captureLineName(n.line) + "=name";
-            return c;
+            return false;
         }
         const int i = candidates.front();
         const int other = lineOf[static_cast<std::size_t>(i)];
@@ -196,24 +211,38 @@ ChannelChoice chooseChannels(const std::vector<VcdVariable>& vars, const std::ve
                       printable(vars[static_cast<std::size_t>(i)].reference) + ": that signal is " + captureLineName(n.line) +
                       "'s by its name; one signal cannot be two lines (name " + captureLineName(n.line) +
                       "'s signal with --map too)";
-            return c;
+            return false;
         }
         c.variable[line] = i;
         lineOf[static_cast<std::size_t>(i)] = line;
     }
+    return true;
+}
+
+// The lines a replay cannot do without, when some have no signal.
+void checkNeededLines(const std::vector<VcdVariable>& vars, ChannelChoice& c) {
     std::string missing;
     for (CaptureLine line : {CaptureLine::SCLK, CaptureLine::SDIN, CaptureLine::SCE, CaptureLine::DC}) {
         if (c.variable[static_cast<int>(line)] >= 0) continue;
         if (!missing.empty()) missing += ", ";
         missing += captureLineName(line);
     }
-    if (!missing.empty()) {
-        std::string names;
-        for (std::size_t i = 0; i < vars.size() && i < 12; ++i) names += (i ? ", " : "") + fullName(vars[i]);
-        if (vars.size() > 12) names += ", ...";
-        c.error = "no signal for " + missing + " (capture has: " + (names.empty() ? "none" : names) +
-                  "); name them with --map SCLK=name,...";
-    }
+    if (missing.empty()) return;
+    std::string names;
+    for (std::size_t i = 0; i < vars.size() && i < 12; ++i) names += (i ? ", " : "") + fullName(vars[i]);
+    if (vars.size() > 12) names += ", ...";
+    c.error = "no signal for " + missing + " (capture has: " + (names.empty() ? "none" : names) +
+              "); name them with --map SCLK=name,...";
+}
+
+}  // namespace
+
+ChannelChoice chooseChannels(const std::vector<VcdVariable>& vars, const std::vector<ChannelMapEntry>& map) {
+    ChannelChoice c;
+    c.variable.fill(-1);
+    LinesOfVariables lineOf(vars.size(), -1);
+    if (takeMappedLines(vars, map, c, lineOf) && takeNamedLines(vars, c, lineOf))
+        checkNeededLines(vars, c);
     return c;
 }
 

@@ -23,6 +23,10 @@ void LineTiming::judgeClose(FindingKind kind, std::uint64_t d, std::uint64_t lim
         findings_.undecided(kind);
 }
 
+// Every timing rule that one line change can touch, in the order the
+// changes happen on the wire. Kept as one function: it runs for each line
+// change of a capture (tens of millions a second), and its SDIN checks are
+// written branch-free against the data, which a chain of calls would hide.
 void LineTiming::check(std::uint64_t t, std::uint8_t before, std::uint8_t after, int pendingBits) {
     if ((after & pin::VDD) == 0) {
         // Nothing to time without supply.

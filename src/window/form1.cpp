@@ -151,6 +151,8 @@ TForm1::~TForm1() {
     if (Form1 == this) Form1 = nullptr;
 }
 
+// Each control of the bench in the form's order, with its place and its
+// settings: a list, long because the form has that many controls.
 void TForm1::createControls() {
     using S = TLedButton::Style;
     using C = TLedButton::CaptionType;

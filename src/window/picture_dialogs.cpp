@@ -112,6 +112,8 @@ QImage gridPreview(const PixelGrid& grid, int scale) {
     return image;
 }
 
+// The dialog's controls in the order they show, each with its signal: a
+// list, long because the dialog has that many options.
 ImportDialog::ImportDialog(QWidget* parent, OpenedPicture& source, const PixelGrid& current,
                            const PictureInputOptions& options)
     : QDialog(parent), source_(source), options_(options) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "devices/parport/kernel_ports.h"
+#include "devices/kernel_ports.h"
 #include "lcdlink/workbench.h"
 
 namespace vitrolux {

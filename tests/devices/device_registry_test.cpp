@@ -68,7 +68,7 @@ TEST(DeviceNames, KeepsTheirParts) {
     DeviceName n;
     std::string error;
     ASSERT_TRUE(parseDeviceName("ftdi:0403:6014:XY@250000", n, error));
-    EXPECT_EQ(n.kind(), "ftdi");
+    EXPECT_STREQ(n.driver->kind, "ftdi");
     EXPECT_EQ(n.vid, 0x0403);
     EXPECT_EQ(n.pid, 0x6014);
     EXPECT_EQ(n.serial, "XY");
@@ -79,7 +79,7 @@ TEST(DeviceNames, KeepsTheirParts) {
     EXPECT_EQ(n.offsets, (std::vector<unsigned>{5, 6, 7}));
     // SCE as a fourth line, VDD on the 3.3 V rail.
     ASSERT_TRUE(parseDeviceName("spi:/dev/spidev0.0:gpiochip0:23,24,-,22", n, error)) << error;
-    EXPECT_EQ(n.kind(), "spi");
+    EXPECT_STREQ(n.driver->kind, "spi");
     EXPECT_EQ(n.offsets, (std::vector<unsigned>{23, 24, kNoLine, 22}));
     EXPECT_FALSE(parseDeviceName("spi:/dev/spidev0.0:gpiochip0:-,24,25", n, error))
         << "only VDD may be on the rail";

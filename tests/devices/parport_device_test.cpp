@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "devices/parport/kernel_ports.h"
+#include "devices/kernel_ports.h"
 #include "devices/parport/parport_device.h"
 #include "case_name.h"
 

@@ -5,7 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "image/png_part_reader.h"
+#include "convert/png_part_reader.h"
 
 namespace vitrolux {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "lcdlink/byte_link.h"
 #include "lcdlink/frame_upload.h"
-#include "lcdlink/recording_device.h"
+#include "recording_device.h"
 #include "lcdlink/workbench.h"
 #include "needs_tool.h"
 #include "test_folder.h"

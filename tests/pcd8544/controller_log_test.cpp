@@ -10,7 +10,7 @@
 #include "lcdlink/byte_link.h"
 #include "lcdlink/frame_upload.h"
 #include "lcdlink/power_sequence.h"
-#include "lcdlink/recording_device.h"
+#include "recording_device.h"
 #include "lcdlink/workbench.h"
 #include "link_timeline.h"
 #include "module_fixture.h"

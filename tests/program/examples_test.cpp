@@ -26,8 +26,8 @@
 #include "cli_run.h"
 #include "files/picture_file.h"
 #include "gif_builder.h"
-#include "lcdlink/leaping_ticks.h"
-#include "lcdlink/recording_device.h"
+#include "leaping_ticks.h"
+#include "recording_device.h"
 #include "pcd8544/virtual_module.h"
 
 namespace vitrolux::testing {

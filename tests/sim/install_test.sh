@@ -15,7 +15,9 @@ fail() { echo "install test ($mode): $*" >&2; exit 1; }
 source "$(dirname "$0")/../support/needs_tool.sh"
 trap 'echo "install test ($mode): command failed at line $LINENO" >&2' ERR
 
-cmake --install "$build" --prefix "$prefix" --component sim > /dev/null
+for part in sim sim-dev python; do
+    cmake --install "$build" --prefix "$prefix" --component "$part" > /dev/null
+done
 cp -r "$src/examples/fourwire" "$src/examples/arduino" "$tmp/"
 # $tmp/out is left for the first example to make, as a user's would be.
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <ostream>
 
-#include "lcdlink/recording_device.h"
+#include "recording_device.h"
 #include "lcdlink/workbench.h"
 
 namespace vitrolux {

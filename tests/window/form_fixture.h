@@ -12,7 +12,7 @@
 #include "window/form1.h"
 #include "window/form_services.h"
 #include "lcdlink/frame_upload.h"
-#include "lcdlink/recording_device.h"
+#include "recording_device.h"
 #include "lcdlink/workbench.h"
 
 namespace vitrolux::testing {

@@ -112,13 +112,9 @@ std::string missing(const HardwareBackends& hw) {
 
 std::unique_ptr<PortDevice> make(const DeviceName& name, const DriverContext& ctx,
                                  std::string& error) {
-    if (const std::string lacks = missing(ctx.hardware); !lacks.empty()) {
-        error = "this build has no " + lacks;
-        return nullptr;
-    }
     std::unique_ptr<FtdiApi> api = ctx.hardware.make<FtdiApi>();
     std::vector<FtdiTarget> targets;
-    const bool spi = name.kind() == "ftdi-spi";
+    const bool spi = std::string(name.driver->kind) == "ftdi-spi";
     if (!findAdapters(*api, name, spi ? kDefaultSpiPids : kDefaultPids,
                       spi ? std::size(kDefaultSpiPids) : std::size(kDefaultPids), targets, error))
         return nullptr;
@@ -187,6 +183,8 @@ extern const DeviceDriver kFtdiDriver{
     [](const std::string& t) { return startsWith(t, "ftdi") && !startsWith(t, "ftdi-spi"); },
     [](const std::string& t, DeviceName& out, std::string& e) { return parseIds(t.substr(4), true, out, e); },
     missing,
+    false,
+    nullptr,
     make,
     "FTDI adapters (ftdi[:VID:PID[:SERIAL]], ftdi-spi[:VID:PID[:SERIAL]])",
     list,
@@ -205,6 +203,8 @@ extern const DeviceDriver kFtdiSpiDriver{
     [](const std::string& t) { return startsWith(t, "ftdi-spi"); },
     [](const std::string& t, DeviceName& out, std::string& e) { return parseIds(t.substr(8), false, out, e); },
     missing,
+    false,
+    nullptr,
     make,
     nullptr,
     nullptr,

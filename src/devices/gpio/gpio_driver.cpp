@@ -1,27 +1,10 @@
 // The gpio kind: six lines of a GPIO chip.
 #include "devices/device_driver.h"
 #include "devices/device_extras.h"
+#include "devices/gpio/gpio_line_check.h"
 #include "devices/gpio/gpio_lines_device.h"
 
 namespace vitrolux {
-
-bool checkGpioLines(GpioApi& gpio, const DeviceName& name, std::string& error) {
-    unsigned lines = 0;
-    DeviceFailure unread;
-    switch (gpio.lookup(name.chip, lines, unread)) {
-    case GpioApi::Lookup::Missing: error = "no GPIO chip '" + name.chip + "'"; return false;
-    case GpioApi::Lookup::Unknown: return true;  // the open tells why, as a failure
-    case GpioApi::Lookup::Found: break;
-    }
-    for (unsigned o : name.offsets)
-        if (o != kNoLine && o >= lines) {
-            error = "line " + std::to_string(o) + " is not on " + name.chip + " (" +
-                    std::to_string(lines) + " lines, 0-" +
-                    std::to_string(lines == 0 ? 0 : lines - 1) + ")";
-            return false;
-        }
-    return true;
-}
 
 namespace {
 
@@ -31,10 +14,6 @@ std::string missing(const HardwareBackends& hw) {
 
 std::unique_ptr<PortDevice> make(const DeviceName& name, const DriverContext& ctx,
                                  std::string& error) {
-    if (const std::string lacks = missing(ctx.hardware); !lacks.empty()) {
-        error = "this build has no " + lacks;
-        return nullptr;
-    }
     std::unique_ptr<GpioApi> gpio = ctx.hardware.make<GpioApi>();
     if (!checkGpioLines(*gpio, name, error)) return nullptr;
     return std::make_unique<GpioLinesDevice>(std::move(gpio), name.chip, name.offsets);
@@ -81,6 +60,8 @@ extern const DeviceDriver kGpioDriver{
                                 error);
     },
     missing,
+    false,
+    nullptr,
     make,
     "GPIO chips (gpio:CHIP:SCLK,SDIN,RES,SCE,DC,VDD)",
     list,

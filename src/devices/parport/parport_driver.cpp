@@ -1,6 +1,6 @@
 // The parallel port kind: a ppdev node, any path.
 #include "devices/device_driver.h"
-#include "devices/parport/kernel_ports.h"
+#include "devices/kernel_ports.h"
 #include "devices/parport/parport_device.h"
 
 namespace vitrolux {
@@ -16,14 +16,11 @@ extern const DeviceDriver kParportDriver{
     [](const HardwareBackends& hw) {
         return hw.has<ParportApi>() ? std::string() : "parallel port support (libieee1284)";
     },
+    true,  // without libieee1284 its open says so
+    [](const DeviceName& name) { return ppdevNodeProblem(name.path); },
     [](const DeviceName& name, const DriverContext& ctx,
-       std::string& error) -> std::unique_ptr<PortDevice> {
-        if (const std::string problem = ppdevNodeProblem(name.path); !problem.empty()) {
-            error = problem;
-            return nullptr;
-        }
-        return std::make_unique<ParportDevice>(
-            name.path, ctx.hardware.make<ParportApi>());
+       std::string&) -> std::unique_ptr<PortDevice> {
+        return std::make_unique<ParportDevice>(name.path, ctx.hardware.make<ParportApi>());
     },
     "Parallel ports (/dev/parportN)",
     [](const DriverContext& ctx, std::vector<std::string>& rows, std::string& none) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "devices/device_driver.h"
+#include "devices/gpio/gpio_line_check.h"
 #include "devices/spidev/spidev_device.h"
 
 namespace vitrolux {
@@ -19,10 +20,6 @@ std::string missing(const HardwareBackends& hw) {
 
 std::unique_ptr<PortDevice> make(const DeviceName& name, const DriverContext& ctx,
                                  std::string& error) {
-    if (const std::string lacks = missing(ctx.hardware); !lacks.empty()) {
-        error = "this build has no " + lacks;
-        return nullptr;
-    }
     std::string why;
     if (!ctx.hardware.make<SpiApi>()->probe(name.path, why)) {
         error = name.path + ": " + why;
@@ -77,6 +74,8 @@ extern const DeviceDriver kSpiDriver{
         return parseLineOffsets(rest.substr(last + 1), 3, 4, 2, "DC,RES,VDD[,SCE]", out, error);
     },
     missing,
+    false,
+    nullptr,
     make,
     "SPI buses (spi:/dev/spidevB.C:CHIP:DC,RES,VDD[,SCE])",
     list,

@@ -10,6 +10,8 @@ extern const DeviceDriver kVirtualDriver{
     [](const std::string& t) { return t == "virtual"; },
     [](const std::string&, DeviceName&, std::string&) { return true; },
     [](const HardwareBackends&) { return std::string(); },
+    false,
+    nullptr,
     [](const DeviceName&, const DriverContext&, std::string&) -> std::unique_ptr<PortDevice> {
         return std::make_unique<VirtualModule>();
     },

@@ -81,6 +81,9 @@ int paramsOf(const EmuFtdiChip& c, std::uint8_t op) {
 
 }  // namespace
 
+// One MPSSE command off the queue, decoded as AN_108 lists the opcodes (data
+// shifting, TMS, pins, clock set-up), each group beside the other so that it
+// reads against the document; its length is the number of opcodes.
 bool EmuFtdiChip::step() {
     const std::uint8_t op = pending[0];
     const std::size_t have = pending.size();

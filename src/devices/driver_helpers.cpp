@@ -1,13 +1,10 @@
-#include "devices/device_name.h"
+#include "devices/driver_helpers.h"
 
 #include <charconv>
 
-#include "devices/device_driver.h"
 #include "devices/device_extras.h"
 
 namespace vitrolux {
-
-std::string DeviceName::kind() const { return driver != nullptr ? driver->kind : ""; }
 
 bool parseNumberText(const std::string& s, unsigned& out, int base) {
     if (s.empty()) return false;
@@ -77,18 +74,6 @@ std::string helpEntry(const std::string& syntax, const std::string& text) {
         line += (line.empty() ? "" : " ") + word;
     }
     return out + pad + line + "\n";
-}
-
-bool parseDeviceName(const std::string& text, DeviceName& out, std::string& error) {
-    out = DeviceName{};
-    out.driver = driverFor(text);
-    if (out.driver != nullptr) return out.driver->parse(text, out, error);
-    error = "is no device name:";
-    const auto& drivers = deviceDrivers();
-    for (std::size_t i = 0; i < drivers.size(); ++i)
-        error += std::string(i == 0 ? " " : i + 1 == drivers.size() ? " or " : ", ") +
-                 drivers[i]->syntax;
-    return false;
 }
 
 }  // namespace vitrolux

@@ -1,4 +1,4 @@
-#include "image/png_part_reader.h"
+#include "convert/png_part_reader.h"
 
 #include <png.h>
 
@@ -71,6 +71,43 @@ void emitRow(const RowSums& sums, std::uint32_t* out) {
     }
 }
 
+// To 8-bit B, G, R, A whatever the file holds.
+void asEightBitBgra(png_structp png, png_infop info) {
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    png_read_update_info(png, info);
+}
+
+// The rows down to the clip's last into `out` (plan.width x plan.height),
+// averaged where the plan scales. libpng may jump out of here on a failure:
+// nothing in this frame needs a destructor.
+void readClipRows(png_structp png, const DecodePlan& plan, std::vector<png_byte>& row,
+                  RowSums& sums, std::uint32_t* out) {
+    const bool scaled = plan.width != plan.clip.width || plan.height != plan.clip.height;
+    int outRow = 0;
+    for (int y = 0; y < plan.clip.y + plan.clip.height; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        if (y < plan.clip.y) continue;
+        if (!scaled) {  // the pixels as they are, alpha kept
+            std::memcpy(out + static_cast<std::size_t>(y - plan.clip.y) * plan.width,
+                        row.data() + 4 * plan.clip.x, 4 * static_cast<std::size_t>(plan.width));
+            continue;
+        }
+        const int inClip = y - plan.clip.y;
+        const int target = static_cast<int>(static_cast<long long>(inClip) * plan.height / plan.clip.height);
+        if (target != outRow) {
+            emitRow(sums, out + static_cast<std::size_t>(outRow) * plan.width);
+            sums.clear();
+            outRow = target;
+        }
+        addRow(row.data(), plan, sums);
+    }
+    if (scaled) emitRow(sums, out + static_cast<std::size_t>(outRow) * plan.width);
+}
+
 }  // namespace
 
 PngPart readPngPart(const std::uint8_t* bytes, std::size_t size, const DecodePlan& plan) {
@@ -108,39 +145,14 @@ PngPart readPngPart(const std::uint8_t* bytes, std::size_t size, const DecodePla
         png_destroy_read_struct(&png, &info, nullptr);
         return part;
     }
-    // To 8-bit B, G, R, A whatever the file holds.
-    png_set_expand(png);
-    png_set_scale_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_bgr(png);
-    png_read_update_info(png, info);
+    asEightBitBgra(png, info);
 
     std::vector<png_byte> row(png_get_rowbytes(png, info));
     RowSums sums(plan.width);
     part.pixels.assign(static_cast<std::size_t>(plan.width) * static_cast<std::size_t>(plan.height), 0);
     if (setjmp(failure.jump) != 0) return failed();
 
-    const bool scaled = plan.width != plan.clip.width || plan.height != plan.clip.height;
-    int outRow = 0;
-    for (int y = 0; y < plan.clip.y + plan.clip.height; ++y) {
-        png_read_row(png, row.data(), nullptr);
-        if (y < plan.clip.y) continue;
-        if (!scaled) {  // the pixels as they are, alpha kept
-            std::memcpy(part.pixels.data() + static_cast<std::size_t>(y - plan.clip.y) * plan.width,
-                        row.data() + 4 * plan.clip.x, 4 * static_cast<std::size_t>(plan.width));
-            continue;
-        }
-        const int inClip = y - plan.clip.y;
-        const int target = static_cast<int>(static_cast<long long>(inClip) * plan.height / plan.clip.height);
-        if (target != outRow) {
-            emitRow(sums, part.pixels.data() + static_cast<std::size_t>(outRow) * plan.width);
-            sums.clear();
-            outRow = target;
-        }
-        addRow(row.data(), plan, sums);
-    }
-    if (scaled) emitRow(sums, part.pixels.data() + static_cast<std::size_t>(outRow) * plan.width);
+    readClipRows(png, plan, row, sums, part.pixels.data());
     // Rows past the clip are never read.
     png_destroy_read_struct(&png, &info, nullptr);
     part.outcome = PngPart::Outcome::Read;

@@ -1,4 +1,4 @@
-#include "devices/parport/kernel_ports.h"
+#include "devices/kernel_ports.h"
 
 #include <algorithm>
 #include <charconv>
