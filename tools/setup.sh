@@ -18,15 +18,18 @@ if [ "$mode" = decoder ]; then
     exit 0
 fi
 
-packages=(build-essential cmake qt6-base-dev libgl-dev libieee1284-3-dev
+packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev libieee1284-3-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
           qt6-translations-l10n qt6-l10n-tools pkg-config libftdi1-dev libgpiod-dev libcli11-dev
           qt6-image-formats-plugins zlib1g-dev libpng-dev libsigrok-dev)
-[ "$mode" = test ] && packages+=(sigrok-cli valgrind python3-pytest appstream file python3-numpy python3-pil)
+[ "$mode" = test ] && packages+=(sigrok-cli valgrind python3-pytest appstream file man-db python3-numpy python3-pil)
 
+# One query for all of them: a second start with nothing missing costs
+# milliseconds, not a second.
+installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    grep -qx "ii  $p" <<< "$installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
     sudo=""
@@ -36,7 +39,19 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+# Ninja for a new build folder; one made before keeps its generator.
+generator=()
+[ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
+if [ "$mode" = test ]; then
+    # Tests on, and the benchmarks built only to prove that they compile
+    # (without optimisation, as the tests): the test run measures nothing.
+    cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DVITROLUX_BUILD_TESTS=ON -DVITROLUX_BENCH_CHECK_ONLY=ON > /dev/null
+elif [ ${#generator[@]} -gt 0 ]; then
+    # Once; after that the build reruns CMake by itself when a CMakeLists.txt
+    # changed, and Ninja sees that nothing else did in a few milliseconds.
+    cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+fi
 # The program alone to run it; tests and benchmarks only to test.
 targets=()
 [ "$mode" = run ] && targets=(--target vitrolux)
@@ -49,7 +64,8 @@ run)
 test)
     export QT_QPA_PLATFORM=offscreen
     cd "$build"
-    ctest --output-on-failure -j "$jobs" "$@"
+    # A run that finds no test has failed, not passed.
+    ctest --output-on-failure --no-tests=error -j "$jobs" "$@"
     ;;
 *)
     echo "usage: $0 run|test|decoder [arguments]" >&2

@@ -7,9 +7,12 @@
 //   ./arduino_test [OUTPUT_FOLDER]
 //
 // With a folder, each run leaves there its picture (NAME.png), its
-// findings (NAME-findings.txt) and its line trace (NAME.vcd).
+// findings (NAME-findings.txt) and its line trace (NAME.vcd); the folder is
+// made if it does not exist.
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -98,6 +101,10 @@ void run(const char* name, bool hardwareSpi, const VitroluxCosts& costs, const c
 
 int main(int argc, char** argv) {
     const char* folder = argc > 1 ? argv[1] : nullptr;
+    if (folder != nullptr && mkdir(folder, 0777) != 0 && errno != EEXIST) {
+        fprintf(stderr, "%s: %s\n", folder, strerror(errno));
+        return 1;
+    }
     // An Uno: digitalWrite takes about 4 us, so shiftOut clocks at some 80 kHz.
     run("uno-shiftout", false, VitroluxCosts{4000, 1000}, nullptr, folder);
     // The SPI library at 4 MHz, the most the controller takes.

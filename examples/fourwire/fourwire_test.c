@@ -6,9 +6,13 @@
  *   ./fourwire_test [OUTPUT_FOLDER]
  *
  * With a folder, each run leaves there its picture (NAME.png), findings
- * (NAME-findings.txt) and line trace (NAME.vcd). */
+ * (NAME-findings.txt) and line trace (NAME.vcd); the folder is made if
+ * it does not exist. */
+#define _POSIX_C_SOURCE 200809L /* mkdir under -std=c99 */
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include "pcd8544_soft.h"
 #include "vx_port.h"
@@ -79,6 +83,10 @@ static void run(const char *name, uint64_t call_ns, uint32_t half_clock_ns, uint
 
 int main(int argc, char **argv) {
     const char *folder = argc > 1 ? argv[1] : NULL;
+    if (folder != NULL && mkdir(folder, 0777) != 0 && errno != EEXIST) {
+        fprintf(stderr, "%s: %s\n", folder, strerror(errno));
+        return 1;
+    }
     /* A port call of 10 ns and 125 ns half periods: a clock under 4 MHz. */
     run("fourwire", 10, 125, 72, "", "", folder);
     /* 50 ns half periods: twice too fast for the controller. */

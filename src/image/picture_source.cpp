@@ -135,11 +135,9 @@ std::string decoderFormat(const std::string& path, const PictureInputOptions& op
     const std::string extension =
         options.from.empty() || options.from == "image" ? fileExtension(path) : options.from;
     if (options.from == "image") return {};
-    if (!QImageReader::supportedImageFormats().contains(
-            QByteArray::fromStdString(extension).toLower()))
-        why = extension.empty() ? "no extension says what it holds; name it with --from"
-                                : "unknown extension ." + extension +
-                                      "; name what it holds with --from";
+    // Whether Qt has a decoder of that name is asked of the reader: its
+    // list of every format (supportedImageFormats) loads each plugin first.
+    if (extension.empty()) why = "no extension says what it holds; name it with --from";
     return extension;
 }
 
@@ -215,6 +213,11 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
     std::optional<StderrKept> quiet(std::in_place);
     QImageReader reader(&buffer, QByteArray::fromStdString(format).toLower());
     reader.setDecideFormatFromContent(format.empty());
+    // The named decoder alone, and no guess from the content where none has
+    // the name: the guess, too, would load every plugin.
+    reader.setAutoDetectImageFormat(format.empty());
+    if (!format.empty() && !reader.canRead() && reader.error() == QImageReader::UnsupportedFormatError)
+        return failed(path, "unknown extension ." + format + "; name what it holds with --from");
     // A phone photo's EXIF orientation turns it upright first.
     reader.setAutoTransform(true);
     const QSize size = reader.size();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "window/close_on_signals.h"
+#include "window/display_check.h"
 #include "cli/command_line.h"
 #include "window/form1.h"
 #include "window/port_setup.h"
@@ -39,12 +40,28 @@ char** qtArguments(const vitrolux::CommandLine& options, int*& argc) {
     return qtArgv.data();
 }
 
+// The application, or the one line and exit code 2 where Qt finds no
+// display: a platform that fails while Qt starts it ends the program here.
+std::unique_ptr<QApplication> startApplication(const vitrolux::CommandLine& options) {
+    int* argc = nullptr;
+    char** argv = qtArguments(options, argc);
+    const vitrolux::ExitWithoutPlatform exitWithoutPlatform;
+    return std::make_unique<QApplication>(*argc, argv);
+}
+
+// False, with the line said, when the window has nowhere to show.
+bool displayReachable(const vitrolux::CommandLine& options) {
+    const std::string missing = vitrolux::missingDisplay(options.passThrough);
+    if (missing.empty()) return true;
+    std::fprintf(stderr, "vitrolux: %s\n", vitrolux::noDisplayLine(missing).c_str());
+    return false;
+}
+
 // A capture played in a module window; the bench is not needed.
 int runReplayWindow(const vitrolux::CommandLine& options) {
     using namespace vitrolux;
-    int* argc = nullptr;
-    char** argv = qtArguments(options, argc);
-    QApplication app(*argc, argv);
+    if (!displayReachable(options)) return kExitUsage;
+    const std::unique_ptr<QApplication> app = startApplication(options);
     QApplication::setApplicationName("Vitrolux");
     installWindowTranslations();
     ReplayWindow window;
@@ -65,6 +82,7 @@ namespace vitrolux {
 
 int runWindow(const CommandLine& options) {
     if (!options.replayWindow.empty()) return runReplayWindow(options);
+    if (!displayReachable(options)) return kExitUsage;
 
     static Workbench bench;  // lives for the whole run, zeroed at start
     std::string error;
@@ -85,14 +103,11 @@ int runWindow(const CommandLine& options) {
         bench.VicLPT.setDataObserver(trace.get());
     }
 
-    int* argc = nullptr;
-    char** argv = qtArguments(options, argc);
-
     // Whole scale factors only, so that the grid's one-pixel lines stay sharp
     // on screens of other densities.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
-    QApplication app(*argc, argv);
+    const std::unique_ptr<QApplication> app = startApplication(options);
     QApplication::setApplicationName("Vitrolux");
     // The windows, their file dialogs and message boxes speak French.
     installWindowTranslations();

@@ -4,6 +4,7 @@
 #include "main/command_table.h"
 #include "cli/command_line.h"
 #include "cli_run.h"
+#include "case_name.h"
 
 #include <sstream>
 #include <tuple>
@@ -81,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongCase{{"convert"}, "convert", "files"},
                       WrongCase{{"send", "a.ima", "--scale", "2"}, "send", "--scale applies only to --png"},
                       WrongCase{{"send", "a.ima", "--fit"}, "send", "--fit does not apply to INPUT a.ima; only to images"},
-                      WrongCase{{"bogus"}, "", "unexpected argument: bogus"}));
+                      WrongCase{{"bogus"}, "", "unexpected argument: bogus"}),
+    ::vitrolux::testing::CaseName{});
 
 // Every command of the table has its own help, and the window's names them.
 TEST(CommandHelp, EachCommandHasItsOwnHelp) {

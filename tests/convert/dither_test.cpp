@@ -6,6 +6,7 @@
 
 #include "convert/dither.h"
 #include "files/bitmap_to_grid.h"
+#include "case_name.h"
 
 namespace vitrolux {
 namespace {
@@ -73,11 +74,13 @@ TEST_P(Diffusion, KeepsTheMeanDarknessOfARamp) {
 // ramp the drifts cancel.
 INSTANTIATE_TEST_SUITE_P(FullRamps, Diffusion,
                          ::testing::Combine(::testing::Values(Dither::Floyd, Dither::Atkinson),
-                                            ::testing::Values(Ramp{0, 1}, Ramp{1, 0})));
+                                            ::testing::Values(Ramp{0, 1}, Ramp{1, 0})),
+    ::vitrolux::testing::CaseName{});
 INSTANTIATE_TEST_SUITE_P(PartRamps, Diffusion,
                          ::testing::Combine(::testing::Values(Dither::Floyd),
                                             ::testing::Values(Ramp{0.2, 0.6}, Ramp{0.4, 0.9},
-                                                              Ramp{0.9, 0.1})));
+                                                              Ramp{0.9, 0.1})),
+    ::vitrolux::testing::CaseName{});
 
 // Without dithering a pixel is dark exactly where its light is below the
 // threshold; at 50 % that is the window's two-level rule for every colour.

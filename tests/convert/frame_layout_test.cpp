@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "convert/frame_layout.h"
+#include "case_name.h"
 
 namespace vitrolux {
 namespace {
@@ -98,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"bottom left", Layout::Tiles, {{0, 47}}, {{440, 0x80}}},
         LayoutCase{"bottom right", Layout::Tiles, {{83, 47}}, {{523, 0x80}}},
         LayoutCase{"5,10", Layout::Tiles, {{5, 10}}, {{93, 0x04}}},
-        LayoutCase{"column 5", Layout::Tiles, column(5), bytesAt(5, 88, 6, 0xFF)}));
+        LayoutCase{"column 5", Layout::Tiles, column(5), bytesAt(5, 88, 6, 0xFF)}),
+    ::vitrolux::testing::CaseName{});
 
 struct SpriteCase {
     Layout layout;

@@ -8,6 +8,7 @@
 #include "convert/bitmap_text.h"
 #include "convert/c_array.h"
 #include "files/picture_file.h"
+#include "case_name.h"
 
 namespace vitrolux {
 namespace {
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, CArrayCount,
                                            CountCase{503, 504, "503 values where 504 are needed"},
                                            CountCase{505, 504, "505 values where 504 are needed"},
                                            CountCase{528, 528, ""},
-                                           CountCase{504, 528, "504 values where 528 are needed"}));
+                                           CountCase{504, 528, "504 values where 528 are needed"}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(CArray, ReadsHexDecimalCommentsAndSuffixesAfterTheFirstBrace) {
     std::string body = "/* first */ 0x00, 0XfF, 17u, // a comment, 99\n 0x0a";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "convert/placement.h"
+#include "case_name.h"
 
 namespace vitrolux {
 namespace {
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Turns, Turn,
                                            TurnCase{0, Flip::Horizontal, 29, 0},
                                            TurnCase{0, Flip::Vertical, 0, 19},
                                            TurnCase{90, Flip::Horizontal, 0, 0},
-                                           TurnCase{90, Flip::Vertical, 19, 29}));
+                                           TurnCase{90, Flip::Vertical, 19, 29}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(Place, CropKeepsTheTopLeftAndLightOutside) {
     Picture p(100, 10, kBlack);

@@ -16,6 +16,7 @@
 #include "firmware_capture.h"
 #include "pcd8544/controller_event_producer.h"
 #include "replay/capture_file.h"
+#include "needs_tool.h"
 #include "test_folder.h"
 
 namespace vitrolux::testing {
@@ -76,8 +77,6 @@ std::vector<std::string> sigrokCommands(const std::string& vcd, const std::strin
     }
     return texts;
 }
-
-bool haveSigrokCli() { return std::system("command -v sigrok-cli > /dev/null 2>&1") == 0; }
 
 struct Traffic {
     const char* name;
@@ -140,7 +139,7 @@ const Traffic kTraffic[] = {
 class SigrokDecoder : public ::testing::TestWithParam<Traffic> {};
 
 TEST_P(SigrokDecoder, NamesTheCommandsAsTheControllerLogDoes) {
-    if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed (bash tools/setup.sh test installs it)";
+    VITROLUX_NEED_TOOL("sigrok-cli");
     FirmwareCapture fw(GetParam().style);
     GetParam().send(fw);
     const std::string vcd = fw.vcd();
@@ -150,7 +149,7 @@ TEST_P(SigrokDecoder, NamesTheCommandsAsTheControllerLogDoes) {
 }
 
 TEST(SigrokDecoderWarnings, ClockFasterThanTheDataSheetAllowsIsMarkedAsReplayFindsIt) {
-    if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed (bash tools/setup.sh test installs it)";
+    VITROLUX_NEED_TOOL("sigrok-cli");
     const std::string warning = findingTitle(FindingKind::ClockFast);
     for (const std::uint64_t halfNs : {std::uint64_t{60}, std::uint64_t{200}}) {
         FirmwareStyle s = fast(false, false);

@@ -14,6 +14,7 @@
 #include "recording_device.h"
 #include "lcdlink/workbench.h"
 #include "link_timeline.h"
+#include "case_name.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -305,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MidFrameCase{"gpio", FailureKind::Unplugged},
                       MidFrameCase{"gpio", FailureKind::Busy},
                       MidFrameCase{"spi", FailureKind::Unplugged},
-                      MidFrameCase{"spi", FailureKind::ShortWrite}));
+                      MidFrameCase{"spi", FailureKind::ShortWrite}),
+    ::vitrolux::testing::CaseName{});
 
 }  // namespace
 }  // namespace vitrolux::testing

@@ -17,6 +17,7 @@
 #include "lcdlink/workbench.h"
 #include "pcd8544/virtual_module.h"
 #include "test_folder.h"
+#include "case_name.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"gpio:gpiochip0:1,2,3,4,5,5", "given twice"},
                       NameCase{"gpio:gpiochip0:1,2,x,4,5,6", "'x' is no line offset"},
                       NameCase{"spi:/dev/spidev0.0:23,24,25", "needs /dev/spidevB.C"},
-                      NameCase{"lpt1", "is no device name"}));
+                      NameCase{"lpt1", "is no device name"}), ::vitrolux::testing::CaseName{});
 
 TEST(DeviceNames, KeepsTheirParts) {
     DeviceName n;
@@ -225,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AbsentCase{"gpio:gpiochip7:1,2,3,4,5,6", "no GPIO chip 'gpiochip7'"},
                       AbsentCase{"spi:/nonexistent/spidev0.0:gpiochip0:1,2,3",
                                  "No such file or directory"},
-                      AbsentCase{"spi:/dev/null:nochip:1,2,3", "no GPIO chip 'nochip'"}));
+                      AbsentCase{"spi:/dev/null:nochip:1,2,3", "no GPIO chip 'nochip'"}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(Registry, KindsNotBuiltAreRefusedAndNotListedAsBuilt) {
     const HardwareBackends none;
@@ -281,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailureCase{"gpio:gpiochip0:1,2,3,4,5,6", FailureKind::Permission,
                         "usermod -aG gpio"},
         OpenFailureCase{"gpio:gpiochip0:1,2,3,4,5,6", FailureKind::Busy, "gpioinfo"},
-        OpenFailureCase{"spi:/dev/null:gpiochip0:1,2,3", FailureKind::Busy, "gpioinfo"}));
+        OpenFailureCase{"spi:/dev/null:gpiochip0:1,2,3", FailureKind::Busy, "gpioinfo"}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(OpenFailure, SpiNodePermissionNamesTheSpiGroupAndReleasesTheLines) {
     FakeHardware fake;

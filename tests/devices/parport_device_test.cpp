@@ -14,6 +14,7 @@
 #include "devices/kernel_ports.h"
 #include "devices/parport/parport_device.h"
 #include "test_folder.h"
+#include "case_name.h"
 
 namespace vitrolux {
 namespace {
@@ -47,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{0x0F, C1284_NINIT},
                       // interrupt enable and direction are no control lines
                       ControlCase{0x10, C1284_NSTROBE | C1284_NAUTOFD | C1284_NSELECTIN},
-                      ControlCase{0x30, C1284_NSTROBE | C1284_NAUTOFD | C1284_NSELECTIN}));
+                      ControlCase{0x30, C1284_NSTROBE | C1284_NAUTOFD | C1284_NSELECTIN}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(ControlConversionRoundTrip, LibrarysInversionGivesBackEveryLowNibble) {
     // What libieee1284 does with the value before the kernel writes it.
@@ -133,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, OpenHint,
                                            HintCase{ENXIO, "no driver answers"},
                                            HintCase{ENODEV, "modprobe ppdev"},
                                            HintCase{ENOENT, "modprobe ppdev"},
-                                           HintCase{EIO, ""}));
+                                           HintCase{EIO, ""}), ::vitrolux::testing::CaseName{});
 
 TEST(OpenHint, NodeWithoutDriverDoesNotBlameThePrinterDriver) {
     for (const int err : {ENXIO, ENODEV}) {
@@ -182,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, ParportOpenFailure,
     ::testing::Values(OpenFailure{"missing", "No such file or directory\nhint: "},
                       OpenFailure{"plain", "not a character device"},
-                      OpenFailure{"/dev/null", "not a parallel port device"}));
+                      OpenFailure{"/dev/null", "not a parallel port device"}),
+    ::vitrolux::testing::CaseName{});
 
 }  // namespace
 }  // namespace vitrolux

@@ -12,6 +12,7 @@
 
 #include "bmp_builder.h"
 #include "files/bmp_header.h"
+#include "case_name.h"
 
 namespace vitrolux {
 namespace {
@@ -118,7 +119,8 @@ TEST_P(DataOffset, AtOrPastTheEndOfTheFileIsNoBitmap) {
 
 INSTANTIATE_TEST_SUITE_P(Offsets, DataOffset,
                          ::testing::Values(OffsetCase{"at the end", 0}, OffsetCase{"one past", 1},
-                                           OffsetCase{"far past", 1 << 30}));
+                                           OffsetCase{"far past", 1 << 30}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(BitmapCorner, OneByteOfDataIsACutFile) {
     std::vector<std::uint8_t> bytes = blackFirstOneBit(84, 48, checker).bytes();
@@ -156,7 +158,8 @@ TEST_P(LargeBitmap, ImportsItsCornerReadingOnlyTheCorner) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LargeBitmap,
                          ::testing::Values(LargeCase{5000, 4000}, LargeCase{40000, 48},
-                                           LargeCase{84, 20000}, LargeCase{84, -20000}));
+                                           LargeCase{84, 20000}, LargeCase{84, -20000}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(BitmapCorner, FourGibibytesOfDataCostAFewReads) {
     BmpBuilder b;
@@ -377,7 +380,7 @@ std::vector<std::uint8_t> corpusFile(const std::string& name) {
 TEST(BitmapCorner, Os2ShortPaletteGivesThePictureOfTheFullOne) {
     const std::vector<std::uint8_t> full = corpusFile("g/pal8os2.bmp");
     const std::vector<std::uint8_t> shortPalette = corpusFile("q/pal8os2sp.bmp");
-    if (full.empty() || shortPalette.empty()) GTEST_SKIP() << "needs the BMP Suite's g/pal8os2.bmp and q/pal8os2sp.bmp at " VITROLUX_CORPUS_DIR "/bmpsuite";
+    ASSERT_FALSE(full.empty() || shortPalette.empty()) << VITROLUX_CORPUS_DIR "/bmpsuite";
     const BitmapDecode a = decode(full);
     const BitmapDecode b = decode(shortPalette);
     ASSERT_EQ(a.error, ImportError::None);

@@ -1,4 +1,5 @@
 #include "files/bmp_header.h"
+#include "case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"RLE4 top-down", with(infoHeaderFile(84, -48, 4), 30, 2)},
         BadCase{"bit fields at 24 bits", with(infoHeaderFile(84, 48, 24), 30, 3)},
         BadCase{"bit fields without their masks", with(infoHeaderFile(84, 48, 32), 30, 3)},
-        BadCase{"data inside the headers", with(infoHeaderFile(84, 48, 24), 10, 40)}));
+        BadCase{"data inside the headers", with(infoHeaderFile(84, 48, 24), 10, 40)}),
+    ::vitrolux::testing::CaseName{});
 
 // Size alone never refuses a bitmap whose data the format can hold: only
 // its top left corner is ever read.

@@ -5,6 +5,7 @@
 #include "files/bitmap_to_grid.h"
 #include "files/import_error_text.h"
 #include "files/file_kind.h"
+#include "case_name.h"
 
 namespace vitrolux {
 namespace {
@@ -36,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"/p/a.bmpx", PictureKind::Unknown, "bmpx"},
                       KindCase{"/p.bmp/a", PictureKind::Unknown, ""},
                       KindCase{"/p/a.", PictureKind::Unknown, ""},
-                      KindCase{"/p/.bmp", PictureKind::Bitmap, "bmp"}));
+                      KindCase{"/p/.bmp", PictureKind::Bitmap, "bmp"}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(ImportErrorText, TheFourMessages) {
     EXPECT_EQ(importErrorText(ImportError::CannotOpen, "/p/a.bmp", "bmp"),
@@ -77,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"transparent black", 0x00000000u, false},
                       ColourCase{"mostly transparent black", 0x40000000u, false},
                       ColourCase{"mostly opaque black", 0xC0000000u, true},
-                      ColourCase{"no colour", std::nullopt, false}));
+                      ColourCase{"no colour", std::nullopt, false}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(GridFromBitmap, OnlyPureBlackIsDarkAndOutsideIsLight) {
     // A 40 x 20 bitmap: black on even columns, near-black on odd ones,

@@ -40,7 +40,7 @@ int differingPixels(const BitmapCorner& corner, const QImage& reference, int tol
 
 TEST(BmpReference, GoodFilesDecodeAsQtDecodesThem) {
     const QFileInfoList files = QDir(kCorpus + "/g").entryInfoList({"*.bmp"}, QDir::Files, QDir::Name);
-    if (files.isEmpty()) GTEST_SKIP() << "needs the BMP Suite (entropymine.com/jason/bmpsuite) at " << kCorpus.toStdString();
+    ASSERT_FALSE(files.isEmpty()) << kCorpus.toStdString();
     for (const QFileInfo& file : files) {
         SCOPED_TRACE(file.fileName().toStdString());
         const QImage reference = QImage(file.absoluteFilePath(), "bmp").convertToFormat(QImage::Format_ARGB32);

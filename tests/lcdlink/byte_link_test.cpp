@@ -4,6 +4,7 @@
 #include "lcdlink/byte_link.h"
 #include "link_timeline.h"
 #include "link_fixture.h"
+#include "case_name.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ContrastTriple,
                          ::testing::Values(ContrastCase{0.0, 0x80}, ContrastCase{127.0, 0xFF},
                                            ContrastCase{126.5, 0x80 | 126},
                                            ContrastCase{71.5, 0x80 | 72},
-                                           ContrastCase{72.0, 0xC8}));
+                                           ContrastCase{72.0, 0xC8}),
+    ::vitrolux::testing::CaseName{});
 
 TEST_F(OpenLink, ContrastKeepsTheLowSevenBitsOnly) {
     Set_Contrast(bench.lines, 200);  // 200 & 0x7F == 72
@@ -115,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoundCase{0.5, 0}, RoundCase{1.5, 2}, RoundCase{2.5, 2},
                       RoundCase{71.5, 72}, RoundCase{72.5, 72}, RoundCase{126.5, 126},
                       RoundCase{126.49, 126}, RoundCase{126.51, 127}, RoundCase{0.49999, 0},
-                      RoundCase{255.5, 0}, RoundCase{300.0, 44}, RoundCase{-1.0, 255}));
+                      RoundCase{255.5, 0}, RoundCase{300.0, 44}, RoundCase{-1.0, 255}),
+    ::vitrolux::testing::CaseName{});
 
 }  // namespace
 }  // namespace vitrolux::testing

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "link_fixture.h"
+#include "case_name.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, OpenPortNumber,
                          ::testing::Values(OpenCase{1, true, 1}, OpenCase{2, true, 2},
                                            OpenCase{0, false, 0}, OpenCase{3, false, 0},
                                            OpenCase{-1, false, 0},
-                                           OpenCase{257, false, 0}));  // 257 & 0xFF == 1
+                                           OpenCase{257, false, 0}), ::vitrolux::testing::CaseName{});  // 257 & 0xFF == 1
 
 TEST(OpenPort, FailedOpenKeepsTheDevicesReasonAndLeavesNoPortOpen) {
     Workbench bench;

@@ -14,6 +14,7 @@
 #include "full_disk_writer.h"
 #include "lcdlink/vcd_trace.h"
 #include "test_folder.h"
+#include "case_name.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -84,7 +85,8 @@ TEST_P(DiskFillsMidRun, FileEndsAtAWholeRecordAndTheFailureIsToldOnce) {
 // and deep into the run.
 INSTANTIATE_TEST_SUITE_P(Capacities, DiskFillsMidRun,
                          ::testing::Values(kHeaderBytes, kHeaderBytes + 1, kHeaderBytes + 40,
-                                           kHeaderBytes + 4096, 65536 + 7, 100000, 200003));
+                                           kHeaderBytes + 4096, 65536 + 7, 100000, 200003),
+    ::vitrolux::testing::CaseName{});
 
 TEST(VcdTraceFault, PipeWithNoReaderIsRefusedAtOnce) {
     const std::string fifo = testing::testPath("trace-fifo");

@@ -15,6 +15,7 @@
 #include "lcdlink/frame_upload.h"
 #include "recording_device.h"
 #include "lcdlink/workbench.h"
+#include "needs_tool.h"
 #include "test_folder.h"
 
 namespace vitrolux {
@@ -121,8 +122,6 @@ TEST(VcdTrace, SeesOnlyWritesThatReachAnOpenPort) {
 }
 
 // sigrok's SPI decoder reads the trace back to the bytes that were sent.
-bool haveSigrok() { return std::system("sigrok-cli --version > /dev/null 2>&1") == 0; }
-
 std::vector<std::uint8_t> decodeWithSigrok(const std::string& vcdPath) {
     const std::string out = vcdPath + ".txt";
     const std::string cmd =
@@ -144,7 +143,7 @@ std::vector<std::uint8_t> decodeWithSigrok(const std::string& vcdPath) {
 }
 
 TEST(VcdTraceSigrok, SpiDecoderReadsBackTheBytesSent) {
-    if (!haveSigrok()) GTEST_SKIP() << "sigrok-cli is not installed (tools/setup.sh test installs it)";
+    VITROLUX_NEED_TOOL("sigrok-cli");
     // The port writes about every 2 us; the power sequence waits 500 and
     // 200 ms on top.
     ScriptedClock clock({}, 2);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "lcdlink/tick_source.h"
+#include "case_name.h"
 
 namespace vitrolux {
 namespace {
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{0xFFFFFFFFu, 1, 1, 3, 2},
                       WaitCase{0xFFFFFE0Cu, 250, 500, 4, 750},
                       // the longest a 32-bit count can measure, not a wait of 0
-                      WaitCase{5, 0x55555555u, 0xFFFFFFFFu, 4, 0xFFFFFFFFu}));
+                      WaitCase{5, 0x55555555u, 0xFFFFFFFFu, 4, 0xFFFFFFFFu}),
+    ::vitrolux::testing::CaseName{});
 
 // A clock that runs in microseconds behind a counter that shows whole
 // milliseconds, truncated, as the system's does.
@@ -109,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RealCase{1'000'000, 200},  // at the start of one
                       RealCase{1'000'999, 1}, RealCase{123'456'777, 20},
                       RealCase{kCounterWrapUs - 100'001, 500},  // wraps during the wait
-                      RealCase{kCounterWrapUs - 999, 1}));
+                      RealCase{kCounterWrapUs - 999, 1}), ::vitrolux::testing::CaseName{});
 
 }  // namespace
 }  // namespace vitrolux

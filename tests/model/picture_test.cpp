@@ -1,4 +1,5 @@
 #include "model/picture.h"
+#include "case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,8 @@ TEST_P(SinglePixelPack, SetsOneBitOfOneByte) {
 
 INSTANTIATE_TEST_SUITE_P(Corners, SinglePixelPack,
                          ::testing::Values(PixelCase{0, 0, 0, 1}, PixelCase{83, 47, 503, 128},
-                                           PixelCase{5, 13, 89, 32}));
+                                           PixelCase{5, 13, 89, 32}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(Pack, AllLightAndAllDark) {
     Picture p;

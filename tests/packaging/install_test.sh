@@ -9,6 +9,7 @@ source=$2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/needs_tool.sh"
 
 DESTDIR=$root cmake --install "$build" --prefix /usr > "$root.log" 2>&1 || { cat "$root.log"; fail "install"; }
 rm -f "$root.log"
@@ -44,7 +45,7 @@ for command in convert send replay; do
     grep -q "^\.SH \"VITROLUX $command\"" <<< "$page" || fail "no section for $command"
 done
 grep -q 'Usage: vitrolux convert \[OPTIONS\]' <<< "$page" || fail "convert's help is not in the page"
-if command -v man > /dev/null; then
+if need_tool man "the manual page's warnings"; then
     warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/vitrolux.1.gz" 2>&1 > /dev/null)
     [[ -z $warnings ]] || fail "man says: $warnings"
 fi

@@ -14,6 +14,7 @@
 #include "lcdlink/power_sequence.h"
 #include "lcdlink/workbench.h"
 #include "module_fixture.h"
+#include "case_name.h"
 
 namespace vitrolux {
 namespace {
@@ -475,7 +476,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Contrast,
                          ::testing::Values(VopCase{0, 0, 0.001, 0, 0.001},     // generator off
                                            VopCase{30, 0, 0.02, 0, 0.01},      // nothing shows
                                            VopCase{72, 0.85, 1, 0, 0.15},      // clean picture
-                                           VopCase{110, 0.95, 1, 0.9, 1}));    // all dark
+                                           VopCase{110, 0.95, 1, 0.9, 1}), ::vitrolux::testing::CaseName{});    // all dark
 
 TEST(Vlcd, FollowsTheDataSheetFormula) {
     EXPECT_DOUBLE_EQ(vlcd(0), 0.0);

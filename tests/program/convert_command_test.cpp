@@ -17,10 +17,12 @@
 #include <unistd.h>
 
 #include "cli_run.h"
+#include "needs_tool.h"
 #include "image/bitmap_import.h"
 #include "files/bitmap_to_grid.h"
 #include "files/picture_file.h"
 #include "gif_builder.h"
+#include "case_name.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -419,7 +421,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"named pipe", {"convert", "@pipe.png", "@out.h"}, "out.h", "pipe.png: is a named pipe (FIFO), not a regular file"},
         ErrorCase{"device", {"convert", "/dev/zero", "@out.h", "--from", "png"}, "out.h", "/dev/zero: is a device, not a regular file"},
         ErrorCase{"control characters escaped", {"convert", "@a\x1b[2Jb\nc.png", "@out.h"}, "out.h", "a\\x1B[2Jb\\x0Ac.png: No such file"},
-        ErrorCase{"in-layout of an image", {"convert", "@whole.png", "@out.h", "--in-layout", "vertical"}, "out.h", "--in-layout does not apply to INPUT"}));
+        ErrorCase{"in-layout of an image", {"convert", "@whole.png", "@out.h", "--in-layout", "vertical"}, "out.h", "--in-layout does not apply to INPUT"}),
+    ::vitrolux::testing::CaseName{});
 
 // A file-size limit (ulimit -f) is a write that fails, not a killed
 // program.
@@ -525,7 +528,7 @@ TEST_F(Convert, XbmKeptInFlash) {
 // program that prints the bytes, which match the .bin of the same logo.
 // The widget library is never loaded.
 TEST_F(Convert, HeaderCompilesToTheBinsBytesWithNoDisplay) {
-    if (std::system("command -v cc > /dev/null 2>&1") != 0) GTEST_SKIP() << "no C compiler";
+    VITROLUX_NEED_TOOL("cc");
     QImage logo(120, 60, QImage::Format_ARGB32);
     logo.fill(Qt::transparent);
     {
@@ -559,8 +562,8 @@ TEST_F(Convert, HeaderCompilesToTheBinsBytesWithNoDisplay) {
 // letter give headers that gcc and g++ compile without a word, twice in
 // one program (C) and beside a main of their own.
 TEST_F(Convert, EveryOutputNameCompilesInCAndCpp) {
-    if (std::system("command -v cc > /dev/null 2>&1 && command -v c++ > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no C or C++ compiler";
+    VITROLUX_NEED_TOOL("cc");
+    VITROLUX_NEED_TOOL("c++");
     ASSERT_EQ(savePictureFiles(path("p.ima"), pattern()), 0);
     std::string includes;
     for (const char* name : {"int.h", "const.h", "main.h", "class.h", "\xc3\xa9" "clair.h", "3d-logo.h",

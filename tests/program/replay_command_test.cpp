@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "firmware_capture.h"
+#include "needs_tool.h"
 #include "test_folder.h"
 
 namespace vitrolux::testing {
@@ -236,7 +237,7 @@ TEST_F(ReplayCommand, FramesWrittenOnlyWhenThePictureChanges) {
 }
 
 TEST_F(ReplayCommand, PulseViewSessionReplaysAsItsDump) {
-    if (std::system("command -v sigrok-cli > /dev/null 2>&1") != 0) GTEST_SKIP() << "sigrok-cli is not installed";
+    VITROLUX_NEED_TOOL("sigrok-cli");
     const std::string session = dir + "capture.sr";
     std::filesystem::remove(session);
     // 20 MHz sampling, as an analyser would have taken it.

@@ -11,6 +11,7 @@
 #include "replay/capture_file.h"
 #include <fstream>
 #include "test_folder.h"
+#include "case_name.h"
 
 namespace vitrolux {
 namespace {
@@ -76,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Units, Timescales,
                          ::testing::Values(TimescaleCase{"1 fs", 1}, TimescaleCase{"100ps", 100000},
                                            TimescaleCase{"10 ns", 10000000}, TimescaleCase{"1 us", 1000000000},
                                            TimescaleCase{"\n  1\n  ms\n", 1000000000000},
-                                           TimescaleCase{"1 s", 1000000000000000}));
+                                           TimescaleCase{"1 s", 1000000000000000}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(VcdReader, ScopesVectorsUnknownsAndUndeclaredIds) {
     const ReadResult r = readAll(

@@ -1,4 +1,5 @@
 #include "scroll/scroll_speed.h"
+#include "case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SpeedCase{1.0, 1000}, SpeedCase{1.4999999, 1000}, SpeedCase{1.5, 500},
                       SpeedCase{2.5, 500}, SpeedCase{2.5000001, 333}, SpeedCase{3.5, 250},
                       SpeedCase{12.5, 83}, SpeedCase{13.5, 71}, SpeedCase{24.5, 41},
-                      SpeedCase{24.51, 40}, SpeedCase{25.0, 40}));
+                      SpeedCase{24.51, 40}, SpeedCase{25.0, 40}), ::vitrolux::testing::CaseName{});
 
 // Values the slider's range never gives: no interval rather than a division
 // by zero or a negative interval.
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpeedCase{0.4, std::nullopt}, SpeedCase{0.5, std::nullopt},
                       SpeedCase{-3.0, std::nullopt},
                       SpeedCase{std::numeric_limits<double>::quiet_NaN(), std::nullopt},
-                      SpeedCase{std::numeric_limits<double>::infinity(), std::nullopt}));
+                      SpeedCase{std::numeric_limits<double>::infinity(), std::nullopt}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(ScrollInterval, EveryWholeStepRate) {
     const int ms[] = {1000, 500, 333, 250, 200, 166, 142, 125, 111, 100, 90, 83, 76,

@@ -1,4 +1,5 @@
 #include "scroll/scroll_step.h"
+#include "case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MoveCase{kScrollRight, 83, 5, 0, 5}, MoveCase{kScrollRight, 10, 5, 11, 5},
                       MoveCase{kScrollLeft, 0, 7, 83, 7}, MoveCase{kScrollLeft, 40, 47, 39, 47},
                       MoveCase{kScrollUp, 9, 0, 9, 47}, MoveCase{kScrollUp, 83, 30, 83, 29},
-                      MoveCase{kScrollDown, 20, 47, 20, 0}, MoveCase{kScrollDown, 0, 10, 0, 11}));
+                      MoveCase{kScrollDown, 20, 47, 20, 0}, MoveCase{kScrollDown, 0, 10, 0, 11}),
+    ::vitrolux::testing::CaseName{});
 
 struct Rotation {
     std::uint8_t dir;
@@ -83,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(FourDirections, WholeStep,
                          ::testing::Values(Rotation{kScrollRight, 1, 0, kColumns},
                                            Rotation{kScrollLeft, -1, 0, kColumns},
                                            Rotation{kScrollUp, 0, -1, kRows},
-                                           Rotation{kScrollDown, 0, 1, kRows}));
+                                           Rotation{kScrollDown, 0, 1, kRows}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(ScrollStep, UnknownDirectionLeavesThePicture) {
     const PixelGrid before = distinctGrid();
@@ -116,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{'b', std::nullopt}, ButtonCase{'h', std::nullopt},
                       ButtonCase{'A', std::nullopt}, ButtonCase{'E', std::nullopt},
                       ButtonCase{'e', std::nullopt}, ButtonCase{'I', std::nullopt},
-                      ButtonCase{'\0', std::nullopt}));
+                      ButtonCase{'\0', std::nullopt}), ::vitrolux::testing::CaseName{});
 
 }  // namespace
 }  // namespace vitrolux

@@ -17,13 +17,14 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/vx_sim_install.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
 fail() { echo "install test ($mode): $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/needs_tool.sh"
 trap 'echo "install test ($mode): command failed at line $LINENO" >&2' ERR
 
 for part in sim sim-dev python; do
     cmake --install "$build" --prefix "$prefix" --component "$part" > /dev/null
 done
 cp -r "$src/examples/fourwire" "$src/examples/arduino" "$tmp/"
-mkdir "$tmp/out"
+# $tmp/out is left for the first example to make, as a user's would be.
 
 # Only the C interface leaves the library.
 lib=$(find "$prefix" -name 'libvitrolux-sim.so.0' | head -n 1)
@@ -93,13 +94,11 @@ fi
 
 # sigrok-cli (installed for the tests by tools/setup.sh) reads the traces too.
 if [ "$mode" = pkgconfig ]; then
-    if command -v sigrok-cli > /dev/null; then
+    if need_tool sigrok-cli "sigrok's reading of the trace"; then
         bytes=$(sigrok-cli -i "$tmp/out/fourwire.vcd" -A spi=mosi-data \
             -P spi:clk=SCLK:mosi=SDIN:cs=SCE:cs_polarity=active-low:cpol=0:cpha=0:bitorder=msb-first |
             awk 'NR <= 8 {printf "%s ", $2}')
         [ "$bytes" = "21 C8 06 13 20 0C 80 40 " ] || fail "sigrok-cli decodes the trace as: $bytes"
-    else
-        echo "sigrok-cli not installed: its reading of the trace not checked"
     fi
 fi
 

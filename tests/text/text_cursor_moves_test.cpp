@@ -1,4 +1,5 @@
 #include "text/cursor_moves.h"
+#include "case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{503, M::Down, 83}, MoveCase{0, M::Down, 84},
         // 504, just behind a letter in the last cell.
         MoveCase{504, M::Left, 503}, MoveCase{504, M::Up, 420}, MoveCase{504, M::Down, 0},
-        MoveCase{504, M::Right, 0}));
+        MoveCase{504, M::Right, 0}), ::vitrolux::testing::CaseName{});
 
 TEST(CursorMoveFor, OnlyThirtySevenToFortyMove) {
     EXPECT_EQ(cursorMoveFor(37), M::Left);

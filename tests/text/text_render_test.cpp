@@ -9,6 +9,7 @@
 
 #include "text/font_5x7.h"
 #include "sheet_numbers.h"
+#include "case_name.h"
 
 namespace vitrolux {
 namespace {
@@ -237,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextPosCase{1, 1, 0}, TextPosCase{2, 1, 6}, TextPosCase{14, 1, 78},
                       TextPosCase{1, 3, 168}, TextPosCase{1, 6, 420}, TextPosCase{14, 6, 498},
                       TextPosCase{0, 1, -1}, TextPosCase{1, 0, -1}, TextPosCase{15, 1, -1},
-                      TextPosCase{1, 7, -1}, TextPosCase{255, 255, -1}));
+                      TextPosCase{1, 7, -1}, TextPosCase{255, 255, -1}),
+    ::vitrolux::testing::CaseName{});
 
 }  // namespace
 }  // namespace vitrolux

@@ -11,6 +11,7 @@
 #include "form_fixture.h"
 #include "view/grid_painter.h"
 #include "view/paint_box.h"
+#include "case_name.h"
 
 namespace vitrolux {
 namespace {
@@ -75,7 +76,8 @@ TEST_P(GridPaint, EveryPixelFollowsTheDrawingRules) {
 // 0, 168 and 503: first cell, bank 2, last byte. 504 and beyond: below the
 // box. Negative positions land left of the box.
 INSTANTIATE_TEST_SUITE_P(CursorPositions, GridPaint,
-                         ::testing::Values(0, 83, 168, 462, 503, 504, 587, 100000, -1, -85));
+                         ::testing::Values(0, 83, 168, 462, 503, 504, 587, 100000, -1, -85),
+    ::vitrolux::testing::CaseName{});
 
 struct PixelCase {
     const char* why;
@@ -245,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, PaintBoxLine,
                                            LineCase{{0, 0}, {10, 5}, 10},
                                            LineCase{{20, 20}, {13, 40}, 20},
                                            LineCase{{660, 5}, {700, 5}, 12},   // clipped
-                                           LineCase{{5, 5}, {5, 5}, 0}));
+                                           LineCase{{5, 5}, {5, 5}, 0}),
+    ::vitrolux::testing::CaseName{});
 
 class GridWindowTest : public testing::FormTest {};
 

@@ -41,8 +41,7 @@ class BmpCorpus : public FormTest {
 protected:
     void SetUp() override {
         root = QStringLiteral(VITROLUX_CORPUS_DIR);
-        if (!QDir(root + "/bmpsuite/g").exists()) GTEST_SKIP() << "needs the BMP Suite (entropymine.com/jason/bmpsuite, folders g/, q/ and b/) at "
-                                                         << root.toStdString() << "/bmpsuite";
+        ASSERT_TRUE(QDir(root + "/bmpsuite/g").exists()) << root.toStdString();
         form->setFileDialogs(&dialogs);
     }
 

@@ -9,6 +9,7 @@
 #include "view/grid_painter.h"
 #include "view/paint_box.h"
 #include "window_mouse.h"
+#include "case_name.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     Corners, PressWithoutMovement,
     ::testing::Values(PressCase{{0, 0}, 0, 0}, PressCase{{7, 7}, 0, 0}, PressCase{{8, 0}, 1, 0},
                       PressCase{{15, 8}, 1, 1}, PressCase{{671, 383}, 83, 47},
-                      PressCase{{664, 376}, 83, 47}, PressCase{{336, 200}, 42, 25}));
+                      PressCase{{664, 376}, 83, 47}, PressCase{{336, 200}, 42, 25}),
+    ::vitrolux::testing::CaseName{});
 
 TEST_F(DrawingTest, StrokeSetsOnlyTheReportedCellsAndNothingOutsideTheGrid) {
     mouse.press(box, {20, 20});  // cell (2, 2)
@@ -178,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PenCase{false, true, true, true, false, true},
                       PenCase{false, true, false, false, false, false},
                       PenCase{false, false, true, true, false, true},
-                      PenCase{false, false, false, false, true, false}));
+                      PenCase{false, false, false, false, true, false}),
+    ::vitrolux::testing::CaseName{});
 
 TEST_F(DrawingTest, FillWithWhitePenAndNoPortClearsGridAndScreenOnly) {
     bench.picture.Pixel_Grid.fill(1);

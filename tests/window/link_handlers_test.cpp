@@ -14,6 +14,7 @@
 #include "controls/slider.h"
 #include "form_fixture.h"
 #include "ui_input.h"
+#include "case_name.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -61,7 +62,8 @@ TEST_P(ActivationBoxes, FollowThePortCount) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, ActivationBoxes,
                          ::testing::Values(CountCase{0, false, false}, CountCase{1, true, false},
-                                           CountCase{2, true, true}, CountCase{3, false, false}));
+                                           CountCase{2, true, true}, CountCase{3, false, false}),
+    ::vitrolux::testing::CaseName{});
 
 TEST_F(LinkHandlers, CheckingABoxOpensItsPortWithEveryLineLow) {
     RecordingDevice& lpt1 = recordOn(1);
@@ -131,7 +133,7 @@ TEST_P(Unchecking, EitherBoxReleasesTheOpenPortAfterDrivingItsLinesLow) {
 
 INSTANTIATE_TEST_SUITE_P(Boxes, Unchecking,
                          ::testing::Values(UncheckCase{1, 1}, UncheckCase{2, 1},
-                                           UncheckCase{1, 2}));
+                                           UncheckCase{1, 2}), ::vitrolux::testing::CaseName{});
 
 TEST_F(LinkHandlers, UncheckingWithNoPortOpenTouchesNothing) {
     RecordingDevice& lpt1 = recordOn(1);
@@ -173,7 +175,8 @@ TEST_P(FailedOpen, ShowsTheMessageThenEndsAndTellsWhyOnStandardError) {
     EXPECT_NE(err.find("hint: join group 'lp'"), std::string::npos) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ports, FailedOpen, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Ports, FailedOpen, ::testing::Values(1, 2),
+    ::vitrolux::testing::CaseName{});
 
 TEST_F(LinkHandlers, BoxWithoutAnyDeviceIsAFailedOpenToo) {
     ::testing::internal::CaptureStderr();
@@ -243,7 +246,8 @@ TEST_P(ContrastSlider, SendsTheRoundedValueAsVop) {
 
 INSTANTIATE_TEST_SUITE_P(Values, ContrastSlider,
                          ::testing::Values(SliderCase{0.0, 0x80}, SliderCase{127.0, 0xFF},
-                                           SliderCase{126.5, 0xFE}, SliderCase{71.5, 0xC8}));
+                                           SliderCase{126.5, 0xFE}, SliderCase{71.5, 0xC8}),
+    ::vitrolux::testing::CaseName{});
 
 TEST_F(LinkHandlers, PowerDownButtonTogglesTheControllersPowerDownBit) {
     RecordingDevice& lpt1 = recordOn(1);

@@ -18,6 +18,7 @@
 #include "controls/slider.h"
 #include "form_fixture.h"
 #include "view/paint_box.h"
+#include "case_name.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{{4, 22, 4, 4}, {687, 551}},     // the designed tool-window frame
                       FrameCase{{1, 30, 1, 1}, {693, 546}},     // a thin modern frame
                       FrameCase{{10, 40, 10, 10}, {681, 536}},  // too thick: controls win
-                      FrameCase{{10, 5, 2, 5}, {683, 567}}));   // each side counts
+                      FrameCase{{10, 5, 2, 5}, {683, 567}}), ::vitrolux::testing::CaseName{});   // each side counts
 
 TEST_F(MainWindowTest, ResizingTheWindowMovesAndScalesNothing) {
     form->show();

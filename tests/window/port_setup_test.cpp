@@ -14,6 +14,7 @@
 #include "devices/parport/parport_device.h"
 #include "pcd8544/virtual_module.h"
 #include "test_folder.h"
+#include "case_name.h"
 
 namespace vitrolux {
 namespace {
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Listed, KernelDefaults,
                          ::testing::Values(KernelCase{0, 1, "", ""},
                                            KernelCase{1, 1, "/dev/parport0", ""},
                                            KernelCase{2, 2, "/dev/parport0", "/dev/parport1"},
-                                           KernelCase{3, 2, "/dev/parport0", "/dev/parport1"}));
+                                           KernelCase{3, 2, "/dev/parport0", "/dev/parport1"}),
+    ::vitrolux::testing::CaseName{});
 
 struct BadName {
     const char* option;
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
     Names, NamedDeviceRefused,
     ::testing::Values(BadName{"--lpt1", "/nonexistent/parport9", "No such file or directory"},
                       BadName{"--lpt2", "/dev/null", "not a parallel port device"},
-                      BadName{"--lpt1", "/", "not a character device"}));
+                      BadName{"--lpt1", "/", "not a character device"}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(NamedDevice, TakesThePlaceOfTheKernelsPort) {
     const fs::path node = testing::newTestFolder() / "parport";
@@ -140,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--lpt2"}, "", "", "--lpt2 needs a value", false},
         ParseCase{{"--lpt1="}, "", "", "--lpt1 needs a value", false},
         ParseCase{{"--lpt1", "--help"}, "", "", "--lpt1 needs a value", false},
-        ParseCase{{"-platform", "offscreen", "--lpt1", "virtual"}, "virtual", "", "", false}));
+        ParseCase{{"-platform", "offscreen", "--lpt1", "virtual"}, "virtual", "", "", false}),
+    ::vitrolux::testing::CaseName{});
 
 TEST(Usage, NamesEveryPortOptionAndTheExitCodes) {
     const std::string text = programUsageText();
@@ -200,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{{"--lpt1", "ftdi:0403:6001:NO-SUCH-SERIAL"}, 2, "",
                 "vitrolux: --lpt1 ftdi:0403:6001:NO-SUCH-SERIAL: "},
         RunCase{{"--lpt2", "gpio:no-such-chip:1,2,3,4,5,6"}, 2, "", "no-such-chip"},
-        RunCase{{"--list-devices"}, 0, "Virtual module:\n  virtual\nBuilt with: ", ""}));
+        RunCase{{"--list-devices"}, 0, "Virtual module:\n  virtual\nBuilt with: ", ""}),
+    ::vitrolux::testing::CaseName{});
 
 }  // namespace
 }  // namespace vitrolux

@@ -13,6 +13,7 @@
 #include "view/grid_painter.h"
 #include "view/paint_box.h"
 #include "window_mouse.h"
+#include "case_name.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       JoystickCase{"DA", kScrollLeft, 'A'}, JoystickCase{"BI", kScrollUp, 'I'},
                       JoystickCase{"DE", kScrollLeft, 'D'},
                       // A press on the pressed cell only releases it.
-                      JoystickCase{"HH", kScrollDown, 0}, JoystickCase{"HHB", kScrollUp, 'B'}));
+                      JoystickCase{"HH", kScrollDown, 0}, JoystickCase{"HHB", kScrollUp, 'B'}),
+    ::vitrolux::testing::CaseName{});
 
 TEST_F(ScrollTest, PowerOffStopsTheScrollAndResetsDirectionWhileJoystickStillShowsIt) {
     recordOn(1);
@@ -190,7 +192,8 @@ TEST_P(Speed, SliderReleaseSetsTheIntervalAndRestartsTheCount) {
 INSTANTIATE_TEST_SUITE_P(Rounding, Speed,
                          ::testing::Values(SpeedCase{1.0, 1000}, SpeedCase{1.49, 1000},
                                            SpeedCase{1.5, 500}, SpeedCase{2.5, 500},
-                                           SpeedCase{24.5, 41}, SpeedCase{25.0, 40}));
+                                           SpeedCase{24.5, 41}, SpeedCase{25.0, 40}),
+    ::vitrolux::testing::CaseName{});
 
 }  // namespace
 }  // namespace vitrolux::testing

@@ -1,8 +1,7 @@
 #include "replay/sigrok/sigrok_sessions.h"
 
-#include <libsigrok/libsigrok.h>
-
 #include "replay/capture_session.h"
+#include "replay/sigrok/sigrok_library.h"
 
 namespace vitrolux {
 
@@ -10,40 +9,45 @@ namespace {
 
 class SigrokSession : public CaptureSession {
 public:
+    explicit SigrokSession(const SigrokLibrary& library) : sr_(library) {}
+
     ~SigrokSession() override {
-        if (session_ != nullptr) sr_session_destroy(session_);
-        if (context_ != nullptr) sr_exit(context_);
+        if (session_ != nullptr) sr_.sessionDestroy(session_);
+        if (context_ != nullptr) sr_.exit(context_);
     }
+
+    SigrokSession(const SigrokSession&) = delete;
+    SigrokSession& operator=(const SigrokSession&) = delete;
 
     bool open(const std::string& path, std::string& error) {
         path_ = path;
-        if (sr_init(&context_) != SR_OK) {
+        if (sr_.init(&context_) != SR_OK) {
             context_ = nullptr;
             error = "libsigrok cannot start";
             return false;
         }
-        if (sr_session_load(context_, path.c_str(), &session_) != SR_OK) {
+        if (sr_.sessionLoad(context_, path.c_str(), &session_) != SR_OK) {
             session_ = nullptr;
             error = path + ": not a PulseView session that libsigrok can read";
             return false;
         }
         GSList* devices = nullptr;
-        if (sr_session_dev_list(session_, &devices) != SR_OK || devices == nullptr) {
+        if (sr_.sessionDevList(session_, &devices) != SR_OK || devices == nullptr) {
             error = path + ": the session holds no device";
             return false;
         }
         auto* sdi = static_cast<sr_dev_inst*>(devices->data);
-        g_slist_free(devices);
-        for (GSList* l = sr_dev_inst_channels_get(sdi); l != nullptr; l = l->next) {
+        sr_.slistFree(devices);
+        for (GSList* l = sr_.devInstChannelsGet(sdi); l != nullptr; l = l->next) {
             const auto* ch = static_cast<const sr_channel*>(l->data);
             if (ch->type != SR_CHANNEL_LOGIC || !ch->enabled || ch->index < 0 || ch->index >= 64) continue;
             variables_.push_back({"", ch->name, std::to_string(ch->index), 1});
             bits_.push_back(ch->index);
         }
         GVariant* rate = nullptr;
-        if (sr_config_get(sr_dev_inst_driver_get(sdi), sdi, nullptr, SR_CONF_SAMPLERATE, &rate) == SR_OK) {
-            const std::uint64_t hz = g_variant_get_uint64(rate);
-            g_variant_unref(rate);
+        if (sr_.configGet(sr_.devInstDriverGet(sdi), sdi, nullptr, SR_CONF_SAMPLERATE, &rate) == SR_OK) {
+            const std::uint64_t hz = sr_.variantGetUint64(rate);
+            sr_.variantUnref(rate);
             if (hz != 0) periodFs_ = 1000000000000000ull / hz;
         }
         if (periodFs_ == 0) {
@@ -64,12 +68,12 @@ public:
         sink_ = &sink;
         samples_ = 0;
         first_ = true;
-        if (sr_session_datafeed_callback_add(session_, &SigrokSession::feed, this) != SR_OK ||
-            sr_session_start(session_) != SR_OK || sr_session_run(session_) != SR_OK) {
+        if (sr_.sessionDatafeedCallbackAdd(session_, &SigrokSession::feed, this) != SR_OK ||
+            sr_.sessionStart(session_) != SR_OK || sr_.sessionRun(session_) != SR_OK) {
             error = "libsigrok could not play the session";
             return false;
         }
-        sr_session_stop(session_);
+        sr_.sessionStop(session_);
         return true;
     }
 
@@ -101,6 +105,7 @@ private:
         }
     }
 
+    const SigrokLibrary& sr_;
     std::string path_;
     sr_context* context_ = nullptr;
     sr_session* session_ = nullptr;
@@ -115,7 +120,9 @@ private:
 };
 
 std::unique_ptr<CaptureSession> openSigrokSession(const std::string& path, std::string& error) {
-    auto session = std::make_unique<SigrokSession>();
+    const SigrokLibrary* library = sigrokLibrary(error);
+    if (library == nullptr) return nullptr;
+    auto session = std::make_unique<SigrokSession>(*library);
     if (!session->open(path, error)) return nullptr;
     return session;
 }
