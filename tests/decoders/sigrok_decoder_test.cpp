@@ -171,7 +171,7 @@ TEST(SigrokDecoderWarnings, ClockFasterThanTheDataSheetAllowsIsMarkedAsReplayFin
 // The same 4 MHz rule as the replay's, to the sample: a cycle of 249 ns at
 // 1 ns steps breaks it, 250 ns keeps it.
 TEST(SigrokDecoderWarnings, ClockLimitAgreesWithTheReplayToOneSample) {
-    if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed (bash tools/setup.sh test installs it)";
+    VITROLUX_NEED_TOOL("sigrok-cli");
     const std::string warning = findingTitle(FindingKind::ClockFast);
     for (const std::uint64_t cycle : {248u, 249u, 250u, 251u}) {
         FirmwareStyle s = fast(false, false);
@@ -194,7 +194,7 @@ TEST(SigrokDecoderWarnings, ClockLimitAgreesWithTheReplayToOneSample) {
 // A board that ties SCE low: the decoder runs without it, as replay does
 // with --map SCE=low.
 TEST(SigrokDecoderChannels, ChipSelectIsOptional) {
-    if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed (bash tools/setup.sh test installs it)";
+    VITROLUX_NEED_TOOL("sigrok-cli");
     FirmwareStyle s = fast(false, false);
     FirmwareCapture fw(s);
     fw.powerUp();
@@ -202,7 +202,7 @@ TEST(SigrokDecoderChannels, ChipSelectIsOptional) {
     fw.end(100000);
     const std::string path = testing::testPath("tied.vcd");
     std::ofstream(path, std::ios::binary) << fw.vcd();
-    const std::string out = run(std::string("SIGROKDECODE_DIR='") + VITROLUX_DECODER_DIR + "' sigrok-cli -i '" + path +
+    const std::string out = commandOutput(std::string("SIGROKDECODE_DIR='") + VITROLUX_DECODER_DIR + "' sigrok-cli -i '" + path +
                                 "' -I vcd -P pcd8544:sclk=SCLK:sdin=SDIN:dc=DC:res=RES:vdd=VDD -A pcd8544=commands 2>&1");
     std::string expected = "pcd8544-1: Reset\n";  // the commands row marks the reset too
     for (const std::string& line : logCommands(fw.vcd())) expected += "pcd8544-1: " + line + "\n";
@@ -212,7 +212,7 @@ TEST(SigrokDecoderChannels, ChipSelectIsOptional) {
 // -B pcd8544=frames: each frame as a binary PBM, the picture's pixels as
 // the data sheet lays the RAM out (bank y / 8, bit y % 8).
 TEST(SigrokDecoderFrames, EachFrameIsAPbmOfThePicture) {
-    if (!haveSigrokCli()) GTEST_SKIP() << "sigrok-cli is not installed (bash tools/setup.sh test installs it)";
+    VITROLUX_NEED_TOOL("sigrok-cli");
     FirmwareCapture fw(fast(false, false));
     fw.powerUp();
     fw.commands({0x21, 0xC8, 0x13, 0x20, 0x0C, 0x80, 0x40});
