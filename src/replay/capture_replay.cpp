@@ -171,7 +171,8 @@ void CaptureReplay::judgeSupplyPeriod(ReplayFindings& into, std::uint64_t endFs)
     if (resLowSinceSupply_) {
         into.add(FindingKind::ResetHeld, supplyOnFs_,
                  "RES low from supply-on at " + formatTime(supplyOnFs_) + " to " + formatTime(endFs));
-    } else if (!resetSinceSupply_) {
+    } else if (!resetSinceSupply_ && endFs - supplyOnFs_ > timing::kResetAfterSupply) {
+        // Before tVHRL has passed the reset may still come: no finding yet.
         into.add(FindingKind::NoReset, supplyOnFs_,
                  "supplied from " + formatTime(supplyOnFs_) + " to " + formatTime(endFs) +
                      " without RES going low (a RES line not driven yet counts as not low)");

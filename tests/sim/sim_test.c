@@ -551,7 +551,7 @@ static void test_times_near_the_limit(void) {
         }
         vx_sim_lines(sim, VX_SIM_MAX_NS, VX_VDD | VX_RES | VX_SCE);
         const size_t n = vx_sim_findings(sim, text, sizeof text);
-        if (n != kCases[i].findings || (n == 1 && strstr(text, "finding: reset later than 30 ms") == NULL)) {
+        if (n != kCases[i].findings || (n == 1 && strstr(text, "finding: no reset after supply-on") == NULL)) {
             fprintf(stderr, "near the limit, case %zu: %zu findings, want %zu:\n%s\n", i, n, kCases[i].findings,
                     text);
             ++failures;
