@@ -171,8 +171,10 @@ void CaptureReplay::judgeSupplyPeriod(ReplayFindings& into, std::uint64_t endFs)
     if (resLowSinceSupply_) {
         into.add(FindingKind::ResetHeld, supplyOnFs_,
                  "RES low from supply-on at " + formatTime(supplyOnFs_) + " to " + formatTime(endFs));
-    } else if (!resetSinceSupply_ && endFs - supplyOnFs_ > timing::kResetAfterSupply) {
-        // Before tVHRL has passed the reset may still come: no finding yet.
+    } else if (!resetSinceSupply_ && (endFs - supplyOnFs_ > timing::kResetAfterSupply ||
+                                      counts_.commands + counts_.data != 0 || sclkRises_ != 0)) {
+        // A reset may still come until tVHRL has passed, unless the firmware
+        // has already gone on to clock bytes without one.
         into.add(FindingKind::NoReset, supplyOnFs_,
                  "supplied from " + formatTime(supplyOnFs_) + " to " + formatTime(endFs) +
                      " without RES going low (a RES line not driven yet counts as not low)");
