@@ -11,7 +11,7 @@
 
 #include "convert/picture_steps.h"
 #include "pcd8544/lcd_glass.h"
-#include "replay/replay_options.h"
+#include "cli/replay_options.h"
 
 namespace CLI {
 class App;

@@ -135,31 +135,65 @@ int fail(const std::string& why) {
     return kExitUsage;
 }
 
+// The replay's settings and channel map from the options; empty, or what
+// is wrong.
+std::string readSettings(const ReplayOptions& a, ReplaySettings& settings, std::vector<ChannelMapEntry>& map) {
+    settings.log = a.log;
+    settings.vth = a.vth;
+    if (!parseDuration(a.gap, settings.gapFs) || settings.gapFs == 0)
+        return "--gap " + a.gap + ": not a duration such as 2ms";
+    if (!a.at.empty()) {
+        std::uint64_t at = 0;
+        if (!parseDuration(a.at, at)) return "--at " + a.at + ": not a time such as 1.5s";
+        settings.atFs = at;
+    }
+    if (!a.at.empty() && a.png.empty()) return "--at needs --png";
+    std::string error;
+    if (!parseChannelMap(a.map, map, error)) return error;
+    return {};
+}
+
+// The --frames folder, made where it is missing; empty, or what is wrong.
+std::string makeFramesFolder(const std::string& folder) {
+    if (folder.empty()) return {};
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 && ::mkdir(folder.c_str(), 0777) != 0)
+        return "--frames " + folder + ": " + std::strerror(errno);
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "--frames " + folder + ": not a folder";
+    return {};
+}
+
+// What the capture held and what it did to the module, on standard output.
+void printSummary(const ReplayOptions& a, const CaptureFile& capture, const CaptureReplay& replay,
+                  const ModuleSnapshot& end) {
+    const ReplayCounts& n = replay.counts();
+    std::printf("capture: %s, %s, steps of %s\n", a.capture.c_str(), formatTime(capture.endFs()).c_str(),
+                formatDuration(capture.resolutionFs()).c_str());
+    std::printf("signals: %s\n", capture.channelsText().c_str());
+    std::printf("bytes: %llu (%llu commands, %llu data), %llu cut short\n",
+                static_cast<unsigned long long>(n.commands + n.data), static_cast<unsigned long long>(n.commands),
+                static_cast<unsigned long long>(n.data), static_cast<unsigned long long>(n.cutBytes));
+    std::printf("frames: %llu\n", static_cast<unsigned long long>(n.frames));
+    std::printf("resets: %llu, supply-ons: %llu\n", static_cast<unsigned long long>(n.resets),
+                static_cast<unsigned long long>(n.supplyOns));
+    if (capture.unknownLevels() != 0)
+        std::printf("x or z levels read as low: %llu\n", static_cast<unsigned long long>(capture.unknownLevels()));
+    if (capture.undeclaredChanges() != 0)
+        std::printf("changes of undeclared signals skipped: %llu\n",
+                    static_cast<unsigned long long>(capture.undeclaredChanges()));
+    std::printf("final state: %s\n", stateText(end).c_str());
+    if (replay.findings().total() == 0) std::fputs("findings: none\n", stdout);
+    std::fputs(replay.findings().report(capture.samplingFs()).c_str(), stdout);
+}
+
 }  // namespace
 
 int runReplay(const CommandLine& options) {
     const ReplayOptions& a = options.replay;
     ReplaySettings settings;
-    settings.log = a.log;
-    settings.vth = a.vth;
-    if (!parseDuration(a.gap, settings.gapFs) || settings.gapFs == 0)
-        return fail("--gap " + a.gap + ": not a duration such as 2ms");
-    if (!a.at.empty()) {
-        std::uint64_t at = 0;
-        if (!parseDuration(a.at, at)) return fail("--at " + a.at + ": not a time such as 1.5s");
-        settings.atFs = at;
-    }
-    if (!a.at.empty() && a.png.empty()) return fail("--at needs --png");
     std::vector<ChannelMapEntry> map;
-    std::string error;
-    if (!parseChannelMap(a.map, map, error)) return fail(error);
-    if (!a.frames.empty()) {
-        struct stat st {};
-        if (::stat(a.frames.c_str(), &st) != 0 && ::mkdir(a.frames.c_str(), 0777) != 0)
-            return fail("--frames " + a.frames + ": " + std::strerror(errno));
-        if (::stat(a.frames.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return fail("--frames " + a.frames + ": not a folder");
-    }
+    if (const std::string why = readSettings(a, settings, map); !why.empty()) return fail(why);
+    if (const std::string why = makeFramesFolder(a.frames); !why.empty()) return fail(why);
 
 #ifdef VITROLUX_HAVE_LIBSIGROK
     useSigrokSessions();
@@ -168,6 +202,7 @@ int runReplay(const CommandLine& options) {
     // A pipe's log keeps up with the pipe: what is decoded is shown before
     // the reading waits for more.
     capture.setBeforeWait([] { std::fflush(stdout); });
+    std::string error;
     if (!capture.open(a.capture, map, error)) return fail(error);
     settings.resolutionFs = capture.samplingFs();
     CommandListener listener(a);
@@ -189,25 +224,7 @@ int runReplay(const CommandLine& options) {
         const RgbImage image = a.glass ? glassPicture(shot, a.vth) : drivenPicture(shot);
         if (!writePng(a.png, scaled(image, a.scale), error)) return fail(error);
     }
-
-    const ReplayCounts& n = replay.counts();
-    std::printf("capture: %s, %s, steps of %s\n", a.capture.c_str(), formatTime(capture.endFs()).c_str(),
-                formatDuration(capture.resolutionFs()).c_str());
-    std::printf("signals: %s\n", capture.channelsText().c_str());
-    std::printf("bytes: %llu (%llu commands, %llu data), %llu cut short\n",
-                static_cast<unsigned long long>(n.commands + n.data), static_cast<unsigned long long>(n.commands),
-                static_cast<unsigned long long>(n.data), static_cast<unsigned long long>(n.cutBytes));
-    std::printf("frames: %llu\n", static_cast<unsigned long long>(n.frames));
-    std::printf("resets: %llu, supply-ons: %llu\n", static_cast<unsigned long long>(n.resets),
-                static_cast<unsigned long long>(n.supplyOns));
-    if (capture.unknownLevels() != 0)
-        std::printf("x or z levels read as low: %llu\n", static_cast<unsigned long long>(capture.unknownLevels()));
-    if (capture.undeclaredChanges() != 0)
-        std::printf("changes of undeclared signals skipped: %llu\n",
-                    static_cast<unsigned long long>(capture.undeclaredChanges()));
-    std::printf("final state: %s\n", stateText(end).c_str());
-    if (replay.findings().total() == 0) std::fputs("findings: none\n", stdout);
-    std::fputs(replay.findings().report(capture.samplingFs()).c_str(), stdout);
+    printSummary(a, capture, replay, end);
     if (std::fflush(stdout) != 0) return kExitUsage;
     return a.strict && replay.findings().total() != 0 ? kExitFailed : kExitOk;
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cli/exit_codes.h"
+#include "cli/failure_line.h"
 #include "cli/picture_options.h"
 #include "cli/glass_option.h"
 #include "image/picture_sink.h"
@@ -15,7 +16,6 @@
 #include "cli/exit_codes.h"
 #include "devices/device_extras.h"
 #include "lcdlink/send_sequence.h"
-#include "lcdlink/device_failure.h"
 #include "lcdlink/vcd_trace.h"
 #include "pcd8544/virtual_module.h"
 
@@ -81,17 +81,6 @@ std::string commandBytes(const std::string& list, std::vector<std::uint8_t>& byt
     return {};
 }
 
-const char* failureKindText(FailureKind kind) {
-    switch (kind) {
-    case FailureKind::Unplugged: return "stopped answering (unplugged?)";
-    case FailureKind::Permission: return "access refused";
-    case FailureKind::Busy: return "taken by another program";
-    case FailureKind::ShortWrite: return "took a write only in part";
-    case FailureKind::Io: break;
-    }
-    return "failed";
-}
-
 // Keeps the failure of a device that stopped during the run, as one line
 // with the device's name and the library's or kernel's reason; the port
 // layer has released the port by then.
@@ -99,9 +88,7 @@ class FailureRecord : public PortFailureListener {
 public:
     explicit FailureRecord(std::string device) : device_(std::move(device)) {}
     void portFailed(std::uint8_t, const DeviceFailure& failure) override {
-        message = device_ + ": " + failureKindText(failure.kind);
-        if (!failure.detail.empty()) message += ": " + failure.detail;
-        message += "; released";
+        message = failureLine(device_, failure);
     }
     std::string message;
 
@@ -127,6 +114,102 @@ std::string glassNote(const VirtualModule& module, double vth) {
 
 int fail(int code, const std::string& what) {
     std::fprintf(stderr, "vitrolux send: %s\n", what.c_str());
+    return code;
+}
+
+// Every input's frames in turn; empty, or what is wrong.
+std::string readFrames(const CommandLine& cl, std::vector<PictureFrame>& frames) {
+    for (const std::string& input : cl.send.inputs) {
+        PictureSource source = readPictureFile(input, cl.picture, true);
+        if (!source.error.empty()) return source.error;
+        frames.insert(frames.end(), source.frames.begin(), source.frames.end());
+    }
+    return {};
+}
+
+// What one send works with from the port's opening to its release, in the
+// order it is set up (and so taken down in reverse).
+struct SendRun {
+    SendRun(TickSource& ticks, std::string device, VirtualModule* virtualModule)
+        : bench(ticks), failure(std::move(device)), module(virtualModule) {}
+    Workbench bench;
+    std::unique_ptr<VcdTrace> trace;
+    FailureRecord failure;
+    VirtualModule* module;
+    DeviceExtras* extras = nullptr;
+};
+
+// Puts the device behind the port, the trace and the failure listener on
+// it and opens the port; kExitOk, or the exit code with its line said.
+int openSendRun(SendRun& run, const CommandLine& cl, const SendRig& rig, int number,
+                std::unique_ptr<PortDevice> device) {
+    Workbench& bench = run.bench;
+    bench.VicLPT.setDevice(number, std::move(device));
+    if (!cl.trace.empty()) {
+        run.trace = std::make_unique<VcdTrace>(cl.trace, rig.traceClock);
+        if (!run.trace->isOpen()) return fail(kExitUsage, "--trace " + run.trace->error());
+        bench.VicLPT.setDataObserver(run.trace.get());
+    }
+    // Listening from the open on: the very first write (lines off) may fail.
+    bench.VicLPT.setFailureListener(&run.failure);
+    run.extras = dynamic_cast<DeviceExtras*>(bench.VicLPT.device(number));
+    if (!Open_Port(bench, number)) {
+        bench.VicLPT.setFailureListener(nullptr);
+        const std::string& name = number == 1 ? cl.lpt1 : cl.lpt2;
+        return fail(kExitFailed, "port LPT" + std::to_string(number) + " (" + (name.empty() ? "default" : name) +
+                                     "): " + bench.VicLPT.lastOpenError());
+    }
+    if (run.extras != nullptr)
+        for (const std::string& note : run.extras->notes())
+            std::fprintf(stderr, "vitrolux send: %s\n", note.c_str());
+    return kExitOk;
+}
+
+// The frames in turn (again and again with --loop), then the lines held
+// with --hold, until done, stopped or the device failed.
+void playFrames(Workbench& bench, const std::vector<PictureFrame>& frames, const SendOptions& s,
+                const SendRig& rig) {
+    do {
+        for (std::size_t i = 0; i < frames.size() && !stopRequested && bench.portOpen(); ++i) {
+            showPicture(bench, frames[i].grid);
+            const bool last = i + 1 == frames.size();
+            if ((last && !s.loop) || !bench.portOpen()) break;
+            rig.pause(s.intervalMs >= 0 ? s.intervalMs
+                  : frames[i].delayMs > 0 ? frames[i].delayMs
+                                          : kDefaultIntervalMs);
+        }
+    } while (s.loop && !stopRequested && bench.portOpen());
+    while (s.hold && !stopRequested && bench.portOpen()) rig.pause(kHoldPollMs);
+}
+
+// Switches off as asked, writes the glass, releases the port and completes
+// the trace; the exit code, each problem said in its line.
+int endSendRun(SendRun& run, const CommandLine& cl) {
+    const SendOptions& s = cl.send;
+    Workbench& bench = run.bench;
+    // The glass as it showed the last picture, before any switching off.
+    GlassImage glass{};
+    if (run.module != nullptr) {
+        run.module->renderGlass(glass, s.vth);
+        if (const std::string note = glassNote(*run.module, s.vth); !note.empty())
+            std::fprintf(stderr, "vitrolux send: note: %s\n", note.c_str());
+    }
+    const bool off = s.off || s.hold || stopRequested;
+    if (off) Lines_Off(bench);
+    // Without --off the device leaves its lines as they are at close.
+    if (run.extras != nullptr && bench.portOpen()) run.extras->leaveModuleOn(!off);
+
+    int code = kExitOk;
+    if (!run.failure.message.empty()) code = fail(kExitFailed, run.failure.message);
+    if (run.module != nullptr && !s.png.empty()) {
+        if (const std::string e = writeWhole(s.png, pngBytes(glassColours(glass), s.scale)); !e.empty())
+            code = fail(kExitUsage, e);
+    }
+    bench.VicLPT.Lpt_Close();
+    bench.VicLPT.setDataObserver(nullptr);
+    bench.VicLPT.setFailureListener(nullptr);
+    if (run.trace != nullptr && !run.trace->close() && code == 0)
+        code = fail(kExitTraceIncomplete, "--trace " + cl.trace + ": incomplete, " + run.trace->error());
     return code;
 }
 
@@ -195,11 +278,7 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     const SendOptions& s = cl.send;
     if (s.glass && s.png.empty()) return fail(2, "--glass needs --png");
     std::vector<PictureFrame> frames;
-    for (const std::string& input : s.inputs) {
-        PictureSource source = readPictureFile(input, cl.picture, true);
-        if (!source.error.empty()) return fail(kExitUsage, source.error);
-        frames.insert(frames.end(), source.frames.begin(), source.frames.end());
-    }
+    if (const std::string error = readFrames(cl, frames); !error.empty()) return fail(kExitUsage, error);
 
     const int number = cl.lpt2.empty() ? 1 : 2;
     const std::string& name = number == 1 ? cl.lpt1 : cl.lpt2;
@@ -214,65 +293,13 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
                      "vitrolux send: the system lists no parallel port, so the pictures go to the "
                      "virtual module (--png FILE shows its glass, --lpt1 names a device)\n");
 
-    Workbench bench(rig.ticks);
-    bench.VicLPT.setDevice(number, std::move(device));
-    std::unique_ptr<VcdTrace> trace;
-    if (!cl.trace.empty()) {
-        trace = std::make_unique<VcdTrace>(cl.trace, rig.traceClock);
-        if (!trace->isOpen()) return fail(kExitUsage, "--trace " + trace->error());
-        bench.VicLPT.setDataObserver(trace.get());
-    }
-    const std::string deviceName = name.empty() ? "LPT" + std::to_string(number) : name;
-    // Listening from the open on: the very first write (lines off) may fail.
-    FailureRecord failure(deviceName);
-    bench.VicLPT.setFailureListener(&failure);
-    auto* extras = dynamic_cast<DeviceExtras*>(bench.VicLPT.device(number));
-    if (!Open_Port(bench, number)) {
-        bench.VicLPT.setFailureListener(nullptr);
-        return fail(kExitFailed, "port LPT" + std::to_string(number) + " (" + (name.empty() ? "default" : name) +
-                           "): " + bench.VicLPT.lastOpenError());
-    }
-    if (extras != nullptr)
-        for (const std::string& note : extras->notes())
-            std::fprintf(stderr, "vitrolux send: %s\n", note.c_str());
-
+    SendRun run(rig.ticks, name.empty() ? "LPT" + std::to_string(number) : name, module);
+    if (const int code = openSendRun(run, cl, rig, number, std::move(device)); code != kExitOk) return code;
     stopRequested = 0;
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, requestStop);
-    if (bench.portOpen()) switchOnForPictures(bench, {s.contrast, s.commands});
-    do {
-        for (std::size_t i = 0; i < frames.size() && !stopRequested && bench.portOpen(); ++i) {
-            showPicture(bench, frames[i].grid);
-            const bool last = i + 1 == frames.size();
-            if ((last && !s.loop) || !bench.portOpen()) break;
-            rig.pause(s.intervalMs >= 0 ? s.intervalMs
-                  : frames[i].delayMs > 0 ? frames[i].delayMs
-                                          : kDefaultIntervalMs);
-        }
-    } while (s.loop && !stopRequested && bench.portOpen());
-    while (s.hold && !stopRequested && bench.portOpen()) rig.pause(kHoldPollMs);
-    // The glass as it showed the last picture, before any switching off.
-    GlassImage glass{};
-    if (module != nullptr) {
-        module->renderGlass(glass, s.vth);
-        if (const std::string note = glassNote(*module, s.vth); !note.empty())
-            std::fprintf(stderr, "vitrolux send: note: %s\n", note.c_str());
-    }
-    const bool off = s.off || s.hold || stopRequested;
-    if (off) Lines_Off(bench);
-    // Without --off the device leaves its lines as they are at close.
-    if (extras != nullptr && bench.portOpen()) extras->leaveModuleOn(!off);
-
-    int code = kExitOk;
-    if (!failure.message.empty()) code = fail(kExitFailed, failure.message);
-    if (module != nullptr && !s.png.empty()) {
-        if (const std::string e = writeWhole(s.png, pngBytes(glassColours(glass), s.scale)); !e.empty())
-            code = fail(kExitUsage, e);
-    }
-    bench.VicLPT.Lpt_Close();
-    bench.VicLPT.setDataObserver(nullptr);
-    bench.VicLPT.setFailureListener(nullptr);
-    if (trace != nullptr && !trace->close() && code == 0)
-        code = fail(kExitTraceIncomplete, "--trace " + cl.trace + ": incomplete, " + trace->error());
+    if (run.bench.portOpen()) switchOnForPictures(run.bench, {s.contrast, s.commands});
+    playFrames(run.bench, frames, s, rig);
+    const int code = endSendRun(run, cl);
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
     return code;
 }

@@ -4,21 +4,6 @@
 
 namespace vitrolux {
 
-namespace {
-
-const char* kindText(FailureKind kind) {
-    switch (kind) {
-    case FailureKind::Unplugged: return "le périphérique ne répond plus (débranché ?)";
-    case FailureKind::Permission: return "accès refusé par le système";
-    case FailureKind::Busy: return "une ligne est prise par un autre programme";
-    case FailureKind::ShortWrite: return "écriture incomplète";
-    case FailureKind::Io: break;
-    }
-    return "erreur du périphérique";
-}
-
-}  // namespace
-
 FailureKind failureKindOfErrno(int err) {
     switch (err) {
     case EACCES:
@@ -30,11 +15,6 @@ FailureKind failureKindOfErrno(int err) {
     case ESHUTDOWN: return FailureKind::Unplugged;
     default: return FailureKind::Io;
     }
-}
-
-std::string failureMessage(int portNumber, const DeviceFailure& failure) {
-    return "Port LPT" + std::to_string(portNumber) + " : " + kindText(failure.kind) +
-           " ; port libéré, module éteint";
 }
 
 }  // namespace vitrolux

@@ -2,35 +2,18 @@
 
 #include <chrono>
 #include <cstring>
-#include <iterator>
 
 #include "lcdlink/pin_map.h"
+#include "lcdlink/vcd_lines.h"
 
 namespace vitrolux {
 
 namespace {
 
-// The VCD identifier of each line, in the pin map's table order.
-constexpr char kCodes[] = {'V', 'R', 'E', 'D', 'C', 'S'};
-static_assert(std::size(kCodes) == std::size(kModuleLineTable));
-
 constexpr std::size_t kBufferSize = 1 << 16;
 // Written out at least this often, so that little is lost if the program
 // is killed.
 constexpr std::uint64_t kFlushEveryUs = 1000000;
-
-char* putTime(char* p, std::uint64_t t) {
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + t % 10);
-        t /= 10;
-    } while (t != 0);
-    *p++ = '#';
-    while (n > 0) *p++ = digits[--n];
-    *p++ = '\n';
-    return p;
-}
 
 }  // namespace
 
@@ -53,16 +36,11 @@ VcdTrace::VcdTrace(std::unique_ptr<TraceWriter> writer, MicrosecondClock& clock)
 
 void VcdTrace::start() {
     if (writer_ == nullptr) return;
-    std::string header =
-        "$version Vitrolux line trace $end\n"
-        "$comment parallel-port data register:";
+    std::string comment = "parallel-port data register:";
     for (int bit = 0; bit < 6; ++bit)
-        header += std::string(bit == 0 ? " " : ", ") +
-                  moduleLine(static_cast<std::uint8_t>(1u << bit)).signal + " bit " + std::to_string(bit);
-    header += " $end\n$timescale 1 us $end\n$scope module lcd $end\n";
-    for (std::size_t i = 0; i < std::size(kModuleLineTable); ++i)
-        header += std::string("$var wire 1 ") + kCodes[i] + " " + kModuleLineTable[i].signal + " $end\n";
-    header += "$upscope $end\n$enddefinitions $end\n";
+        comment += std::string(bit == 0 ? " " : ", ") +
+                   moduleLine(static_cast<std::uint8_t>(1u << bit)).signal + " bit " + std::to_string(bit);
+    const std::string header = vcdLinesHeader("Vitrolux line trace", comment, "1 us");
     // A file that cannot take even its header is refused before anything runs.
     int err = 0;
     if (writer_->write(header.data(), header.size(), err) != header.size()) {
@@ -80,37 +58,18 @@ VcdTrace::~VcdTrace() { close(); }
 void VcdTrace::dataWritten(std::uint8_t value) {
     if (writer_ == nullptr || stopped_) return;
     const std::uint64_t now = clock_.nowUs();
-    char line[64];
-    char* p = line;
+    std::uint64_t t = 0;
     if (writes_ == 0) {
         origin_ = now;
         last_ = 0;
-        p = putTime(p, 0);
-        std::memcpy(p, "$dumpvars\n", 10);
-        p += 10;
-        for (std::size_t i = 0; i < std::size(kModuleLineTable); ++i) {
-            *p++ = (value & kModuleLineTable[i].mask) ? '1' : '0';
-            *p++ = kCodes[i];
-            *p++ = '\n';
-        }
-        std::memcpy(p, "$end\n", 5);
-        p += 5;
     } else {
         const std::uint64_t elapsed = now - origin_;
-        const std::uint64_t t = elapsed > last_ ? elapsed : last_ + 1;
+        t = elapsed > last_ ? elapsed : last_ + 1;
         if (t / kFlushEveryUs != last_ / kFlushEveryUs) flush();
         last_ = t;
-        p = putTime(p, t);
-        const std::uint8_t changed = static_cast<std::uint8_t>(value ^ levels_);
-        for (std::size_t i = 0; i < std::size(kModuleLineTable); ++i) {
-            const std::uint8_t mask = kModuleLineTable[i].mask;
-            if ((changed & mask) == 0) continue;
-            *p++ = (value & mask) ? '1' : '0';
-            *p++ = kCodes[i];
-            *p++ = '\n';
-        }
     }
-    levels_ = value;
+    char line[VcdLineRecords::kMaxRecord];
+    char* const p = records_.put(line, t, value);
     ++writes_;
     const auto length = static_cast<std::size_t>(p - line);
     if (used_ + length > kBufferSize) spill();

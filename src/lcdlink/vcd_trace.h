@@ -13,6 +13,7 @@
 
 #include "lcdlink/lpt_port.h"
 #include "lcdlink/trace_writer.h"
+#include "lcdlink/vcd_lines.h"
 
 namespace vitrolux {
 
@@ -75,7 +76,7 @@ private:
     std::uint64_t origin_ = 0;
     std::uint64_t last_ = 0;
     std::uint64_t writes_ = 0;
-    std::uint8_t levels_ = 0;
+    VcdLineRecords records_;
 };
 
 }  // namespace vitrolux

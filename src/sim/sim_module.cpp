@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 
 #include "files/replacing_file.h"
 #include "files/png_file.h"
+#include "lcdlink/vcd_lines.h"
 #include "pcd8544/glass_picture.h"
 #include "replay/time_text.h"
 
@@ -31,11 +31,6 @@ std::vector<std::string> findingLines(const ReplayFindings& f, bool notes) {
     }
     return out;
 }
-
-// The VCD identifier of each line in the pin map's table order, as in our
-// line trace.
-constexpr char kVcdCodes[] = {'V', 'R', 'E', 'D', 'C', 'S'};
-static_assert(std::size(kVcdCodes) == std::size(kModuleLineTable));
 
 }  // namespace
 
@@ -172,34 +167,17 @@ bool SimModule::writeVcd(const std::string& path) const {
         setError(path + ": nothing recorded (vx_sim_record(sim, 1) starts recording)");
         return false;
     }
-    std::string text =
-        "$version Vitrolux simulator $end\n"
-        "$comment lines as the module received them in a firmware test $end\n"
-        "$timescale 1 ns $end\n"
-        "$scope module lcd $end\n";
-    for (std::size_t i = 0; i < std::size(kModuleLineTable); ++i)
-        text += std::string("$var wire 1 ") + kVcdCodes[i] + " " + kModuleLineTable[i].signal + " $end\n";
-    text += "$upscope $end\n$enddefinitions $end\n";
+    std::string text = vcdLinesHeader("Vitrolux simulator",
+                                      "lines as the module received them in a firmware test", "1 ns");
     // One time stamp per nanosecond with the levels it ends with: changes
     // within one nanosecond merge, as a capture would show them.
+    VcdLineRecords records;
     std::uint64_t pendingNs = recordStartNs_;
     std::uint8_t pending = recordStart_;
-    std::uint8_t written = 0;
-    bool first = true;
     const auto stamp = [&] {
-        if (!first && pending == written) return;
-        text += '#' + std::to_string(pendingNs) + '\n';
-        if (first) text += "$dumpvars\n";
-        for (std::size_t i = 0; i < std::size(kModuleLineTable); ++i) {
-            const std::uint8_t mask = kModuleLineTable[i].mask;
-            if (!first && ((written ^ pending) & mask) == 0) continue;
-            text += (pending & mask) != 0 ? '1' : '0';
-            text += kVcdCodes[i];
-            text += '\n';
-        }
-        if (first) text += "$end\n";
-        first = false;
-        written = pending;
+        if (records.started() && pending == records.levels()) return;
+        char record[VcdLineRecords::kMaxRecord];
+        text.append(record, records.put(record, pendingNs, pending));
     };
     trace_.forEach([&](std::uint64_t delta, std::uint8_t levels) {
         if (delta != 0) stamp();

@@ -9,6 +9,7 @@
 #include "controls/slider.h"
 #include "lcdlink/byte_link.h"
 #include "lcdlink/frame_upload.h"
+#include "window/port_failure_text.h"
 
 namespace vitrolux {
 
@@ -64,7 +65,7 @@ void TForm1::showPortFailure(int number, const DeviceFailure& failure) {
         LCD_on_off->setDown(false);  // from code: fires no event
         LCD_on_offUp();              // its Lines_Off reaches no port any more
     }
-    services().showError(this, QString::fromStdString(failureMessage(number, failure)));
+    services().showError(this, portFailureText(number, failure));
 }
 
 void TForm1::ContrasteChanged() { Set_Contrast(bench_.lines, contrastByte(Contraste->Value())); }

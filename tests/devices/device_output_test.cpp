@@ -292,9 +292,8 @@ TEST_P(MidFrameFailure, ReleasesThePortOnceAndDropsWhatFollows) {
     Lines_Off(bench);
     EXPECT_EQ(rig.events(), after);
     EXPECT_EQ(failures.calls.size(), 1u);
-    const std::string message = failureMessage(1, bench.VicLPT.lastFailure());
-    EXPECT_EQ(message.rfind("Port LPT1 : ", 0), 0u) << message;
-    EXPECT_NE(message.find("port libéré, module éteint"), std::string::npos) << message;
+    // The library's or kernel's own words come with the kind.
+    EXPECT_FALSE(bench.VicLPT.lastFailure().detail.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

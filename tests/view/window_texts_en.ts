@@ -91,4 +91,15 @@
         <translation>Cancel</translation>
     </message>
 </context>
+<context>
+    <name>vitrolux::PortFailure</name>
+    <message>
+        <source>Port LPT%1 : %2 ; port libéré, module éteint</source>
+        <translation>Port LPT%1: %2; port released, module off</translation>
+    </message>
+    <message>
+        <source>accès refusé par le système</source>
+        <translation>the system refused access</translation>
+    </message>
+</context>
 </TS>

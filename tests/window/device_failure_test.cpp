@@ -3,10 +3,12 @@
 // program goes on.
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QTranslator>
 
 #include "controls/led_button.h"
 #include "form_fixture.h"
 #include "ui_input.h"
+#include "window/port_failure_text.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -55,6 +57,36 @@ TEST_F(FormTest, UnpluggedDeviceGivesOneErrorBoxAndTheModuleGoesOff) {
     QCoreApplication::processEvents();
     EXPECT_EQ(device.writes.size(), writes);
     EXPECT_EQ(services.errors.size(), 1);
+}
+
+// Each kind has its words in the box; the library's own words go to
+// standard error only.
+TEST(PortFailureText, SaysEachKindInFrench) {
+    const std::pair<FailureKind, const char*> cases[] = {
+        {FailureKind::Unplugged, "le périphérique ne répond plus (débranché ?)"},
+        {FailureKind::Permission, "accès refusé par le système"},
+        {FailureKind::Busy, "une ligne est prise par un autre programme"},
+        {FailureKind::ShortWrite, "écriture incomplète"},
+        {FailureKind::Io, "erreur du périphérique"},
+    };
+    for (const auto& [kind, words] : cases) {
+        EXPECT_EQ(portFailureText(2, {kind, "errno 5"}),
+                  QStringLiteral("Port LPT2 : ") + QString::fromUtf8(words) +
+                      QStringLiteral(" ; port libéré, module éteint"));
+    }
+}
+
+// The words come through the translator: another language is a file.
+TEST(PortFailureText, SpeaksTheInstalledTranslation) {
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/test_i18n/window_texts_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    const QString translated = portFailureText(1, {FailureKind::Permission, ""});
+    const QString untranslated = portFailureText(1, {FailureKind::Busy, ""});
+    QCoreApplication::removeTranslator(&english);
+    EXPECT_EQ(translated, QStringLiteral("Port LPT1: the system refused access; port released, module off"));
+    EXPECT_EQ(untranslated,
+              QStringLiteral("Port LPT1: une ligne est prise par un autre programme; port released, module off"));
 }
 
 }  // namespace
