@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "replay/time_text.h"
 
@@ -125,7 +127,34 @@ struct Firmware {
             std::free(elf.fuse);
             std::free(elf.lockbits);
         }
+#if ELF_SYMBOLS
+        for (uint32_t i = 0; i < elf.symbolcount; ++i) std::free(elf.symbol[i]);
+        std::free(elf.symbol);
+#endif
     }
+};
+
+// simavr's readers print their own complaints on standard error; ours is
+// the one line the command gives.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(::dup(2)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            ::dup2(null, 2);
+            ::close(null);
+        }
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
 };
 
 bool readFirmware(const std::string& path, Firmware& fw, std::string& error) {
@@ -140,7 +169,11 @@ bool readFirmware(const std::string& path, Firmware& fw, std::string& error) {
     }
     if (endsWith(path, ".hex") || endsWith(path, ".ihex")) {
         uint32_t size = 0, start = 0;
-        uint8_t* data = read_ihex_file(path.c_str(), &size, &start);
+        uint8_t* data = nullptr;
+        {
+            const QuietStderr quiet;
+            data = read_ihex_file(path.c_str(), &size, &start);
+        }
         if (data == nullptr || size == 0) {
             std::free(data);
             error = path + ": not an Intel HEX file with code in it";
@@ -152,7 +185,12 @@ bool readFirmware(const std::string& path, Firmware& fw, std::string& error) {
         fw.elf.flashbase = start;
         return true;
     }
-    if (elf_read_firmware(path.c_str(), &fw.elf) != 0 || fw.elf.flash == nullptr || fw.elf.flashsize == 0) {
+    int read = -1;
+    {
+        const QuietStderr quiet;
+        read = elf_read_firmware(path.c_str(), &fw.elf);
+    }
+    if (read != 0 || fw.elf.flash == nullptr || fw.elf.flashsize == 0) {
         error = path + ": not an AVR ELF file with code in it (a .hex file is read by its extension)";
         return false;
     }
