@@ -199,8 +199,8 @@ bool readFirmware(const std::string& path, Firmware& fw, std::string& error) {
 
 }  // namespace
 
-bool AvrMachine::run(const AvrRunSettings& settings, LineSink& out, const std::function<bool()>& stopAsked,
-                     AvrRunResult& result, std::string& error) {
+bool AvrMachine::run(const AvrRunSettings& settings, LineSink& out, const Calls& calls, AvrRunResult& result,
+                     std::string& error) {
     avr_global_logger_set(quietLogger);
     Firmware fw;
     if (!readFirmware(settings.firmware, fw, error)) return false;
@@ -272,6 +272,7 @@ bool AvrMachine::run(const AvrRunSettings& settings, LineSink& out, const std::f
 
     const auto endCycle = static_cast<std::uint64_t>(static_cast<unsigned __int128>(settings.forFs) *
                                                      result.clockHz / 1'000'000'000'000'000u);
+    if (calls.started) calls.started();
     result.stop = AvrStop::TimeReached;
     for (std::uint32_t n = 0; avr->cycle < endCycle; ++n) {
         const int state = avr_run(avr);
@@ -283,7 +284,7 @@ bool AvrMachine::run(const AvrRunSettings& settings, LineSink& out, const std::f
             result.stop = AvrStop::Crashed;
             break;
         }
-        if ((n & 0xFFFF) == 0 && stopAsked && stopAsked()) {
+        if ((n & 0xFFFF) == 0 && calls.stopAsked && calls.stopAsked()) {
             result.stop = AvrStop::Interrupted;
             break;
         }

@@ -41,10 +41,16 @@ struct AvrRunResult {
 
 class AvrMachine {
 public:
-    // Loads the firmware; false with `error` (one line) when the file, the
-    // chip or the clock cannot be used.
-    static bool run(const AvrRunSettings& settings, LineSink& out, const std::function<bool()>& stopAsked,
-                    AvrRunResult& result, std::string& error);
+    // Loads the firmware and runs it; false with `error` (one line), before
+    // anything ran, when the file, the chip or the wiring cannot be used.
+    // `started` is called once it is loaded, `stopAsked` now and then while
+    // it runs.
+    struct Calls {
+        std::function<void()> started;
+        std::function<bool()> stopAsked;
+    };
+    static bool run(const AvrRunSettings& settings, LineSink& out, const Calls& calls, AvrRunResult& result,
+                    std::string& error);
 };
 
 }  // namespace vitrolux

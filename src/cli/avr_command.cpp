@@ -54,9 +54,9 @@ void addAvrOptions(CLI::App& app, CommandLine& into) {
         "chip, wiring or option that cannot be used, or a build without libsimavr;\n"
         "after Ctrl+C, SIGTERM or SIGHUP the outputs up to there, then 128 + the\n"
         "signal.\n"
-        "Example:\n"
-        "  vitrolux avr fw.elf --mcu atmega328p --clock 16000000 \\\n"
-        "    --pins SCLK=PB5,SDIN=PB3,DC=PB0,SCE=PB2,RES=PB1 --for 3s --png out.png --strict\n");
+        "For example (one command):\n"
+        "  vitrolux avr fw.elf --mcu atmega328p --clock 16MHz --for 3s --strict\n"
+        "    --pins SCLK=PB5,SDIN=PB3,DC=PB0,SCE=PB2,RES=PB1 --png out.png\n");
 }
 
 namespace {
@@ -176,17 +176,21 @@ int runAvr(const CommandLine& options) {
     CaptureReplay replay(settings, &output);
     TraceTee lines(replay, !a.trace.empty());
     AvrRunResult result;
-    {
-        const StopSignals signals;
-        if (!AvrMachine::run(run, lines, [] { return gStopSignal != 0; }, result, error)) return fail(error);
-    }
+    const StopSignals signals;
+    AvrMachine::Calls calls;
+    // Said as the run starts, so that a long run shows it has begun.
+    calls.started = [&run] {
+        std::printf("pins: %s\n", avrWiringText(run.wiring).c_str());
+        std::fflush(stdout);
+    };
+    calls.stopAsked = [] { return gStopSignal != 0; };
+    if (!AvrMachine::run(run, lines, calls, result, error)) return fail(error);
     replay.finish(result.endFs);
     if (const std::string why = output.finish(replay, result.endFs, "run"); !why.empty()) return fail(why);
     if (!a.trace.empty() && !lines.write(a.trace, result.endFs, error)) return fail(error);
 
     std::printf("firmware: %s, %s at %u Hz, %s, %s\n", a.firmware.c_str(), result.mcu.c_str(), result.clockHz,
                 formatTime(result.endFs).c_str(), stopText(result.stop));
-    std::printf("pins: %s\n", avrWiringText(run.wiring).c_str());
     std::printf("spi bytes: %llu\n", static_cast<unsigned long long>(result.spiBytes));
     if (result.spiCollisions != 0)
         std::printf("note: SPDR written %llu times with a byte in transit (first at %s): the SPI unit "

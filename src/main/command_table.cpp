@@ -16,7 +16,7 @@ constexpr CommandEntry kCommands[] = {
     {"send", "show pictures on a module, with no window", addSendOptions, runSend},
     {"replay", "replay a logic-analyser capture: picture, events, faults",
      addReplayOptions, runReplay},
-    {"avr", "run a compiled AVR firmware with the module on its pins: picture, faults", addAvrOptions,
+    {"avr", "run compiled AVR firmware with the module on its pins", addAvrOptions,
      runAvr},
 };
 

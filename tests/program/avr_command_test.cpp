@@ -157,11 +157,16 @@ TEST(AvrCommand, SigintEndsTheRunWithItsSummary) {
                                "16MHz", "--pins", "SCLK=D13,SDIN=D11,DC=D8,SCE=D10,RES=D9", "--for", "3600s",
                                "--png", QString::fromStdString(png)});
     ASSERT_TRUE(p.waitForStarted());
-    p.waitForFinished(300);
+    // "pins:" comes once the run has begun, its signals caught.
+    std::string out;
+    while (out.find("pins:") == std::string::npos && p.waitForReadyRead(20000))
+        out += p.readAllStandardOutput().toStdString();
+    ASSERT_NE(out.find("pins:"), std::string::npos);
+    p.waitForFinished(100);
     ::kill(static_cast<pid_t>(p.processId()), SIGINT);
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 128 + SIGINT);
-    const std::string out = p.readAllStandardOutput().toStdString();
+    out += p.readAllStandardOutput().toStdString();
     EXPECT_TRUE(has(out, "interrupted by a signal")) << out;
     EXPECT_EQ(differingPixels(png), 0) << out;
 }
