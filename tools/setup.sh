@@ -22,7 +22,8 @@ packages=(build-essential cmake qt6-base-dev libgl-dev libieee1284-3-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
           qt6-translations-l10n qt6-l10n-tools pkg-config libftdi1-dev libgpiod-dev libcli11-dev
           qt6-image-formats-plugins zlib1g-dev libpng-dev libsigrok-dev libsimavr-dev libelf-dev)
-[ "$mode" = test ] && packages+=(sigrok-cli valgrind python3-pytest gcc-avr avr-libc binutils-avr arduino-core-avr)
+[ "$mode" = test ] && packages+=(sigrok-cli valgrind python3-pytest appstream file
+                                 gcc-avr avr-libc binutils-avr arduino-core-avr)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,11 @@
 """The display script tested on the PC with pytest: the picture it leaves
 and the data sheet's verdict on its traffic.
 
-    PYTHONPATH=PREFIX/share/vitrolux/python python3 -m pytest examples/python
+    python3 -m pytest examples/python
+
+(the module installed by the package, or by cmake --install under /usr,
+/usr/local or ~/.local; elsewhere PYTHONPATH names the prefix's
+lib/python3.X/site-packages).
 """
 
 import pytest

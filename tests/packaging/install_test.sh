@@ -5,6 +5,7 @@
 # options and values.
 set -u
 build=$1
+source=$2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -12,12 +13,28 @@ fail() { echo "FAIL: $*"; exit 1; }
 DESTDIR=$root cmake --install "$build" --prefix /usr > "$root.log" 2>&1 || { cat "$root.log"; fail "install"; }
 rm -f "$root.log"
 for f in bin/vitrolux share/man/man1/vitrolux.1.gz share/bash-completion/completions/vitrolux \
-         share/applications/vitrolux.desktop share/icons/hicolor/scalable/apps/vitrolux.svg \
-         share/metainfo/vitrolux.metainfo.xml share/libsigrokdecode/decoders/pcd8544/pd.py \
+         share/applications/org.vitrolux.Vitrolux.desktop \
+         share/icons/hicolor/scalable/apps/org.vitrolux.Vitrolux.svg \
+         share/metainfo/org.vitrolux.Vitrolux.metainfo.xml share/libsigrokdecode/decoders/pcd8544/pd.py \
          share/libsigrokdecode/decoders/pcd8544/__init__.py lib/udev/rules.d/60-vitrolux-ftdi.rules \
          lib/udev/rules.d/60-vitrolux-gpio-spi.rules share/doc/vitrolux/copyright; do
     [[ -f $root/usr/$f ]] || fail "missing /usr/$f"
 done
+# The licence, stated where Debian and AppStream read it.
+grep -q '^License: GPL-3.0-or-later$' "$root/usr/share/doc/vitrolux/copyright" || fail "the copyright file names no GPL-3.0-or-later"
+metainfo=$root/usr/share/metainfo/org.vitrolux.Vitrolux.metainfo.xml
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the metadata names no licence"
+grep -q "<release version=\"$(sed -n 's/^project(vitrolux VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")\"" "$metainfo" ||
+    fail "the metadata's releases do not name this version"
+if command -v appstreamcli > /dev/null; then
+    appstreamcli validate --no-net "$metainfo" > "$root.log" 2>&1 || { cat "$root.log"; fail "appstreamcli rejects the metadata"; }
+    rm -f "$root.log"
+elif [[ ${CI:-} == true ]]; then
+    fail "appstreamcli is missing (Debian's appstream)"
+else
+    echo "appstreamcli not installed: the metadata not validated"
+fi
+
 program=$root/usr/bin/vitrolux
 "$program" --version | grep -q '^vitrolux ' || fail "the installed program does not start"
 

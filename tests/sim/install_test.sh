@@ -14,7 +14,9 @@ prefix=$tmp/prefix
 fail() { echo "install test ($mode): $*" >&2; exit 1; }
 trap 'echo "install test ($mode): command failed at line $LINENO" >&2' ERR
 
-cmake --install "$build" --prefix "$prefix" --component sim > /dev/null
+for part in sim sim-dev python; do
+    cmake --install "$build" --prefix "$prefix" --component "$part" > /dev/null
+done
 cp -r "$src/examples/fourwire" "$src/examples/arduino" "$tmp/"
 mkdir "$tmp/out"
 

@@ -10,7 +10,7 @@ of display code, over libvitrolux-sim through ctypes: no build step.
 
 The calls are those of vitrolux/sim.h; times are nanoseconds. The library
 is looked for in $VITROLUX_SIM_LIBRARY, then in the prefix this file was
-installed into (PREFIX/share/vitrolux/python), then where the system's
+installed into (PREFIX/lib/python3*/{dist,site}-packages), then where the system's
 loader finds it (LD_LIBRARY_PATH, ldconfig).
 """
 
