@@ -9,9 +9,9 @@
 // own address counter already points changes nothing and is left out, so
 // that a whole frame (row by row, each row behind its own set-address
 // commands) becomes one command run and one data run: fewer transfers and
-// D/C changes. The counter is followed as the data sheet has it (X then Y
-// in horizontal addressing, Y then X in vertical, wrapping at 84 x 6); a
-// reset or a change of supply makes it unknown again.
+// D/C changes. The counter is followed through the controller's own
+// instruction table and address counter (src/pcd8544); a reset or a change
+// of supply makes it unknown again.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "lcdlink/pin_map.h"
+#include "pcd8544/description/address_counter.h"
+#include "pcd8544/description/instruction.h"
 #include "pcd8544/line_decoder.h"
 
 namespace vitrolux {
@@ -77,39 +79,33 @@ private:
     }
     void byteCut(int, ByteCutCause) {}
 
-    static constexpr int kColumns = 84, kBanks = 6;
-    void forget() { h_ = v_ = x_ = y_ = -1; }
+    void forget() { functionKnown_ = xKnown_ = yKnown_ = false; }
     // A command as the controller takes it; false when it changes nothing.
     bool follow(std::uint8_t c) {
-        if ((c & 0xF8) == 0x20) {  // function set: PD, V, H
-            h_ = c & 1;
-            v_ = (c >> 1) & 1;
+        const Instruction instruction = decodeInstruction(c, extended_);
+        if (instruction == Instruction::FunctionSet) {  // the same in both sets
+            extended_ = hasFlag(c, cmd::Extended);
+            vertical_ = hasFlag(c, cmd::Vertical);
+            functionKnown_ = true;
             return true;
         }
-        if (h_ != 0) return true;  // extended set, or not known
-        if ((c & 0x80) != 0) {
-            const int x = c & 0x7F;
-            if (x >= kColumns) return (x_ = -1), true;
-            if (x == x_) return false;
-            x_ = x;
-        } else if ((c & 0xC0) == 0x40) {
-            const int y = c & 0x3F;
-            if (y >= kBanks) return (y_ = -1), true;
-            if (y == y_) return false;
-            y_ = y;
-        }
+        if (!functionKnown_) return true;  // which set the byte belongs to is not known
+        if (instruction == Instruction::SetX) return setTo(x_, xKnown_, operand(instruction, c));
+        if (instruction == Instruction::SetY) return setTo(y_, yKnown_, operand(instruction, c));
+        return true;
+    }
+    static bool setTo(std::uint8_t& value, bool& known, std::uint8_t to) {
+        if (known && value == to) return false;
+        value = to;
+        known = true;
         return true;
     }
     void advance() {
-        if (x_ < 0 || y_ < 0 || v_ < 0) {
-            x_ = y_ = -1;  // the counter moved from somewhere not known
+        if (!functionKnown_ || !xKnown_ || !yKnown_) {
+            xKnown_ = yKnown_ = false;  // the counter moved from somewhere not known
             return;
         }
-        if (v_ == 0) {
-            if (++x_ == kColumns) x_ = 0, y_ = (y_ + 1) % kBanks;
-        } else if (++y_ == kBanks) {
-            y_ = 0, x_ = (x_ + 1) % kColumns;
-        }
+        advanceAddress(x_, y_, vertical_);
     }
 
     void pushLines() {
@@ -124,7 +120,11 @@ private:
     std::vector<BusStep> steps_;
     std::vector<std::uint8_t> bytes_;
     std::uint8_t driven_ = 0;
-    int h_ = -1, v_ = -1, x_ = -1, y_ = -1;  // -1: not known
+    // The controller's function flags and address as the bytes sent set
+    // them, each valid only while known.
+    bool functionKnown_ = false, xKnown_ = false, yKnown_ = false;
+    bool extended_ = false, vertical_ = false;
+    std::uint8_t x_ = 0, y_ = 0;
 };
 
 }  // namespace vitrolux

@@ -1,27 +1,13 @@
-// The PCD8544's serial interface worked bit by bit, and the command bytes
-// the program sends.
+// The PCD8544's serial interface worked bit by bit. The command bytes come
+// from the controller's instruction table (cmd::).
 #pragma once
 
 #include <cstdint>
 
 #include "lcdlink/line_driver.h"
+#include "pcd8544/description/instruction.h"
 
 namespace vitrolux {
-
-namespace cmd {
-// Function set 0x20 | PD << 2 | V << 1 | H (understood in both sets).
-constexpr std::uint8_t FunctionExtended = 0x21;  // PD 0, V 0, H 1
-constexpr std::uint8_t FunctionBasic = 0x20;     // PD 0, V 0, H 0: active
-constexpr std::uint8_t FunctionPowerDown = 0x24; // PD 1, V 0, H 0
-// Extended set.
-constexpr std::uint8_t SetVop = 0x80;            // | Vop (7 bits)
-constexpr std::uint8_t TempCoefficient2 = 0x06;  // TC = 2
-constexpr std::uint8_t Bias3 = 0x13;             // BS = 3, 1:48 multiplex
-// Basic set.
-constexpr std::uint8_t DisplayNormal = 0x0C;     // D 1, E 0
-constexpr std::uint8_t SetX = 0x80;              // | X (0..83)
-constexpr std::uint8_t SetY = 0x40;              // | Y (bank 0..5)
-}  // namespace cmd
 
 constexpr std::uint8_t kCommand = 0;
 constexpr std::uint8_t kData = 1;

@@ -1,14 +1,14 @@
 #include "lcdlink/frame_upload.h"
 
 #include "lcdlink/byte_link.h"
+#include "pcd8544/description/controller_setup.h"
 
 namespace vitrolux {
 
 void Upload_Frame(LineDriver& lines, const LcdRam& ram) {
     LptPort::Burst burst(lines.port());  // the whole frame, then one flush
     for (int bank = 0; bank < kBanks; ++bank) {
-        Send_Byte(lines, cmd::SetX | 0, kCommand);
-        Send_Byte(lines, static_cast<std::uint8_t>(cmd::SetY | bank), kCommand);
+        for (std::uint8_t c : setAddressCommands(0, bank)) Send_Byte(lines, c, kCommand);
         for (int x = 0; x < kColumns; ++x) Send_Byte(lines, ram[bank * kColumns + x], kData);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "lcdlink/byte_link.h"
 #include "lcdlink/frame_upload.h"
+#include "pcd8544/description/controller_setup.h"
 #include "text/text_render.h"
 
 namespace vitrolux {
@@ -29,16 +30,6 @@ constexpr std::array<Step, 8> kSupplyAndReset{{
     {Op::WaitMs, 200},
     {Op::RES, 1},
 }};
-
-constexpr std::uint8_t kVop = 72;
-constexpr std::array<std::uint8_t, 6> kInitCommands{
-    cmd::FunctionExtended,
-    cmd::SetVop | kVop,
-    cmd::TempCoefficient2,
-    cmd::Bias3,
-    cmd::FunctionBasic,
-    cmd::DisplayNormal,
-};
 
 constexpr char kGreetingTop[] = "Pixado";
 constexpr char kGreetingBottom[] = "GLOWBAR";

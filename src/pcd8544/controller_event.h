@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pcd8544/instruction.h"
+#include "pcd8544/description/instruction.h"
 #include "pcd8544/line_decoder.h"
 
 namespace vitrolux {

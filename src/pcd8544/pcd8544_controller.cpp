@@ -1,6 +1,6 @@
 #include "pcd8544/pcd8544_controller.h"
 
-#include "pcd8544/instruction.h"
+#include "pcd8544/description/instruction.h"
 
 namespace vitrolux {
 
@@ -14,28 +14,28 @@ bool applyCommand(Pcd8544Registers& r, std::uint8_t b) {
     case Instruction::Nop:
         return true;
     case Instruction::FunctionSet:
-        r.PD = (b & 0x04) != 0;
-        r.V = (b & 0x02) != 0;
-        r.H = (b & 0x01) != 0;
+        r.PD = hasFlag(b, cmd::PowerDown);
+        r.V = hasFlag(b, cmd::Vertical);
+        r.H = hasFlag(b, cmd::Extended);
         return true;
     case Instruction::SetX:
-        r.X = b & 0x7F;
+        r.X = operand(Instruction::SetX, b);
         return true;
     case Instruction::SetY:
-        r.Y = b & 0x07;
+        r.Y = operand(Instruction::SetY, b);
         return true;
     case Instruction::DisplayControl:
-        r.D = (b & 0x04) != 0;
-        r.E = (b & 0x01) != 0;
+        r.D = hasFlag(b, cmd::DisplayD);
+        r.E = hasFlag(b, cmd::DisplayE);
         return true;
     case Instruction::SetVop:
-        r.Vop = b & 0x7F;
+        r.Vop = operand(Instruction::SetVop, b);
         return true;
     case Instruction::BiasSystem:
-        r.BS = b & 0x07;
+        r.BS = operand(Instruction::BiasSystem, b);
         return true;
     case Instruction::TemperatureControl:
-        r.TC = b & 0x03;
+        r.TC = operand(Instruction::TemperatureControl, b);
         return true;
     case Instruction::Reserved:
         break;

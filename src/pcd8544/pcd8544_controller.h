@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/picture.h"
+#include "pcd8544/description/address_counter.h"
 
 namespace vitrolux {
 
@@ -29,23 +30,6 @@ struct Pcd8544Registers {
 enum class DisplayMode : std::uint8_t { Blank, Normal, AllOn, Inverse };
 
 DisplayMode displayMode(const Pcd8544Registers& r);
-
-// The address counter after a data byte: X first in horizontal addressing,
-// Y first in vertical; past the last column or bank it wraps to 0 and moves
-// the other on. X 84..127 and Y 6, 7 re-enter the RAM at the next wrap.
-inline void advanceAddress(std::uint8_t& x, std::uint8_t& y, bool vertical) {
-    if (vertical) {
-        if (++y >= kBanks) {
-            y = 0;
-            if (++x >= kColumns) x = 0;
-        }
-    } else {
-        if (++x >= kColumns) {
-            x = 0;
-            if (++y >= kBanks) y = 0;
-        }
-    }
-}
 
 // A command byte's effect on the registers; false when the chip ignores it
 // (no instruction in the current set).
@@ -82,7 +66,7 @@ private:
         // X 84..127 and Y 6, 7 can be sent but address no cell: the byte is
         // dropped, and the counter moves on by its usual rule, re-entering
         // the RAM at the next wrap.
-        if (regs_.X < kColumns && regs_.Y < kBanks) ram_[regs_.Y * kColumns + regs_.X] = byte;
+        if (addressInRam(regs_.X, regs_.Y)) ram_[regs_.Y * kColumns + regs_.X] = byte;
         advance();
     }
     void advance() { advanceAddress(regs_.X, regs_.Y, regs_.V); }

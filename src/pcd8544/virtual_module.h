@@ -11,7 +11,7 @@
 
 #include "lcdlink/pin_map.h"
 #include "lcdlink/port_device.h"
-#include "pcd8544/controller_events.h"
+#include "pcd8544/controller_event_producer.h"
 #include "pcd8544/controller_log.h"
 #include "pcd8544/lcd_glass.h"
 #include "pcd8544/line_decoder.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "pcd8544/controller_events.h"
+#include "pcd8544/controller_event_producer.h"
 #include "pcd8544/controller_log.h"
 #include "pcd8544/glass_picture.h"
 #include "pcd8544/lcd_glass.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pcd8544/description/controller_timing.h"
 #include "replay/time_text.h"
 
 namespace vitrolux {
@@ -47,24 +48,6 @@ constexpr int kNoteKinds = static_cast<int>(NoteKind::Count);
 // Findings about bytes count bytes (a run of data counts each byte); the
 // others count cases.
 bool countsBytes(FindingKind kind);
-
-// The data sheet's serial-interface and reset timing, in femtoseconds.
-namespace timing {
-constexpr std::uint64_t kNs = 1000000;
-constexpr std::uint64_t kMs = 1000000000000;
-constexpr std::uint64_t kClockCycle = 250 * kNs;  // Tcy, fSCLK max 4 MHz
-constexpr std::uint64_t kClockHigh = 100 * kNs;   // tWH1
-constexpr std::uint64_t kClockLow = 100 * kNs;    // tWL1
-constexpr std::uint64_t kSceSetup = 60 * kNs;     // tSU2
-constexpr std::uint64_t kSceHold = 100 * kNs;     // tH2
-constexpr std::uint64_t kSceHigh = 100 * kNs;     // tWH2
-constexpr std::uint64_t kDcSetup = 100 * kNs;     // tSU3
-constexpr std::uint64_t kDcHold = 100 * kNs;      // tH3
-constexpr std::uint64_t kSdinSetup = 100 * kNs;   // tSU4
-constexpr std::uint64_t kSdinHold = 100 * kNs;    // tH4
-constexpr std::uint64_t kResetPulse = 100 * kNs;  // tWL(RES)
-constexpr std::uint64_t kResetAfterSupply = 30 * kMs;  // tVHRL max
-}  // namespace timing
 
 class ReplayFindings {
 public:

@@ -13,7 +13,7 @@
 #include <memory>
 #include <span>
 
-#include "pcd8544/controller_events.h"
+#include "pcd8544/controller_event_producer.h"
 #include "pcd8544/controller_log.h"
 #include "pcd8544/virtual_module.h"
 #include "replay/capture_recording.h"

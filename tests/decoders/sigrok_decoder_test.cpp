@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "command_output.h"
 #include "firmware_capture.h"
-#include "pcd8544/controller_events.h"
+#include "pcd8544/controller_event_producer.h"
 #include "replay/capture_file.h"
 #include "test_folder.h"
 
@@ -37,15 +38,6 @@ std::vector<std::string> logCommands(const std::string& vcd) {
     return commands.texts;
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return out;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) out += buffer.data();
-    return out;
-}
-
 // A row of our decoder (Commands unless told), as sigrok-cli prints it.
 std::vector<std::string> sigrokCommands(const std::string& vcd, const std::string& name, bool withRes,
                                         const std::string& row = "commands") {
@@ -66,7 +58,7 @@ std::vector<std::string> sigrokCommands(const std::string& vcd, const std::strin
                             "' -I vcd -P pcd8544:sclk=SCLK:sdin=SDIN:sce=SCE:dc=DC" +
                             (withRes ? ":res=RES" : "") + " -A pcd8544=" + row + " 2>&1";
     std::vector<std::string> texts;
-    const std::string out = run(cmd);
+    const std::string out = commandOutput(cmd);
     std::size_t at = 0;
     while (at < out.size()) {
         std::size_t end = out.find('\n', at);

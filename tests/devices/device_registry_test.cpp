@@ -16,6 +16,7 @@
 #include "fake_parport.h"
 #include "lcdlink/workbench.h"
 #include "pcd8544/virtual_module.h"
+#include "test_folder.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -297,8 +298,7 @@ TEST(OpenFailure, SpiNodePermissionNamesTheSpiGroupAndReleasesTheLines) {
 class ListingRoot : public ::testing::Test {
 protected:
     ListingRoot() {
-        root = fs::temp_directory_path() / ("vitrolux-list-" + std::to_string(::getpid()));
-        fs::remove_all(root);
+        root = testing::newTestFolder();
         fs::create_directories(root / "dev");
     }
     ~ListingRoot() override { fs::remove_all(root); }

@@ -32,6 +32,7 @@
 #include "files/picture_file.h"
 #include "lcdlink/vcd_trace.h"
 #include "main/command_table.h"
+#include "test_folder.h"
 
 namespace vitrolux::testing {
 
@@ -51,8 +52,7 @@ public:
         emu::gpioChips().clear();
         emu::parports().clear();
         emu::resetKernel();
-        char tmpl[] = "/tmp/vitrolux-emu-XXXXXX";
-        dir_ = ::mkdtemp(tmpl);
+        dir_ = newTestFolder().string();
     }
     void TearDown() override {
         emu::uninstallKernel();

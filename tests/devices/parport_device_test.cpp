@@ -13,6 +13,7 @@
 
 #include "devices/kernel_ports.h"
 #include "devices/parport/parport_device.h"
+#include "test_folder.h"
 
 namespace vitrolux {
 namespace {
@@ -59,11 +60,7 @@ TEST(ControlConversionRoundTrip, LibrarysInversionGivesBackEveryLowNibble) {
 class TempRoot : public ::testing::Test {
 protected:
     TempRoot() {
-        root = fs::temp_directory_path() /
-               ("vitrolux-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
+        root = testing::newTestFolder();
     }
     ~TempRoot() override { fs::remove_all(root); }
     void touch(const fs::path& p) {

@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "devices/ftdi/ftdi_api.h"
+#include "devices/ftdi/mpsse.h"
+#include "fail_after.h"
 
 namespace vitrolux::fakes {
 
@@ -20,16 +21,11 @@ struct FakeFtdiState {
     std::optional<DeviceFailure> openFailure;
     std::optional<DeviceFailure> bitmodeFailure;
     FtdiChip chip = FtdiChip::FT232H;  // what an open finds
-    // The write that would take the sent total past `failAfterBytes` takes
-    // only the bytes up to it, then fails as `writeFailure` says. An
-    // unplugged adapter fails every write after that, another failure only
-    // the one write.
-    std::size_t failAfterBytes = std::numeric_limits<std::size_t>::max();
-    DeviceFailure writeFailure{FailureKind::Unplugged, "usb bulk write failed"};
+    // Counted in bytes sent.
+    FailAfter writeFailure{.failure = {FailureKind::Unplugged, "usb bulk write failed"}};
 
     // What the device did.
     bool open = false;
-    bool gone = false;
     int opens = 0, closes = 0, writeCalls = 0;
     std::uint16_t openedVid = 0, openedPid = 0;
     std::string openedSerial;
@@ -98,22 +94,14 @@ public:
     bool write(const std::uint8_t* data, std::size_t count, DeviceFailure& failure) override {
         ++s_->writeCalls;
         if (!s_->open) s_->writtenWhileClosed = true;
-        if (s_->gone) {
-            failure = s_->writeFailure;
-            return false;
-        }
-        const std::size_t room = s_->failAfterBytes - std::min(s_->failAfterBytes, s_->sent.size());
-        const std::size_t taken = std::min(room, count);
+        bool failed = false;
+        const std::size_t taken = s_->writeFailure.take(s_->sent.size(), count, failure, failed);
         s_->sent.insert(s_->sent.end(), data, data + taken);
+        if (failed) return false;
         // The sync probe ends every set-up write: echoed as the engine does.
-        if (taken == count && taken > 0 && data[taken - 1] == 0xAA)
-            s_->answer.insert(s_->answer.end(), {0xFA, 0xAA});
-        if (taken == count) return true;
-        failure = s_->writeFailure;
-        // Gone for good when unplugged; otherwise the next write goes through.
-        s_->gone = s_->writeFailure.kind == FailureKind::Unplugged;
-        if (!s_->gone) s_->failAfterBytes = std::numeric_limits<std::size_t>::max();
-        return false;
+        if (count > 0 && data[count - 1] == mpsse::SyncProbe)
+            s_->answer.insert(s_->answer.end(), {mpsse::BadCommand, mpsse::SyncProbe});
+        return true;
     }
     void close() override {
         ++s_->closes;

@@ -2,23 +2,20 @@
 // play, and a record of the request and of every bulk set.
 #pragma once
 
-#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "devices/gpio/gpio_api.h"
+#include "fail_after.h"
 
 namespace vitrolux::fakes {
 
 struct FakeGpioState {
     std::vector<GpioChipInfo> chips;
     std::optional<DeviceFailure> requestFailure;
-    // Sets after this many fail as `setFailure` says (an unplugged chip
-    // every one, another failure only the first).
-    std::size_t failAfterSets = std::numeric_limits<std::size_t>::max();
-    DeviceFailure setFailure{FailureKind::Unplugged, "No such device"};
+    FailAfter setFailure;  // counted in bulk sets
 
     bool requested = false;
     int requests = 0, releases = 0;
@@ -58,13 +55,9 @@ public:
     }
     bool set(const int* values, std::size_t count, DeviceFailure& failure) override {
         if (!s_->requested) s_->setWhileReleased = true;
-        if (s_->sets.size() >= s_->failAfterSets) {
-            failure = s_->setFailure;
-            // Gone for good when unplugged; otherwise the next set goes through.
-            if (failure.kind != FailureKind::Unplugged)
-                s_->failAfterSets = std::numeric_limits<std::size_t>::max();
-            return false;
-        }
+        bool failed = false;
+        s_->setFailure.take(s_->sets.size(), 1, failure, failed);
+        if (failed) return false;
         s_->sets.emplace_back(values, values + count);
         return true;
     }

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "devices/spidev/spi_api.h"
+#include "fail_after.h"
 #include "fake_gpio.h"
 
 namespace vitrolux::fakes {
@@ -20,8 +20,7 @@ namespace vitrolux::fakes {
 struct FakeSpiState {
     std::uint32_t busMaxHz = 125000000;
     std::optional<DeviceFailure> openFailure;
-    std::size_t failAfterTransfers = std::numeric_limits<std::size_t>::max();
-    DeviceFailure transferFailure{FailureKind::Unplugged, "No such device"};
+    FailAfter transferFailure;  // counted in transfers
     std::shared_ptr<FakeGpioState> gpio;  // whose sets are counted
 
     bool open = false;
@@ -60,12 +59,9 @@ public:
     }
     std::uint32_t speedHz() const override { return s_->speed; }
     bool transfer(const std::uint8_t* data, std::size_t count, DeviceFailure& failure) override {
-        if (s_->transfers.size() >= s_->failAfterTransfers) {
-            failure = s_->transferFailure;
-            if (failure.kind != FailureKind::Unplugged)
-                s_->failAfterTransfers = std::numeric_limits<std::size_t>::max();
-            return false;
-        }
+        bool failed = false;
+        s_->transferFailure.take(s_->transfers.size(), 1, failure, failed);
+        if (failed) return false;
         s_->transfers.push_back(
             {s_->gpio ? s_->gpio->sets.size() : 0, std::vector<std::uint8_t>(data, data + count)});
         return true;

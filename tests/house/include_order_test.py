@@ -3,7 +3,9 @@
 
 The folders' order is the one of README's layout table. A file may include
 from its own folder and from the folders before it, never from one after it;
-never from a folder below its own (a folder's subfolders build on it); and a
+never from a folder below its own (a folder's subfolders build on it), unless
+that subfolder has a row of its own before its parent's (a small layer that
+lower folders read, such as src/pcd8544/description); and a
 driver's folder under src/devices (one with a *_driver.cpp) is included only
 from inside src/devices' subfolders. Files whose headers include each other
 in a circle (x.h/x.cpp counted as one) fail too.
@@ -15,7 +17,7 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
-TABLE_ROW = re.compile(r"^\| `src/([a-z0-9_]+)` \|", re.MULTILINE)
+TABLE_ROW = re.compile(r"^\| `src/([a-z0-9_/]+)` \|", re.MULTILINE)
 
 
 def folder_order(readme):
@@ -24,6 +26,17 @@ def folder_order(readme):
         if name not in order:
             order.append(name)
     return order
+
+
+def layer_of(folder, rank):
+    """The table row that holds a folder: the longest one that is it or
+    contains it."""
+    parts = pathlib.PurePosixPath(folder).parts
+    for n in range(len(parts), 0, -1):
+        name = "/".join(parts[:n])
+        if name in rank:
+            return name
+    return None
 
 
 def driver_folders(src):
@@ -74,17 +87,17 @@ def check(root):
         if path.suffix not in (".h", ".cpp", ".c", ".in") or not path.is_file():
             continue
         here = path.relative_to(src)
-        top = here.parts[0]
+        top = layer_of(here.parent, rank)
         for target in INCLUDE.findall(path.read_text(encoding="utf-8", errors="replace")):
             included = pathlib.PurePosixPath(target)
-            into = included.parts[0]
-            if into not in rank or len(included.parts) < 2:
+            into = layer_of(included.parent, rank)
+            if into is None or len(included.parts) < 2:
                 continue
             where = f"src/{here}: includes {target}"
             if top in rank and rank[into] > rank[top]:
                 faults.append(f"{where}, from src/{into}, which comes after src/{top}")
             outside_drivers = not (top == "devices" and len(here.parts) > 2)
-            if is_below(pathlib.Path(*included.parts[:-1]), here.parent):
+            if is_below(pathlib.Path(*included.parts[:-1]), here.parent) and into == top:
                 faults.append(f"{where}, from a folder below its own")
             elif outside_drivers and any(d in pathlib.Path(target).parents for d in drivers):
                 faults.append(f"{where}, from a driver's folder")

@@ -9,6 +9,7 @@
 #include "lcdlink/workbench.h"
 #include "link_timeline.h"
 #include "text/text_render.h"
+#include "sheet_numbers.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -91,7 +92,7 @@ TEST_F(PowerSequenceTest, GreetingReplacesBothPictures) {
     bench.picture.Pixel_Grid[cellIndex(50, 40)] = 1;
     Power_On_Module(bench);
     const Picture& p = bench.picture;
-    EXPECT_EQ(p.Cursor_Pos, 252);
+    EXPECT_EQ(p.Cursor_Pos, testing::sheet::kAfterGreeting);
 
     // First word in bank 0 columns 0..35, second over banks 1 and 2 (bits
     // 2..7 of bank 1 are its upper half), banks 3..5 blank.
@@ -100,7 +101,7 @@ TEST_F(PowerSequenceTest, GreetingReplacesBothPictures) {
     Set_Text_Pos(expected, 1, 3);
     Draw_Text(expected, kDoubleSize, "GLOWBAR");
     EXPECT_EQ(p.LCD_Ram, expected.LCD_Ram);
-    for (int i = 252; i < kRamBytes; ++i) ASSERT_EQ(p.LCD_Ram[i], 0) << "byte " << i;
+    for (int i = testing::sheet::kAfterGreeting; i < kRamBytes; ++i) ASSERT_EQ(p.LCD_Ram[i], 0) << "byte " << i;
 
     // Pixel_Grid follows LCD_Ram: the unsent edit is gone, P's stem shows.
     EXPECT_EQ(p.Pixel_Grid[cellIndex(50, 40)], 0);

@@ -14,8 +14,9 @@
 #include "lcdlink/workbench.h"
 #include "link_timeline.h"
 #include "module_fixture.h"
-#include "pcd8544/controller_events.h"
+#include "pcd8544/controller_event_producer.h"
 #include "pcd8544/virtual_module.h"
+#include "sheet_numbers.h"
 
 namespace vitrolux {
 namespace {
@@ -90,14 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"AllOn", false, 0x09, "Display all on"},
         CommandCase{"Inverse", false, 0x0D, "Display inverse"},
         CommandCase{"SetX", false, 0x80 | 83, "Set X 83"},
-        CommandCase{"SetY", false, 0x45, "Set Y 5"},
+        CommandCase{"SetY", false, testing::sheet::kSetY | 5, "Set Y 5"},
         CommandCase{"Temperature", true, 0x07, "Temperature coefficient 3"},
         CommandCase{"Bias", true, 0x14, "Bias system 4 (1/7)"},
         CommandCase{"VopOff", true, 0x80, "Vop 0 (VLCD generator off)"},
         CommandCase{"VopTop", true, 0x80 | 90, "Vop 90 (VLCD 8.46 V)"},
         CommandCase{"VopClamped", true, 0x80 | 91, "Vop 91 (VLCD 8.50 V, clamped from 8.52 V)"},
         CommandCase{"XPastRam", false, 0x80 | 84, "Set X 84 — warning: X > 83 addresses no RAM"},
-        CommandCase{"YPastRam", false, 0x46, "Set Y 6 — warning: Y > 5 addresses no RAM"},
+        CommandCase{"YPastRam", false, testing::sheet::kSetYPastRam, "Set Y 6 — warning: Y > 5 addresses no RAM"},
         CommandCase{"Db1", false, 0x0E, "Display control 0x0E — warning: DB1 must be 0: ignored"},
         CommandCase{"BiasInBasicSet", false, 0x13,
                     "Bias system 3 (1/8) — warning: an extended-set command sent with H = 0: "
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "6 data bytes, X 7, banks 0–5 (vertical addressing)"},
         RunCase{"PowerDown", {0x24, 0x40}, 3,
                 "3 data bytes, bank 0, X 0–2 (power-down: stored, not shown)"},
-        RunCase{"OutsideRam", {0x20, 0x46}, 2,
+        RunCase{"OutsideRam", {0x20, testing::sheet::kSetYPastRam}, 2,
                 "2 data bytes, bank 6, X 0–1 — warning: no RAM at this address: lost"}),
     [](const auto& row) { return std::string(row.param.name); });
 

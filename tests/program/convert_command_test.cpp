@@ -160,7 +160,7 @@ TEST_F(Convert, PngAtAScaleAndAsTheGlass) {
     ASSERT_EQ(runCommand({"convert", path("p.ima"), path("g.png"), "--glass"}), 0);
     const QImage plain(QString::fromStdString(path("p.png")));
     const QImage glass(QString::fromStdString(path("g.png")));
-    ASSERT_EQ(plain.size(), QSize(252, 144));
+    ASSERT_EQ(plain.size(), QSize(84 * 3, 48 * 3));  // at scale 3
     ASSERT_EQ(glass.size(), QSize(84, 48));
     const PixelGrid grid = pattern();
     for (int y = 0; y < kRows; ++y)

@@ -75,7 +75,10 @@ ProgramRun runAndSignal(const std::string& name, int sig, rlim_t fileLimit = 0) 
     // Everything the child needs is made before the fork: between fork and
     // exec it only makes system calls.
     std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen"};
-    env.push_back(std::string("LD_PRELOAD=") + VITROLUX_USER_CLICKS);
+    // The sanitizers' runtime, in a build with them, must load first.
+    const std::string sanitizerRuntime = VITROLUX_SANITIZER_RUNTIME;
+    env.push_back("LD_PRELOAD=" + (sanitizerRuntime.empty() ? "" : sanitizerRuntime + " ") +
+                  VITROLUX_USER_CLICKS);
     env.push_back("VITROLUX_READY_FILE=" + ready);
     // What the module window remembers goes to a folder of this run, not
     // to the user's settings.

@@ -202,7 +202,7 @@ TEST_F(ReplayCommand, FramesWrittenOnlyWhenThePictureChanges) {
     FirmwareCapture contrast;
     contrast.powerUp();
     contrast.commands({0x21, 0x80 | 72, 0x06, 0x13, 0x20, 0x0C, 0x80, 0x40});
-    for (int i = 0; i < 84; ++i) fw.data(i < 42 ? 0xFF : 0x00);
+    for (int i = 0; i < 84; ++i) contrast.data(i < 42 ? 0xFF : 0x00);
     contrast.end();
     contrast.commands({0x21, 0x80 | 74, 0x20});  // a contrast change: the same driven picture
     contrast.end();
@@ -216,6 +216,11 @@ TEST_F(ReplayCommand, FramesWrittenOnlyWhenThePictureChanges) {
     EXPECT_NE(r.out.find("frames: 2"), std::string::npos) << r.out;
     EXPECT_TRUE(std::filesystem::exists(frames + "/frame-00001.png"));
     EXPECT_FALSE(std::filesystem::exists(frames + "/frame-00002.png"));
+    // The frame is the capture's own picture: bank 0's left half dark.
+    const QImage frame(QString::fromStdString(frames + "/frame-00001.png"));
+    ASSERT_EQ(frame.size(), QSize(84, 48));
+    EXPECT_EQ(qGray(frame.pixel(10, 3)), 0);
+    EXPECT_EQ(qGray(frame.pixel(60, 3)), 255);
     std::istringstream list(slurp(frames + "/frames.txt"));
     std::string line;
     int lines = 0;

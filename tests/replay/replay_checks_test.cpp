@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "firmware_capture.h"
+#include "sheet_numbers.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -160,7 +161,7 @@ const CheckCase kChecks[] = {
      [](FirmwareCapture& fw) {
          fw.powerUp();
          cleanTraffic(fw);
-         fw.command(0x46);
+         fw.command(sheet::kSetYPastRam);
          fw.data(0xFF);
          fw.end();
      }},
@@ -201,14 +202,17 @@ TEST_P(DataSheetCheck, BrokenRuleIsFoundOnceWithItsFirstTime) {
     EXPECT_NE(report.find(std::to_string(e.count) + unit), std::string::npos) << report;
 }
 
-TEST_P(DataSheetCheck, SameFirmwareKeepingTheRuleFindsNothing) {
+// The same firmware keeping every rule: no kind is found, none undecided.
+TEST(DataSheetChecks, FirmwareKeepingTheRulesFindsNothing) {
     FirmwareCapture fw;
     standard(fw);
     const Replayed r = replayText(fw.vcd());
     ASSERT_EQ(r.error, "");
-    EXPECT_EQ(r.findings.entry(GetParam().kind).count, 0u) << r.findings.report(1000000);
     EXPECT_EQ(r.findings.total(), 0u) << r.findings.report(1000000);
-    EXPECT_EQ(r.findings.undecidedCount(GetParam().kind), 0u);
+    for (const CheckCase& c : kChecks) {
+        EXPECT_EQ(r.findings.entry(c.kind).count, 0u) << c.name;
+        EXPECT_EQ(r.findings.undecidedCount(c.kind), 0u) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, DataSheetCheck, ::testing::ValuesIn(kChecks),

@@ -23,22 +23,39 @@ struct InitCase {
     const char* name;
     std::vector<std::uint8_t> init;  // the firmware's start, ending in display normal
     std::uint8_t vop, bs;
-    bool noPicture;  // on our default glass
+    bool noPicture;       // on our default glass
+    const char* cleanOn;  // the presets whose picture is clean, "" for none
 };
 
 // Starts in the styles of the firmware people run; the contrast is theirs.
+//
+// The presets each is clean on, worked out by hand from the data sheet and
+// the glass's documented numbers: VLCD = 3.06 V + 0.06 V * Vop; bias 1/a
+// with a = (7 - BS) + 4; over the 48 rows an on pixel sees
+// VLCD/a * sqrt((a^2 + 47) / 48) and an off pixel
+// VLCD/a * sqrt(((a - 2)^2 + 47) / 48); darkness is 10 % at Vth and 90 % at
+// 1.12 Vth on a logistic curve; clean is on >= 85 %, off <= 15 %. Presets'
+// Vth: Très sensible 0.97, Sensible 1.06, Moyen 1.15, Vitrolux 1.23, Peu
+// sensible 1.39 V.
+//   Vop 48, a 7: on 1.200 V, off 1.039 V; Sensible on 93 %, off 5 %;
+//     Très sensible's off 60 %, Moyen's on 35 %.
+//   Vop 50, a 7: on 1.224 V, off 1.060 V; Sensible on 97 %, off 10 %;
+//     Très sensible's off 77 %, Moyen's on 54 %.
+//   Vop 63, a 8: on 1.300 V, off 1.124 V; Moyen on 93 %, off 5 %;
+//     Sensible's off 51 %, Vitrolux's on 47 %.
+//   Vop 30, a 8: on 0.924 V, below every preset's Vth: none.
 const InitCase kInits[] = {
     // The most common hobby start: extended set, Vop 48, TC 0, bias 4.
-    {"CommonHobbyStart", {0x21, 0xB0, 0x04, 0x14, 0x20, 0x0C}, 48, 4, true},
+    {"CommonHobbyStart", {0x21, 0xB0, 0x04, 0x14, 0x20, 0x0C}, 48, 4, true, "Sensible"},
     // A display library's contrast 50 on bias 4, set after display normal.
-    {"LibraryContrastLater", {0x21, 0x14, 0x20, 0x0C, 0x21, 0x80 | 50, 0x20}, 50, 4, true},
+    {"LibraryContrastLater", {0x21, 0x14, 0x20, 0x0C, 0x21, 0x80 | 50, 0x20}, 50, 4, true, "Sensible"},
     // A Python library's start with its bias 3 and Vop 63.
-    {"PythonStyleBias3", {0x21, 0x13, 0x06, 0x80 | 63, 0x20, 0x0C}, 63, 3, true},
+    {"PythonStyleBias3", {0x21, 0x13, 0x06, 0x80 | 63, 0x20, 0x0C}, 63, 3, true, "Moyen"},
     // Vop 30 at bias 3, which no module shows: the glass stays clear, so
     // its picture never changes, and it is noted all the same.
-    {"Vop30Bias3", {0x21, 0x80 | 30, 0x13, 0x20, 0x0C}, 30, 3, true},
+    {"Vop30Bias3", {0x21, 0x80 | 30, 0x13, 0x20, 0x0C}, 30, 3, true, ""},
     // Our own start.
-    {"OurOwnStart", {0x21, 0x80 | 72, 0x06, 0x13, 0x20, 0x0C}, 72, 3, false},
+    {"OurOwnStart", {0x21, 0x80 | 72, 0x06, 0x13, 0x20, 0x0C}, 72, 3, false, "Vitrolux"},
 };
 
 class CleanFirmware : public ::testing::TestWithParam<InitCase> {};
@@ -61,11 +78,9 @@ TEST_P(CleanFirmware, HasNoFindingAndTheGlassIsANote) {
         const ReplayFindings::Entry& note = r.findings.noteEntry(NoteKind::GlassNoPicture);
         EXPECT_EQ(note.count, c.noPicture ? 1u : 0u) << r.findings.report(0);
         if (!c.noPicture) continue;
-        // It names the presets the picture is clean on, as the glass model
-        // has them, and says that modules vary.
-        std::string presets;
-        for (const GlassPreset& p : glassPresets())
-            if (cleanPicture(glassLevels(r.end.registers, p.vth))) presets += presets.empty() ? p.name : std::string(", ") + p.name;
+        // It names the presets the picture is clean on and says that
+        // modules vary.
+        const std::string presets = c.cleanOn;
         const std::string expected = presets.empty() ? "clean on none of the glass presets" : "clean on the presets " + presets;
         EXPECT_NE(note.detail.find(expected), std::string::npos) << note.detail;
         EXPECT_NE(note.detail.find("real modules vary"), std::string::npos);

@@ -15,6 +15,7 @@
 
 #include "firmware_capture.h"
 #include "replay/capture_file.h"
+#include "test_folder.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -36,10 +37,7 @@ public:
     std::vector<std::string> lines;
 };
 
-std::string uniqueDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vitrolux-stream-XXXXXX").string();
-    return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-}
+std::string uniqueDir() { return newTestFolder().string(); }
 
 TEST(ReplayStream, FifoIsDecodedAsItArrivesWhileTheWriterPauses) {
     FirmwareCapture fw;

@@ -190,11 +190,13 @@ TEST(VcdReader, TokensAcrossBufferRefillsAreWhole) {
 }
 
 TEST(CaptureFileSession, WithoutLibsigrokTheMessageGivesTheConversion) {
+    // A session file is a zip: its local file header's signature first.
+    const std::string zipStart = "PK\x03\x04 rest of a zip";
     CaptureFile capture;
     std::string error;
-    EXPECT_FALSE(capture.openText(std::string("PK\x03\x04 rest of a zip", 20), "run.sr", {}, error));
+    EXPECT_FALSE(capture.openText(zipStart, "run.sr", {}, error));
     const std::string path = testing::testPath("run.sr");
-    std::ofstream(path, std::ios::binary) << std::string("PK\x03\x04 rest of a zip", 20);
+    std::ofstream(path, std::ios::binary) << zipStart;
     ASSERT_FALSE(capture.open(path, {}, error));
     EXPECT_NE(error.find("sigrok-cli -i " + path + " -O vcd -o " + testing::testPath("run.vcd")),
               std::string::npos)

@@ -6,7 +6,12 @@
 # through `vitrolux replay`.
 #   install_test.sh pkgconfig|cmake BUILD_DIR SOURCE_DIR VITROLUX PYTHON
 set -euo pipefail
+# Under the sanitizers (VITROLUX_SANITIZE_FLAGS, VITROLUX_SANITIZER_RUNTIME
+# set by ctest) the examples take the library's flags and Python loads
+# their runtime first.
 mode=$1 build=$2 src=$3 vitrolux=$4 python=$5
+sanitize=${VITROLUX_SANITIZE_FLAGS:-}
+runtime=${VITROLUX_SANITIZER_RUNTIME:-}
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/vx_sim_install.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
@@ -30,7 +35,7 @@ case "$mode" in
 pkgconfig)
     export PKG_CONFIG_PATH
     PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name vitrolux-sim.pc)")
-    warn="-Wall -Wextra -Wshadow -Wconversion -Werror"
+    warn="-Wall -Wextra -Wshadow -Wconversion -Werror $sanitize"
     (cd "$tmp/fourwire" && cc -std=c99 -pedantic $warn ./*.c $(pkg-config --cflags --libs vitrolux-sim) -o fourwire_test) &
     c_build=$!
     (cd "$tmp/arduino" && c++ -std=c++17 $warn -I. ./*.cpp $(pkg-config --cflags --libs vitrolux-sim) -o arduino_test)
@@ -50,7 +55,8 @@ add_executable(arduino_test arduino_test.cpp Nokia5110.cpp vitrolux_board.cpp)
 target_compile_features(arduino_test PRIVATE cxx_std_17)
 target_link_libraries(arduino_test PRIVATE vitrolux::sim)
 CMAKE
-    cmake -S "$tmp/arduino" -B "$tmp/arduino/build" -DCMAKE_PREFIX_PATH="$prefix" > /dev/null
+    cmake -S "$tmp/arduino" -B "$tmp/arduino/build" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" > /dev/null
     cmake --build "$tmp/arduino/build" > /dev/null
     "$tmp/arduino/build/arduino_test" "$tmp/out"
     runs="uno-shiftout uno-spi fast-shiftout"
@@ -91,7 +97,9 @@ fi
 # The installed Python module finds the installed library by itself.
 if [ "$mode" = pkgconfig ]; then
     module=$(dirname "$(find "$prefix" -name vitrolux_sim.py)")
-    env -u LD_LIBRARY_PATH -u VITROLUX_SIM_LIBRARY PYTHONPATH="$module" PYTHONDONTWRITEBYTECODE=1 "$python" -c '
+    preload=()
+    [ -z "$runtime" ] || preload=(LD_PRELOAD="$runtime" ASAN_OPTIONS=detect_leaks=0)
+    env -u LD_LIBRARY_PATH -u VITROLUX_SIM_LIBRARY "${preload[@]}" PYTHONPATH="$module" PYTHONDONTWRITEBYTECODE=1 "$python" -c '
 import vitrolux_sim as vx
 with vx.Sim() as sim:
     sim.lines(0, vx.VDD | vx.SCE)

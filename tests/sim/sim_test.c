@@ -28,7 +28,7 @@ static int failures = 0;
     } while (0)
 
 static char text[65536];
-static char tmpdir[] = "/tmp/vx_sim_test_XXXXXX";
+static char tmpdir[256]; /* the test's own folder, under $TMPDIR */
 
 static const uint8_t kInit[] = {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C};
 
@@ -405,8 +405,15 @@ static void test_threads(void) {
 }
 
 int main(void) {
+    const char *base = getenv("TMPDIR");
+    if (base == NULL || *base == '\0') base = "/tmp";
+    const int length = snprintf(tmpdir, sizeof tmpdir, "%s/vx_sim_test_XXXXXX", base);
+    if (length < 0 || (size_t)length >= sizeof tmpdir) {
+        fprintf(stderr, "TMPDIR is too long: %s\n", base);
+        return 1;
+    }
     if (mkdtemp(tmpdir) == NULL) {
-        perror("mkdtemp");
+        perror(tmpdir);
         return 1;
     }
     test_frame_and_state();

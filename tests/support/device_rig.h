@@ -25,6 +25,7 @@
 #include "fake_spi.h"
 #include "lcdlink/pin_map.h"
 #include "pcd8544/line_decoder.h"
+#include "test_folder.h"
 
 namespace vitrolux::testing {
 
@@ -168,8 +169,7 @@ inline Rig ftdiBitbangRig() {
         return static_cast<std::uint8_t>(n == 0 ? 0 : s->sent[n - 1] & (pin::VDD | pin::RES));
     };
     rig.failAfter = [s](FailureKind kind, std::size_t n) {
-        s->failAfterBytes = n;
-        s->writeFailure = {kind, "fake failure"};
+        s->writeFailure.after(n, {kind, "fake failure"});
     };
     rig.released = [s] { return !s->open && s->closes > 0; };
     rig.linesLow = [s] { return !s->sent.empty() && s->sent.back() == 0; };
@@ -200,8 +200,7 @@ inline Rig ftdiSpiRig() {
         return vddRes((p & mpsse::VDD) != 0, (p & mpsse::RES) != 0);
     };
     rig.failAfter = [s](FailureKind kind, std::size_t n) {
-        s->failAfterBytes = n;
-        s->writeFailure = {kind, "fake failure"};
+        s->writeFailure.after(n, {kind, "fake failure"});
     };
     rig.released = [s] { return !s->open && s->closes > 0; };
     rig.usedAfterRelease = [s] { return s->writtenWhileClosed; };
@@ -245,8 +244,7 @@ inline Rig gpioRig() {
         return static_cast<std::uint8_t>(n == 0 ? 0 : value(g->sets[n - 1]) & (pin::VDD | pin::RES));
     };
     rig.failAfter = [g](FailureKind kind, std::size_t n) {
-        g->failAfterSets = n;
-        g->setFailure = {kind, "fake failure"};
+        g->setFailure.after(n, {kind, "fake failure"});
     };
     rig.released = [g] { return !g->requested && g->releases > 0; };
     rig.usedAfterRelease = [g] { return g->setWhileReleased; };
@@ -289,8 +287,7 @@ inline Rig spidevRig() {
         return n == 0 ? std::uint8_t{0} : vddRes(g->sets[n - 1][2] != 0, g->sets[n - 1][1] != 0);
     };
     rig.failAfter = [s](FailureKind kind, std::size_t n) {
-        s->failAfterTransfers = n;
-        s->transferFailure = {kind, "fake failure"};
+        s->transferFailure.after(n, {kind, "fake failure"});
     };
     rig.released = [g, s] { return !g->requested && !s->open && s->closes > 0; };
     rig.usedAfterRelease = [g] { return g->setWhileReleased; };
@@ -308,9 +305,7 @@ inline Rig parportRig() {
     hw.set<ParportApi>([s] { return std::make_unique<fakes::FakeParport>(s); });
     Rig rig;
     rig.name = "parport";
-    const std::filesystem::path node = std::filesystem::temp_directory_path() /
-                                       ("vitrolux-rig-parport-" + std::to_string(::getpid()));
-    std::filesystem::remove(node);
+    const std::filesystem::path node = newTestFolder() / "parport";
     if (::mknod(node.c_str(), S_IFCHR | 0600, makedev(99, 42)) != 0) return rig;
     rig.keep = std::shared_ptr<void>(nullptr, [node](void*) { std::filesystem::remove(node); });
     std::string error;

@@ -33,4 +33,14 @@ inline const std::string& testFolder() {
 // A path in the test's own folder.
 inline std::string testPath(const std::string& name) { return testFolder() + name; }
 
+// A fresh, empty folder inside the test's own folder, for a fixture that
+// needs a tree of its own; numbered, so that no test's name (a
+// parameterised one holds a '/') ever becomes a path. Removed with the rest.
+inline std::filesystem::path newTestFolder() {
+    static int made = 0;
+    const std::filesystem::path folder = testFolder() + "tree-" + std::to_string(++made);
+    std::filesystem::create_directory(folder);
+    return folder;
+}
+
 }  // namespace vitrolux::testing

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text/font_5x7.h"
+#include "sheet_numbers.h"
 
 namespace vitrolux {
 namespace {
@@ -187,7 +188,7 @@ TEST(DrawText, GreetingFillsItsCellsInOrder) {
     Set_Text_Pos(p, 1, 3);
     EXPECT_EQ(p.Cursor_Pos, 168);
     Draw_Text(p, kDoubleSize, "GLOWBAR");
-    EXPECT_EQ(p.Cursor_Pos, 252);
+    EXPECT_EQ(p.Cursor_Pos, testing::sheet::kAfterGreeting);
     // R, the last letter: columns 72..81 of banks 1 and 2.
     EXPECT_EQ(Bytes(p.LCD_Ram.begin() + 156, p.LCD_Ram.begin() + 166),
               (Bytes{0xFC, 0xFC, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0xF0, 0xF0}));
@@ -195,7 +196,7 @@ TEST(DrawText, GreetingFillsItsCellsInOrder) {
               (Bytes{0xFF, 0xFF, 0x03, 0x03, 0x0F, 0x0F, 0x33, 0x33, 0xC0, 0xC0}));
     // Nothing beyond the greeting's cells.
     for (int i = 36; i < 84; ++i) EXPECT_EQ(p.LCD_Ram[i], 0) << "byte " << i;
-    for (int i = 252; i < kRamBytes; ++i) EXPECT_EQ(p.LCD_Ram[i], 0) << "byte " << i;
+    for (int i = testing::sheet::kAfterGreeting; i < kRamBytes; ++i) EXPECT_EQ(p.LCD_Ram[i], 0) << "byte " << i;
 }
 
 TEST(DrawText, FourteenNormalLettersFillABankExactly) {

@@ -13,6 +13,7 @@
 #include "window/port_setup.h"
 #include "devices/parport/parport_device.h"
 #include "pcd8544/virtual_module.h"
+#include "test_folder.h"
 
 namespace vitrolux {
 namespace {
@@ -88,9 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadName{"--lpt1", "/", "not a character device"}));
 
 TEST(NamedDevice, TakesThePlaceOfTheKernelsPort) {
-    const fs::path node = fs::temp_directory_path() /
-                          ("vitrolux-parport-" + std::to_string(::getpid()));
-    fs::remove(node);
+    const fs::path node = testing::newTestFolder() / "parport";
     if (::mknod(node.c_str(), S_IFCHR | 0600, makedev(99, 7)) != 0)
         GTEST_SKIP() << "a ppdev device node is needed and only root may make one (mknod needs CAP_MKNOD): " << std::strerror(errno);
     CommandLine options;

@@ -12,6 +12,7 @@
 #include "ui_input.h"
 #include "view/grid_painter.h"
 #include "view/paint_box.h"
+#include "sheet_numbers.h"
 
 namespace vitrolux::testing {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(PowerTest, PowerOnEnablesControlsPowersTheModuleAndShowsTheGreeting) {
 
     // The grid shows the greeting, not the unsent pixel, and the cursor
     // cell at bank 3, column 0.
-    EXPECT_EQ(bench.picture.Cursor_Pos, 252);
+    EXPECT_EQ(bench.picture.Cursor_Pos, sheet::kAfterGreeting);
     EXPECT_EQ(bench.picture.Pixel_Grid[cellIndex(50, 40)], 0);
     EXPECT_EQ(cellColour(50, 40), colors::clSilver);
     EXPECT_EQ(cellColour(0, 0), colors::clSilver);

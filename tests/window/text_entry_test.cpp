@@ -10,13 +10,14 @@
 #include "ui_input.h"
 #include "view/grid_painter.h"
 #include "view/paint_box.h"
+#include "sheet_numbers.h"
 
 namespace vitrolux::testing {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The module powered on through the window (cursor at 252, behind the
+// The module powered on through the window (cursor behind the
 // greeting), with port 1 recording from here on.
 class TextEntryTest : public FormTest {
 protected:
@@ -52,7 +53,7 @@ protected:
 };
 
 TEST_F(TextEntryTest, PowerOnLeavesTheCursorBehindTheGreetingAndTheMemoEnabled) {
-    EXPECT_EQ(bench.picture.Cursor_Pos, 252);
+    EXPECT_EQ(bench.picture.Cursor_Pos, sheet::kAfterGreeting);
     EXPECT_TRUE(form->Memo1->isEnabled());
 }
 
@@ -120,21 +121,21 @@ struct LetterCase {
 
 class TypedLetters : public TextEntryTest, public ::testing::WithParamInterface<LetterCase> {};
 
-// Drawn at 252, the whole frame sent, the grid rebuilt and the cursor cell
+// Drawn behind the greeting, the whole frame sent, the grid rebuilt and the cursor cell
 // moved on to column 6 of bank 3.
 TEST_P(TypedLetters, DrawSendAndShow) {
     const LetterCase& c = GetParam();
     Picture& p = bench.picture;
     LcdRam expected = p.LCD_Ram;
-    std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + 252);
+    std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + sheet::kAfterGreeting);
 
     type(c.key, c.text);
 
     EXPECT_EQ(p.LCD_Ram, expected);
-    EXPECT_EQ(p.Cursor_Pos, 258);
+    EXPECT_EQ(p.Cursor_Pos, sheet::kAfterGreeting + sheet::kLetterColumns);
     EXPECT_EQ(received(), frameBytes(expected));
-    for (int x = 0; x < 6; ++x)
-        for (int k = 0; k < 8; ++k) {
+    for (int x = 0; x < sheet::kLetterColumns; ++x)
+        for (int k = 0; k < sheet::kRowsPerBank; ++k) {
             const int dark = (c.bytes[x] >> k) & 1;
             EXPECT_EQ(p.Pixel_Grid[cellIndex(x, 24 + k)], dark) << "cell " << x << "," << 24 + k;
             EXPECT_EQ(cellColour(x, 24 + k), dark ? colors::clBlack : colors::clSilver)
@@ -190,7 +191,7 @@ TEST_F(TextEntryTest, TheMemoEditsAsUsual) {
     EXPECT_EQ(form->Memo1->toPlainText(), "A1&x");
     type(Qt::Key_Backspace, "\b");
     EXPECT_EQ(form->Memo1->toPlainText(), "A1&");
-    EXPECT_EQ(bench.picture.Cursor_Pos, 252 + 6 - 84 + 6);
+    EXPECT_EQ(bench.picture.Cursor_Pos, sheet::kAfterGreeting + sheet::kLetterColumns - sheet::kColumns + sheet::kLetterColumns);
 }
 
 TEST_F(TextEntryTest, ALetterDropsUnsentMouseDrawing) {

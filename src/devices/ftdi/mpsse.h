@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "pcd8544/description/controller_timing.h"
+
 namespace vitrolux::mpsse {
 
 // Commands.
@@ -30,7 +32,7 @@ constexpr std::uint8_t kOutputs = SCLK | SDIN | SCE | DC | RES | VDD;
 // state). SCLK = base / (2 (1 + divisor)).
 constexpr std::uint32_t kHBaseHz = 60000000;
 constexpr std::uint32_t kCBaseHz = 12000000;
-constexpr std::uint32_t kMaxSclkHz = 4000000;
+constexpr std::uint32_t kMaxSclkHz = timing::kMaxClockHz;  // the controller's fSCLK max
 constexpr std::uint16_t divisorFor(std::uint32_t baseHz, std::uint32_t maxHz) {
     std::uint32_t d = 0;
     while (baseHz / (2 * (d + 1)) > maxHz) ++d;

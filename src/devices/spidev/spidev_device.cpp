@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "devices/device_driver.h"
-#include "devices/ftdi/mpsse.h"
+#include "pcd8544/description/controller_timing.h"
 
 namespace vitrolux {
 
@@ -37,7 +37,7 @@ bool SpidevDevice::open(std::string& reason) {
         reason = openFailureText("gpio " + chip_, gpioAccessHint, failure);
         return false;
     }
-    if (!spi_->open(path_, mpsse::kMaxSclkHz, slot_[SCE] >= 0, failure)) {
+    if (!spi_->open(path_, timing::kMaxClockHz, slot_[SCE] >= 0, failure)) {
         gpio_->release();
         reason = openFailureText(path_, spiAccessHint, failure);
         return false;

@@ -71,6 +71,8 @@ constexpr const char* kAll[] = {
 WordValue number(double v) { return {WordValue::Kind::Number, v}; }
 WordValue voltage(double v) { return {WordValue::Kind::Volts, v}; }
 WordValue hexByte(std::uint8_t b) { return {WordValue::Kind::Hex, static_cast<double>(b)}; }
+// A flag of the byte as 0 or 1.
+WordValue flag(std::uint8_t b, std::uint8_t mask) { return number(hasFlag(b, mask) ? 1 : 0); }
 
 Words words(const char* pattern, std::initializer_list<WordValue> values = {}) {
     Words out;
@@ -99,22 +101,24 @@ Words commandWords(const ControllerEvent& e) {
     case Instruction::Nop:
         return words(w::kNop);
     case Instruction::FunctionSet:
-        return words(w::kFunctionSet, {number((b >> 2) & 1), number((b >> 1) & 1), number(b & 1)});
+        return words(w::kFunctionSet, {flag(b, cmd::PowerDown), flag(b, cmd::Vertical), flag(b, cmd::Extended)});
     case Instruction::DisplayControl: {
         static const char* const kModes[] = {w::kDisplayBlank, w::kDisplayAllOn, w::kDisplayNormal,
                                              w::kDisplayInverse};
-        return words(kModes[((b >> 1) & 2) | (b & 1)]);  // D E
+        return words(kModes[(hasFlag(b, cmd::DisplayD) ? 2 : 0) | (hasFlag(b, cmd::DisplayE) ? 1 : 0)]);
     }
     case Instruction::SetY:
-        return words(w::kSetY, {number(b & 0x07)});
+        return words(w::kSetY, {number(operand(Instruction::SetY, b))});
     case Instruction::SetX:
-        return words(w::kSetX, {number(b & 0x7F)});
+        return words(w::kSetX, {number(operand(Instruction::SetX, b))});
     case Instruction::TemperatureControl:
-        return words(w::kTemperature, {number(b & 0x03)});
-    case Instruction::BiasSystem:
-        return words(w::kBias, {number(b & 0x07), number(biasDivisor(b & 0x07))});
+        return words(w::kTemperature, {number(operand(Instruction::TemperatureControl, b))});
+    case Instruction::BiasSystem: {
+        const std::uint8_t bs = operand(Instruction::BiasSystem, b);
+        return words(w::kBias, {number(bs), number(biasDivisor(bs))});
+    }
     case Instruction::SetVop: {
-        const std::uint8_t vop = b & 0x7F;
+        const std::uint8_t vop = operand(Instruction::SetVop, b);
         if (vop == 0) return words(w::kVopOff);
         if (vlcdClamped(vop))
             return words(w::kVopClamped,

@@ -1,4 +1,4 @@
-#include "pcd8544/controller_events.h"
+#include "pcd8544/controller_event_producer.h"
 
 namespace vitrolux {
 
@@ -14,7 +14,7 @@ ControllerEvent classifyByte(const Pcd8544Registers& r, bool defined, std::uint8
         e.y = e.lastY = r.Y;
         if (!defined)
             e.warning = ControllerWarning::BeforeReset;
-        else if (r.X >= kColumns || r.Y >= kBanks)
+        else if (!addressInRam(r.X, r.Y))
             e.warning = ControllerWarning::OutsideRam;
         return e;
     }
@@ -26,17 +26,17 @@ ControllerEvent classifyByte(const Pcd8544Registers& r, bool defined, std::uint8
     }
     switch (e.instruction) {
     case Instruction::SetX:
-        if ((byte & 0x7F) >= kColumns) e.warning = ControllerWarning::XOutOfRange;
+        if (operand(Instruction::SetX, byte) >= kColumns) e.warning = ControllerWarning::XOutOfRange;
         break;
     case Instruction::SetY:
-        if ((byte & 0x07) >= kBanks) e.warning = ControllerWarning::YOutOfRange;
+        if (operand(Instruction::SetY, byte) >= kBanks) e.warning = ControllerWarning::YOutOfRange;
         break;
     case Instruction::Reserved: {
         const Instruction other = decodeInstruction(byte, !r.H);
         if (other != Instruction::Reserved) {
             e.instruction = other;  // named by the set it belongs to
             e.warning = ControllerWarning::OtherInstructionSet;
-        } else if (!r.H && (byte & 0xF8) == 0x08) {
+        } else if (!r.H && isDisplayControlWithDb1(byte)) {
             e.warning = ControllerWarning::DisplayDb1;
         } else {
             e.warning = ControllerWarning::Reserved;
@@ -88,7 +88,7 @@ void ControllerEventProducer::byteStartingEvent(std::uint8_t byte, bool dc) {
         e.time = time_;
         run_ = e;
         runOpen_ = true;
-        runInRam_ = inRam(regs_);
+        runInRam_ = addressInRam(regs_.X, regs_.Y);
         advanceAddress(regs_.X, regs_.Y, regs_.V);
         if (atRamStart(regs_)) closeRun();
     } else {

@@ -48,7 +48,7 @@ public:
     void byteReceived(std::uint8_t byte, bool dc) {
         // Data bytes always land at the next address, so a run grows here
         // without a call to the sink until something else happens.
-        if (dc && runOpen_ && inRam(regs_) == runInRam_) {
+        if (dc && runOpen_ && addressInRam(regs_.X, regs_.Y) == runInRam_) {
             ++run_.count;
             run_.lastX = regs_.X;
             run_.lastY = regs_.Y;
@@ -65,7 +65,6 @@ public:
     bool defined() const { return defined_; }
 
 private:
-    static bool inRam(const Pcd8544Registers& r) { return r.X < kColumns && r.Y < kBanks; }
     // A run ends where the address counter wraps to the start of the RAM.
     static bool atRamStart(const Pcd8544Registers& r) { return r.X == 0 && r.Y == 0; }
     void byteStartingEvent(std::uint8_t byte, bool dc);
