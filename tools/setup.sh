@@ -21,8 +21,9 @@ fi
 packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev libieee1284-3-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
           qt6-translations-l10n qt6-l10n-tools pkg-config libftdi1-dev libgpiod-dev libcli11-dev
-          qt6-image-formats-plugins zlib1g-dev libpng-dev libsigrok-dev)
-[ "$mode" = test ] && packages+=(sigrok-cli valgrind python3-pytest appstream file man-db python3-numpy python3-pil)
+          qt6-image-formats-plugins zlib1g-dev libpng-dev libsigrok-dev libsimavr-dev libelf-dev)
+[ "$mode" = test ] && packages+=(sigrok-cli valgrind python3-pytest appstream file man-db python3-numpy python3-pil
+                                 gcc-avr avr-libc binutils-avr arduino-core-avr)
 
 # One query for all of them: a second start with nothing missing costs
 # milliseconds, not a second.

@@ -46,6 +46,19 @@ struct SendOptions {
     double vth = glass::kVth;  // its liquid's threshold
 };
 
+// `vitrolux avr`: the firmware, its chip and clock, which pin drives which
+// line, how long to run; the outputs are replay's.
+struct AvrOptions {
+    std::string firmware;
+    std::string mcu;
+    std::string clock;
+    std::string pins;  // "SCLK=PB5,SDIN=PB3,..."
+    std::string vdd;   // a pin, or empty: supplied from the start
+    std::string runFor = "2s";
+    std::string trace;  // a VCD of the lines as the module saw them
+    ReplayOptions out;
+};
+
 struct CommandLine {
     // The chosen command's name; empty for the window.
     std::string command;
@@ -71,6 +84,7 @@ struct CommandLine {
     ConvertOptions convert;
     SendOptions send;
     ReplayOptions replay;
+    AvrOptions avr;
 };
 
 // A command of the program besides the window: adding one is one entry in

@@ -4,13 +4,8 @@
 #include <cstdio>
 
 #include "cli/exit_codes.h"
-#include "cli/frame_folder.h"
-#include "cli/glass_option.h"
-#include "cli/picture_options.h"
+#include "cli/replay_output.h"
 #include "cli/replay_stop.h"
-#include "files/png_file.h"
-#include "files/replacing_file.h"
-#include "pcd8544/glass_picture.h"
 #include "replay/capture_file.h"
 #include "replay/capture_replay.h"
 #include "replay/printable.h"
@@ -29,24 +24,7 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
                    "standard input, decoded as it arrives")
         ->type_name("")
         ->required();
-    app.add_option("--png", a.png, "write the picture at the end (or at --at) to FILE")->type_name("FILE");
-    addGlassOption(app, a.glass, a.vth,
-                   "draw pictures as the glass shows them at the capture's\n"
-                   "Vop and bias instead of black on white, on the preset's\n"
-                   "liquid (frames and notes are judged on it too)");
-    addScaleOption(app, a.scale, "pictures");
-    app.add_option("--at", a.at, "the picture at TIME (2.5s, 300ms, ...) instead of the end")
-        ->type_name("TIME");
-    app.add_option("--frames", a.frames,
-                   "write the frames the display showed into DIR: a PNG\n"
-                   "where the picture changed, and frames.txt with every\n"
-                   "frame's time and file")
-        ->type_name("DIR");
-    app.add_option("--gap", a.gap, "the pause in the traffic that ends a frame (default 2ms)")
-        ->type_name("TIME");
-    app.add_flag("--log", a.log, "print the decoded events with their times, each command\nwith its byte (0xFF Set X 127)");
-    app.add_flag("--bytes", a.bytes,
-                 "with --log, every byte on a line of its own, data bytes\nin hex too, for a diff against the firmware or an SPI\ndecoder");
+    addReplayOutputOptions(app, a, "capture");
     app.add_option("--start", a.start,
                    "how the controller stood when a capture begins with the\n"
                    "supply on: auto (running if traffic comes before any\n"
@@ -57,7 +35,6 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
                    "say, e.g. SCLK=D0,SDIN=D1,SCE=D2,DC=D3; SCE=low, RES=high,\n"
                    "VDD=high for lines the board ties (- for none)")
         ->type_name("LINE=name,...");
-    app.add_flag("--strict", a.strict, "exit with 1 when the capture breaks any rule of the\ndata sheet");
     app.footer("Signals are found by name without regard to case, punctuation, the\n"
                "prefixes LCD, DISP, DISPLAY, NOKIA, NOKIA5110, PCD8544 and SPI, the\n"
                "suffixes PIN and LINE, active-low marks (nCS, RST_N, CS#), and either\n"
@@ -79,40 +56,6 @@ void addReplayOptions(CLI::App& app, CommandLine& into) {
 }
 
 namespace {
-
-class CommandListener : public ReplayListener {
-public:
-    explicit CommandListener(const ReplayOptions& a) : args_(a) {}
-
-    void logged(std::uint64_t fs, const std::string& text) override {
-        std::printf("%s  %s\n", formatTime(fs).c_str(), text.c_str());
-        if (std::ferror(stdout) != 0) ReplayStop::outputClosed();
-    }
-    // Every frame is listed with its time; a picture the same as the one
-    // before is not written again, its line names the file that shows it.
-    void frameShown(const ModuleSnapshot& s, const GlassImage& glass) override {
-        if (args_.frames.empty() || !error.empty()) return;
-        const RgbImage image = args_.glass ? glassColours(glass) : drivenPicture(s);
-        frames.add(scaled(image, args_.scale), s.fs, error);
-    }
-
-    FrameFolder frames;
-    std::string error;
-
-private:
-    const ReplayOptions& args_;
-};
-
-std::string stateText(const ModuleSnapshot& s) {
-    if (!s.supplied) return "no supply";
-    const Pcd8544Registers& r = s.registers;
-    static const char* const kModes[] = {"blank", "normal", "all on", "inverse"};
-    char text[200];
-    std::snprintf(text, sizeof text, "%s, PD=%d V=%d H=%d, display %s, X=%d Y=%d, Vop=%d TC=%d BS=%d",
-                  s.defined ? "supplied" : "supplied, registers undefined (no reset)", r.PD, r.V, r.H,
-                  kModes[static_cast<int>(displayMode(r))], r.X, r.Y, r.Vop, r.TC, r.BS);
-    return text;
-}
 
 // What the replay takes for the lines the capture lacks or the board ties.
 void printAssumptions(const CaptureFile& capture) {
@@ -136,18 +79,7 @@ int fail(const std::string& why) {
 // The replay's settings and channel map from the options; empty, or what
 // is wrong.
 std::string readSettings(const ReplayOptions& a, ReplaySettings& settings, std::vector<ChannelMapEntry>& map) {
-    settings.log = a.log;
-    settings.bytes = a.bytes;
-    settings.vth = a.vth;
-    if (!parseDuration(a.gap, settings.gapFs) || settings.gapFs == 0)
-        return "--gap " + a.gap + ": not a duration such as 2ms";
-    if (!a.at.empty()) {
-        std::uint64_t at = 0;
-        if (!parseDuration(a.at, at)) return "--at " + a.at + ": not a time such as 1.5s";
-        settings.atFs = at;
-    }
-    if (!a.at.empty() && a.png.empty()) return "--at needs --png";
-    if (a.bytes && !a.log) return "--bytes needs --log";
+    if (std::string why = readOutputSettings(a, settings); !why.empty()) return why;
     if (a.start == "reset")
         settings.start = StartState::Reset;
     else if (a.start == "running")
@@ -162,24 +94,16 @@ std::string readSettings(const ReplayOptions& a, ReplaySettings& settings, std::
 // What the capture held and what it did to the module, on standard output.
 void printSummary(const ReplayOptions& a, const CaptureFile& capture, const CaptureReplay& replay,
                   const ModuleSnapshot& end) {
-    const ReplayCounts& n = replay.counts();
     std::printf("capture: %s, %s, steps of %s\n", printable(a.capture).c_str(), formatTime(capture.endFs()).c_str(),
                 formatDuration(capture.resolutionFs()).c_str());
     std::printf("signals: %s\n", capture.channelsText().c_str());
-    std::printf("bytes: %llu (%llu commands, %llu data), %llu cut short\n",
-                static_cast<unsigned long long>(n.commands + n.data), static_cast<unsigned long long>(n.commands),
-                static_cast<unsigned long long>(n.data), static_cast<unsigned long long>(n.cutBytes));
-    std::printf("frames: %llu\n", static_cast<unsigned long long>(n.frames));
-    std::printf("resets: %llu, supply-ons: %llu\n", static_cast<unsigned long long>(n.resets),
-                static_cast<unsigned long long>(n.supplyOns));
+    printCounts(replay);
     if (capture.unknownLevels() != 0)
         std::printf("x or z levels read as low: %llu\n", static_cast<unsigned long long>(capture.unknownLevels()));
     if (capture.undeclaredChanges() != 0)
         std::printf("changes of undeclared signals skipped: %llu\n",
                     static_cast<unsigned long long>(capture.undeclaredChanges()));
-    std::printf("final state: %s\n", stateText(end).c_str());
-    if (replay.findings().total() == 0) std::fputs("findings: none\n", stdout);
-    std::fputs(replay.findings().report(capture.samplingFs()).c_str(), stdout);
+    printJudgement(replay, end, capture.samplingFs());
 }
 
 }  // namespace
@@ -207,27 +131,16 @@ int runReplay(const CommandLine& options) {
     std::string error;
     if (!capture.open(a.capture, map, error)) return fail(error);
     settings.resolutionFs = capture.samplingFs();
-    CommandListener listener(a);
-    if (!a.frames.empty() && !listener.frames.open(a.frames, error)) return fail(error);
+    ReplayOutput listener(a);
+    if (!listener.openFrames()) return fail(listener.error);
     CaptureReplay replay(settings, &listener);
     printAssumptions(capture);
     if (!capture.play(replay, error)) return fail(error);
     replay.finish(capture.endFs());
-    if (!listener.error.empty()) return fail(listener.error);
-    if (settings.atFs && *settings.atFs > capture.endFs() && ReplayStop::exitCode() == 0)
-        return fail("--at " + a.at + ": after the end of the capture (" + formatTime(capture.endFs()) + ")");
-    if (!listener.frames.close(error)) return fail(error);
-
+    if (const std::string why = listener.finish(replay, capture.endFs(), "capture"); !why.empty()) return fail(why);
     const ModuleSnapshot end = replay.snapshot(capture.endFs());
-    if (!a.png.empty()) {
-        const ModuleSnapshot& shot = replay.atSnapshot() ? *replay.atSnapshot() : end;
-        const RgbImage image = a.glass ? glassPicture(shot, a.vth) : drivenPicture(shot);
-        if (!writePng(a.png, scaled(image, a.scale), error)) return fail(error);
-    }
     printSummary(a, capture, replay, end);
-    if (std::fflush(stdout) != 0) ReplayStop::outputClosed();
-    if (ReplayStop::exitCode() != 0) return ReplayStop::exitCode();
-    return a.strict && replay.findings().total() != 0 ? kExitFailed : kExitOk;
+    return judgementExitCode(a, replay);
 }
 
 }  // namespace vitrolux

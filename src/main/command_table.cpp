@@ -1,6 +1,7 @@
 // The program's commands besides the window. A new command is one entry.
 #include "main/command_table.h"
 
+#include "cli/avr_command.h"
 #include "cli/convert_command.h"
 #include "cli/replay_command.h"
 #include "cli/send_command.h"
@@ -15,6 +16,8 @@ constexpr CommandEntry kCommands[] = {
     {"send", "show pictures on a module, with no window", addSendOptions, runSend},
     {"replay", "replay a logic-analyser capture: picture, events, faults",
      addReplayOptions, runReplay},
+    {"avr", "run compiled AVR firmware with the module on its pins", addAvrOptions,
+     runAvr},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -145,6 +146,11 @@ void makeFixtures(const QDir& dir) {
         ASSERT_EQ(savePictureFiles(dir.filePath(name).toStdString(), checkers(size)), 0);
     writeFileBytes(dir.filePath("anim.gif").toStdString(),
                    animatedGif({{checkers(5), 2}, {checkers(7), 2}}));
+#ifdef VITROLUX_AVR_FIRMWARE_DIR
+    // The avr examples' fw.elf: the tests' firmware on the SPI unit of an
+    // atmega328p, wired as the examples say.
+    ASSERT_TRUE(QFile::copy(VITROLUX_AVR_FIRMWARE_DIR "/hardware_spi.elf", dir.filePath("fw.elf")));
+#endif
 }
 
 struct Outcome {
@@ -233,6 +239,9 @@ TEST(Examples, EveryReadmeAndHelpExampleRunsAsWritten) {
                         [&e](const NotRun& n) { return joined(e.args) == n.example; }))
             continue;
         const std::vector<std::string>& args = e.args;
+#ifndef VITROLUX_AVR_FIRMWARE_DIR
+        if (args[0] == "avr") continue;  // a build without libsimavr or the AVR toolchain
+#endif
         const Outcome run = args[0] == "send" ? sendInFolder(dir.path(), args) : runInFolder(dir.path(), args);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.err, "");
