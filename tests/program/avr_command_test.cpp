@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QProcess>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "cli_run.h"
@@ -145,6 +148,33 @@ TEST(AvrCommand, UnusableInputsAreOneLineAndExitTwo) {
         EXPECT_TRUE(has(r.err, c.words)) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
+
+TEST(AvrCommand, FramesAndByteLogAsReplayWritesThem) {
+    // An earlier run's frame is removed; frames.txt names only PNGs in
+    // place; --bytes logs each byte where the firmware's pattern puts it.
+    const std::string frames = testPath("frames");
+    std::filesystem::create_directories(frames);
+    writeFileBytes(frames + "/frame-00007.png", "stale");
+    const ProgramRun r = avr("hardware_spi.elf", kSpiPins,
+                             {"--for", "20ms", "--frames", QString::fromStdString(frames), "--log", "--bytes"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_FALSE(std::filesystem::exists(frames + "/frame-00007.png"));
+    std::istringstream list(fileBytes(frames + "/frames.txt"));
+    std::string line;
+    int lines = 0;
+    while (std::getline(list, line)) {
+        ++lines;
+        const std::string name = line.substr(0, line.find("  "));
+        EXPECT_TRUE(std::filesystem::exists(frames + "/" + name)) << line;
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(differingPixels(frames + "/frame-00001.png"), 0);
+    for (const auto& [x, bank] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{83, 5}}) {
+        char expected[48];
+        std::snprintf(expected, sizeof expected, "  0x%02X data, X %d Y %d\n", (x ^ (bank * 37)) & 0xFF, x, bank);
+        EXPECT_TRUE(has(r.out, expected)) << expected << r.out;
     }
 }
 
