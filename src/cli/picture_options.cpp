@@ -59,15 +59,11 @@ CLI::Validator inRange(double low, double high, bool whole) {
         "");
 }
 
-namespace {
-
 bool isImageInput(const std::string& path, const PictureInputOptions& p) {
     const std::optional<FileKind> kind = p.from.empty() ? fileKindOfExtension(path) : fileKindFromName(p.from);
     return !kind || (kind != FileKind::Picture && kind != FileKind::Listing && kind != FileKind::CArray &&
                      kind != FileKind::Raw);
 }
-
-}  // namespace
 
 void checkInputOptions(const CLI::App& app, const std::vector<std::string>& inputs,
                        const PictureInputOptions& p) {

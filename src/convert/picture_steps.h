@@ -54,6 +54,9 @@ struct PictureInputOptions {
     std::optional<Layout> inLayout;
     PlaceOptions place;
     ToneOptions tone;
+    // A sheet cut into cells of this size, each placed and toned as a
+    // picture of its own; 0 x 0 takes the picture whole.
+    int tileWidth = 0, tileHeight = 0;
 };
 
 }  // namespace vitrolux

@@ -14,6 +14,7 @@
 #include "convert/decode_plan.h"
 #include "convert/dither.h"
 #include "convert/placement.h"
+#include "convert/sheet_cells.h"
 #include "files/byte_source.h"
 #include "files/file_kind.h"
 #include "files/file_prefix_reader.h"
@@ -187,9 +188,10 @@ PictureSource decodeFailure(const std::string& path, const QSize& size, const QI
 }
 
 // `decoded`, when given, receives the first image as decoded for these
-// options' placement, which the caller keeps for other tones.
+// options' placement, which the caller keeps for other tones. `wholePicture`
+// decodes every pixel whatever the placement needs.
 PictureSource readImage(const std::string& path, const PictureInputOptions& options,
-                        bool allFrames, QImage* decoded = nullptr) {
+                        bool allFrames, QImage* decoded = nullptr, bool wholePicture = false) {
     // Read, never mapped: a file that another program cuts while we read
     // it gives short reads, where a mapping would end the process with
     // SIGBUS. Decoders read only the parts they need.
@@ -222,7 +224,7 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     // Only what the glass needs, for the window's import as for convert.
-    if (size.isValid()) {
+    if (size.isValid() && !wholePicture) {
         const QImageIOHandler::Transformations t = reader.transformation();
         const DecodePlan plan = planDecode(size.width(), size.height(), orientationOf(t),
                                            usesImportRule(options) ? PlaceOptions{} : options.place);
@@ -259,6 +261,27 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
     if (!counted) return failed(path, "more than " + std::to_string(kMaxFrames) + " frames");
     if (!source.frames.empty()) return cut(source);
     return cut(decodeFailure(path, size, reader, said));
+}
+
+// The sheet decoded whole, then each cell made pixels as a picture of its
+// own (placed in a box of the cell's size): a glyph's dithering or fit
+// never reaches into its neighbour.
+PictureSource readSheet(const std::string& path, const PictureInputOptions& options) {
+    QImage sheet;
+    PictureSource read = readImage(path, options, false, &sheet, true);
+    if (!read.error.empty()) return read;
+    const FrameSize cell{options.tileWidth, options.tileHeight};
+    const SheetCells cut = cutSheet(sheet.width(), sheet.height(), cell, kMaxFrames);
+    if (!cut.error.empty()) return failed(path, cut.error);
+    PictureInputOptions each = options;
+    if (each.place.placement != Placement::Crop) {
+        each.place.boxWidth = cell.width;
+        each.place.boxHeight = cell.height;
+    }
+    PictureSource source;
+    for (const PixelRect& r : cut.cells)
+        source.frames.push_back({gridOf(sheet.copy(r.x, r.y, r.width, r.height), each), 0});
+    return source;
 }
 
 }  // namespace
@@ -452,6 +475,7 @@ PictureSource readNamedFile(const std::string& path, const PictureInputOptions& 
     }
     default: break;
     }
+    if (options.tileWidth > 0) return readSheet(path, options);
     // The window's bitmap import decodes only the top left corner: enough
     // unless the picture is turned or scaled, which needs all of it.
     const PlaceOptions corner{};
