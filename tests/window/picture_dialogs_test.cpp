@@ -130,6 +130,45 @@ TEST(ImportIsConvert, ByteForByteForEveryPlacementTurnAndTone) {
     }
 }
 
+// Everything a placement needs is decoded when the picture is opened: with
+// the file gone, every placement, turn and mirror still gives what convert
+// gave, for a photo big enough to be decoded in parts and scaled.
+TEST(OpenedPictureTest, EveryPlacementFromTheDecodesMadeAtOpen) {
+    QTemporaryDir dir;
+    QImage photo(2600, 1700, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x / 3 + y / 7) % 256, (x * y / 89) % 256, (y / 5) % 256));
+    for (const char* format : {"png", "jpg"}) {
+        const QString file = dir.path() + "/photo." + format;
+        ASSERT_TRUE(photo.save(file));
+        std::vector<std::pair<PictureInputOptions, PixelGrid>> byConvert;
+        for (Placement placement : {Placement::Crop, Placement::Fit, Placement::Stretch, Placement::Center})
+            for (int rotate : {0, 90, 180, 270})
+                for (Flip flip : {Flip::None, Flip::Horizontal, Flip::Vertical}) {
+                    PictureInputOptions o;
+                    o.place = {rotate, flip, placement};
+                    o.tone.thresholdPercent = 45;
+                    const PictureSource read = readPictureFile(local(file), o, false);
+                    ASSERT_EQ(read.error, "");
+                    byConvert.emplace_back(o, read.frames.at(0).grid);
+                }
+        OpenedPicture picture(local(file));
+        PictureInputOptions fit;
+        fit.place.placement = Placement::Fit;
+        ASSERT_EQ(picture.pixels(fit).error, "");
+        ASSERT_TRUE(QFile::remove(file));
+        for (const auto& [options, grid] : byConvert) {
+            SCOPED_TRACE(std::string(format) + " placement " + std::to_string(static_cast<int>(options.place.placement)) +
+                         " rotate " + std::to_string(options.place.rotate) + " flip " +
+                         std::to_string(static_cast<int>(options.place.flip)));
+            const PictureSource shown = picture.pixels(options);
+            ASSERT_EQ(shown.error, "");
+            EXPECT_EQ(shown.frames.at(0).grid, grid);
+        }
+    }
+}
+
 TEST_F(ImportDialogTest, ThePictureIsDecodedOnce) {
     OpenedPicture picture(local(path));
     PictureInputOptions fit;
