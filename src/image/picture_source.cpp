@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "convert/array_shapes.h"
 #include "convert/c_array.h"
 #include "convert/decode_plan.h"
 #include "convert/dither.h"
@@ -33,6 +34,9 @@ constexpr int kDecoderAllocationLimitMb = 128;
 
 // Frames of an animation kept at the most: 16 KiB each.
 constexpr std::size_t kMaxFrames = 4096;
+
+// The longest frame of a common shape: the whole picture in rows.
+constexpr std::size_t kMaxShapeBytes = 528;
 
 // Listings and C arrays are a few kilobytes; a text file this long is no
 // frame of ours.
@@ -300,6 +304,35 @@ namespace {
 PictureSource readNamedFile(const std::string& path, const PictureInputOptions& options, bool allFrames);
 }  // namespace
 
+namespace {
+
+// The size and layout of an array that records neither: the options', or
+// those of the likeliest common shape of `count` bytes.
+void chooseShape(std::size_t count, const PictureInputOptions& options, Layout& layout, FrameSize& size) {
+    if (options.inWidth > 0) {
+        size = {options.inWidth, options.inHeight};
+        return;
+    }
+    if (const std::optional<ArrayShape> shape = likeliestShape(count, options.inLayout)) {
+        layout = shape->layouts.front();
+        size = shape->size;
+    }
+}
+
+}  // namespace
+
+std::vector<ArrayShape> foreignArrayShapes(const std::string& path, const std::string& from) {
+    const std::optional<FileKind> kind = from.empty() ? fileKindOfExtension(path) : fileKindFromName(from);
+    if (kind != FileKind::CArray && kind != FileKind::Raw) return {};
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!readBytes(path, kind == FileKind::Raw ? kMaxShapeBytes + 1 : kMaxTextBytes, bytes, why)) return {};
+    if (kind == FileKind::Raw) return arrayShapesOf(bytes.size());
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (recordedLayout(text) || recordedSize(text)) return {};
+    return arrayShapesOf(cArrayValueCount(text).value_or(0));
+}
+
 bool usesImportRule(const PictureInputOptions& options) {
     return options.place == PlaceOptions{} && options.tone.dither == Dither::None &&
            options.tone.thresholdPercent == ToneOptions{}.thresholdPercent;
@@ -317,12 +350,13 @@ PictureSource readPictureText(std::string_view text, FileKind kind,
         return single(inverted(unpackFrame(read.bytes, Layout::Pcd8544), options));
     }
     const std::optional<Layout> recorded = recordedLayout(text);
-    const FrameSize size = recordedSize(text).value_or(FrameSize{});
+    const std::optional<FrameSize> recordedFrame = recordedSize(text);
     Layout layout = options.inLayout.value_or(recorded.value_or(Layout::Pcd8544));
-    // A foreign whole picture of 528 values is in rows, as the web
-    // converters and Adafruit GFX write it.
-    if (!options.inLayout && !recorded && cArrayValueCount(text) == frameSize(Layout::RowsMsb))
-        layout = Layout::RowsMsb;
+    FrameSize size = recordedFrame.value_or(FrameSize{});
+    // A foreign array is known by its length: 528 values are the whole
+    // picture in rows, as the web converters and Adafruit GFX write it,
+    // 32 a 16 x 16 sprite, ...
+    if (!recorded && !recordedFrame) chooseShape(cArrayValueCount(text).value_or(0), options, layout, size);
     const CArrayFrames read = readCArrayFrames(text, frameSize(layout, size));
     if (!read.error.empty())
         return failed(what, read.error + " (" + layoutName(layout) + " layout" +
@@ -558,15 +592,17 @@ PictureSource readNamedFile(const std::string& path, const PictureInputOptions& 
         return readPictureText(text, *kind, options, path, allFrames);
     }
     case FileKind::Raw: {
-        const Layout layout = options.inLayout.value_or(Layout::Pcd8544);
-        const std::size_t size = frameSize(layout);
-        if (!readBytes(path, size + 1, bytes, why)) return failed(path, why);
+        if (!readBytes(path, kMaxShapeBytes + 1, bytes, why)) return failed(path, why);
+        Layout layout = options.inLayout.value_or(Layout::Pcd8544);
+        FrameSize frame;
+        chooseShape(bytes.size(), options, layout, frame);
+        const std::size_t size = frameSize(layout, frame);
         if (bytes.size() != size)
             return failed(path, (bytes.size() > size ? "more than " : std::to_string(bytes.size()) + " ") +
                                     std::string("bytes where ") + std::to_string(size) + " are needed (" +
                                     layoutName(layout) + " layout" +
                                     (options.inLayout ? ")" : "; name the file's layout with --in-layout)"));
-        return single(inverted(unpackFrame(bytes, layout), options));
+        return single(inverted(unpackFrame(bytes, layout, frame), options));
     }
     default: break;
     }

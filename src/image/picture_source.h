@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/array_shapes.h"
 #include "convert/decode_plan.h"
 #include "convert/picture_steps.h"
 #include "convert/placement.h"
@@ -38,6 +39,11 @@ bool usesImportRule(const PictureInputOptions& options);
 
 // The pixels of an image already decoded, by the same rule as above.
 PixelGrid imageToGrid(const QImage& image, const PictureInputOptions& options);
+
+// The common shapes whose length a C array or .bin file at `path` fits,
+// the likeliest first, when it records none of its own (`from` as
+// --from); empty for any other file.
+std::vector<ArrayShape> foreignArrayShapes(const std::string& path, const std::string& from);
 
 // A listing (`kind` Listing) or C array (CArray) given as text, read as
 // those files are; `what` names it in the error. A C array of several

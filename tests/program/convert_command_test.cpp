@@ -213,6 +213,43 @@ TEST_F(Convert, GlyphSheetCutIntoCells) {
 
 }
 
+// A foreign array, without the comment that convert writes, is read in
+// the likeliest common shape its length fits, or in the layout named.
+TEST_F(Convert, ForeignArraysKnownByTheirLength) {
+    // 16 x 16 in rows: (3, 5) is byte 10 bit 4, (15, 15) byte 31 bit 0.
+    std::string values;
+    for (int i = 0; i < 32; ++i) values += i == 10 ? "0x10, " : i == 31 ? "0x01, " : "0, ";
+    writeFileBytes(path("sprite.h"), "static const uint8_t sprite[] = {" + values + "};\n");
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::pair<int, int>> dark;
+    };
+    const Case cases[] = {
+        {{}, {{3, 5}, {15, 15}}},
+        {{"--in-layout", "rows-lsb"}, {{4, 5}, {8, 15}}},
+        {{"--in-layout", "vertical"}, {{5, 4}, {15, 8}}},  // byte 10: column 5 bank 0
+        {{"--in-layout", "u8x8-tiles"}, {{10, 4}, {15, 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "default" : c.options[1]);
+        std::vector<std::string> args{"convert", path("sprite.h"), path("sprite.ima")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(runCommand(args), 0);
+        PixelGrid read{}, expected{};
+        ASSERT_EQ(loadPictureFile(path("sprite.ima"), read), 0);
+        for (const auto& [x, y] : c.dark) expected[cellIndex(x, y)] = 1;
+        EXPECT_EQ(read, expected);
+    }
+    // Raw bytes too: 8 bytes are an 8 x 8 tile.
+    writeFileBytes(path("tile.bin"), std::string("\x80\0\0\0\0\0\0\x01", 8));
+    ASSERT_EQ(runCommand({"convert", path("tile.bin"), path("tile.ima")}), 0);
+    PixelGrid tile{}, expected{};
+    ASSERT_EQ(loadPictureFile(path("tile.ima"), tile), 0);
+    expected[cellIndex(0, 0)] = 1;
+    expected[cellIndex(7, 7)] = 1;
+    EXPECT_EQ(tile, expected);
+}
+
 // Several inputs, or an animated GIF's frames, make one array of frames
 // (or raw frames one after another), read back frame by frame.
 TEST_F(Convert, SeveralInputsMakeOneArrayOfFrames) {

@@ -222,6 +222,60 @@ TEST_F(ImportDialogTest, TheLayoutReadsCArraysInTheirOrder) {
     }
 }
 
+// A foreign array is known by its length and the dialog offers every
+// common shape it fits: 32 values are a 16 x 16 sprite, in rows first.
+TEST_F(ImportDialogTest, ForeignArraysOfferTheShapesTheirLengthFits) {
+    // Rows of two bytes, leftmost pixel in bit 7: (3, 5) and (15, 15).
+    std::string values;
+    for (int i = 0; i < 32; ++i) values += i == 10 ? "0x10," : i == 31 ? "0x01," : "0,";
+    const QString file = dir.path() + "/sprite.h";
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(("const unsigned char sprite[] = {" + values + "};\n").c_str());
+    out.close();
+    OpenedPicture picture(local(file));
+    ImportDialog dialog(nullptr, picture, PixelGrid{}, PictureInputOptions{});
+    ASSERT_FALSE(dialog.shape->isHidden());
+    ASSERT_EQ(dialog.shape->count(), 4);
+    EXPECT_EQ(dialog.shape->itemText(0), "16 × 16, rows-msb");
+    const auto dots = [](std::initializer_list<std::pair<int, int>> at) {
+        PixelGrid g{};
+        for (const auto& [x, y] : at) g[cellIndex(x, y)] = 1;
+        return g;
+    };
+    EXPECT_EQ(dialog.error(), "");
+    EXPECT_EQ(dialog.preview(), dots({{3, 5}, {15, 15}}));
+    // Column bytes, two banks: byte 10 is column 5 bank 0 in vertical,
+    // column 10 bank 0 in pcd8544; byte 31 column 15 bank 1 in both.
+    dialog.shape->setCurrentIndex(3);
+    EXPECT_EQ(dialog.shape->itemText(3), "16 × 16, vertical");
+    EXPECT_EQ(dialog.layout->currentText(), "vertical");
+    EXPECT_EQ(dialog.preview(), dots({{5, 4}, {15, 8}}));
+    dialog.layout->setCurrentIndex(0);  // pcd8544
+    EXPECT_EQ(dialog.shape->currentIndex(), 2);
+    EXPECT_EQ(dialog.preview(), dots({{10, 4}, {15, 8}}));
+    EXPECT_EQ(dialog.preview(), picture.pixels(dialog.options()).frames.at(0).grid);
+
+    // Eight raw bytes: an 8 x 8 sprite; the column layouts read alike.
+    const QString bin = dir.path() + "/tile.bin";
+    QFile raw(bin);
+    ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
+    raw.write(QByteArray("\x80\0\0\0\0\0\0\x01", 8));
+    raw.close();
+    OpenedPicture tile(local(bin));
+    ImportDialog tileDialog(nullptr, tile, PixelGrid{}, PictureInputOptions{});
+    ASSERT_EQ(tileDialog.shape->count(), 3);
+    EXPECT_EQ(tileDialog.preview(), dots({{0, 0}, {7, 7}}));
+    tileDialog.shape->setCurrentIndex(2);
+    EXPECT_EQ(tileDialog.shape->currentText(), "8 × 8, pcd8544 = vertical = u8x8-tiles");
+    EXPECT_EQ(tileDialog.preview(), dots({{0, 7}, {7, 0}}));
+
+    // A picture of ours records its shape: nothing to offer.
+    OpenedPicture png(local(path));
+    ImportDialog pngDialog(nullptr, png, PixelGrid{}, PictureInputOptions{});
+    EXPECT_TRUE(pngDialog.shape->isHidden());
+}
+
 TEST(ExportDialogTest, ChoicesBecomeConvertsOutputOptions) {
     OutputOptions start;
     start.kind = FileKind::CArray;
