@@ -20,10 +20,11 @@ namespace {
 
 constexpr const char* kFooter =
     "INPUT: .ima (as LOAD reads it), .txt (a listing as SAVE writes it), .h/.c\n"
-    "(a C array: the 504 values after the first '{', 528 in the row layouts,\n"
-    "a foreign array of 528 read as rows-msb; one written by convert records\n"
-    "its layout, size and frames and is read back in them),\n"
-    ".bin (504 or 528 bytes, in --in-layout), or any\n"
+    "(a C array: the 504 values after the first '{', 528 in the row layouts;\n"
+    "one written by convert records its layout, size and frames and is read\n"
+    "back in them; a foreign one is known by its length: 528 rows-msb, 8, 32,\n"
+    "72, 128, 288 a sprite of 8x8 to 48x48 in rows-msb, or in --in-layout),\n"
+    ".bin (the same lengths), or any\n"
     "image Qt reads (BMP, PNG, GIF, JPEG, PBM/PGM/PPM, XBM, XPM, ICO, ...);\n"
     "'-' is standard input (an image, or what --from names).\n"
     "OUTPUT: .ima and .txt (byte for byte what SAVE writes), .h/.c, .bin,\n"
