@@ -19,6 +19,7 @@
 
 #include "controls/colors.h"
 #include "convert/c_array.h"
+#include "files/file_kind.h"
 #include "replay/printable.h"
 #include "window/picture_messages.h"
 
@@ -196,6 +197,10 @@ ImportDialog::ImportDialog(QWidget* parent, OpenedPicture& source, const PixelGr
     form->addRow(tr("Octets (C, .bin)"), layout);
     form->addRow(tr("Tableau reconnu"), shape);
     form->setRowVisible(shape, shapes_.size() > 1);
+    // The byte order matters to arrays and raw bytes alone.
+    const std::optional<FileKind> kind =
+        options.from.empty() ? fileKindOfExtension(source.name()) : fileKindFromName(options.from);
+    form->setRowVisible(layout, kind == FileKind::CArray || kind == FileKind::Raw);
 
     auto* pictures = new QHBoxLayout;
     auto* left = new QVBoxLayout;

@@ -270,10 +270,12 @@ TEST_F(ImportDialogTest, ForeignArraysOfferTheShapesTheirLengthFits) {
     EXPECT_EQ(tileDialog.shape->currentText(), "8 × 8, pcd8544 = vertical = u8x8-tiles");
     EXPECT_EQ(tileDialog.preview(), dots({{0, 7}, {7, 0}}));
 
-    // A picture of ours records its shape: nothing to offer.
+    // An image has no bytes to order: neither choice is offered.
     OpenedPicture png(local(path));
     ImportDialog pngDialog(nullptr, png, PixelGrid{}, PictureInputOptions{});
     EXPECT_TRUE(pngDialog.shape->isHidden());
+    EXPECT_TRUE(pngDialog.layout->isHidden());
+    EXPECT_FALSE(dialog.layout->isHidden());
 }
 
 TEST(ExportDialogTest, ChoicesBecomeConvertsOutputOptions) {
