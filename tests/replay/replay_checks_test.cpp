@@ -95,11 +95,20 @@ const CheckCase kChecks[] = {
      }),
      standard},
     {"SceSetup", FindingKind::SceSetup, styled([](FirmwareStyle& s) { s.sceLeadNs = 20; }), standard},
-    {"SceHold", FindingKind::SceHold, styled([](FirmwareStyle& s) {
-         s.csPerByte = true;
-         s.sceLagNs = 30;
-     }),
-     standard},
+    {"SceHold", FindingKind::SceHold, {},
+     [](FirmwareCapture& fw) {
+         fw.powerUp();
+         cleanTraffic(fw);
+         // SCE rises 30 ns after the rising edge that takes the last bit.
+         fw.clockBits(0x0C, 7);
+         fw.wait(500);
+         fw.set(kSclk, 1);
+         fw.wait(30);
+         fw.set(kSce, 1);
+         fw.wait(470);
+         fw.set(kSclk, 0);
+         fw.end();
+     }},
     {"SceHigh", FindingKind::SceHigh, styled([](FirmwareStyle& s) {
          s.csPerByte = true;
          s.sceGapNs = 40;
