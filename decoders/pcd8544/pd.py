@@ -324,66 +324,75 @@ class Decoder(srd.Decoder):
         last_rise = None
         reset_edges, reset_start = 0, 0
         wait = self.wait
-        while True:
-            if self.dirty and gap:
-                gap_cond = len(conds)
-                (sclk, sdin, dc, sce, res, vdd) = wait(conds + [{'skip': gap}])
-            else:
-                gap_cond = None
-                (sclk, sdin, dc, sce, res, vdd) = wait(conds)
-            m = self.matched
-            now = self.samplenum
-            if gap_cond is not None and m[gap_cond]:
-                self.frame(now)
-                continue
-            if not has_sce:
-                sce = 0
-            # As the chip takes them: VDD, then RES, then SCE, then the clock.
-            if vdd_cond is not None and m[vdd_cond]:
-                powered = vdd == 1
-                last_rise = None
-                self.restart_byte()  # the supply's own cut is no fault
-                self.regs = Registers()
-                self.defined = not has_res
-                self.dirty = True
-                in_reset = powered and has_res and res == 0
-                if in_reset:
-                    self.reset_entered(now)
-            elif res_cond is not None and m[res_cond] and powered:
-                if res == 0:
-                    in_reset = True
-                    last_rise = None
-                    self.cut(now, 'RES')
-                    self.reset_entered(now)
+        # The input's end shows only as wait() giving up (EOFError, or the
+        # session's termination in older libsigrokdecode): what the end
+        # decides is handed on then, as replay does when a capture ends.
+        try:
+            while True:
+                if self.dirty and gap:
+                    gap_cond = len(conds)
+                    (sclk, sdin, dc, sce, res, vdd) = wait(conds + [{'skip': gap}])
                 else:
-                    in_reset = False
-            if reset_edges and (not in_reset or sce == 1):
-                self.in_reset_byte(reset_start, now)
-                reset_edges = 0
-            if sce_cond is not None and m[sce_cond]:
-                last_rise = None
-                if sce == 1:
-                    self.cut(now, 'SCE')
-            if not (m[0] and sce == 0 and powered):
-                continue
-            if in_reset:
-                if reset_edges == 0:
-                    reset_start = now
-                reset_edges += 1
-                if reset_edges == 8:
+                    gap_cond = None
+                    (sclk, sdin, dc, sce, res, vdd) = wait(conds)
+                m = self.matched
+                now = self.samplenum
+                if gap_cond is not None and m[gap_cond]:
+                    self.frame(now)
+                    continue
+                if not has_sce:
+                    sce = 0
+                # As the chip takes them: VDD, then RES, then SCE, then the clock.
+                if vdd_cond is not None and m[vdd_cond]:
+                    powered = vdd == 1
+                    last_rise = None
+                    self.restart_byte()  # the supply's own cut is no fault
+                    self.regs = Registers()
+                    self.defined = not has_res
+                    self.dirty = True
+                    in_reset = powered and has_res and res == 0
+                    if in_reset:
+                        self.reset_entered(now)
+                elif res_cond is not None and m[res_cond] and powered:
+                    if res == 0:
+                        in_reset = True
+                        last_rise = None
+                        self.cut(now, 'RES')
+                        self.reset_entered(now)
+                    else:
+                        in_reset = False
+                if reset_edges and (not in_reset or sce == 1):
                     self.in_reset_byte(reset_start, now)
                     reset_edges = 0
-                continue
-            if last_rise is not None and now - last_rise < fast:
-                self.put_ann(last_rise, now, Ann.WARNING,
-                             ['SCLK faster than 4 MHz (cycle under 250 ns)', 'SCLK > 4 MHz'])
-            last_rise = now
-            self.edges.append(now)
-            self.shift = ((self.shift << 1) | sdin) & 0xFF
-            self.bits += 1
-            if self.bits == 8:
-                self.byte_done(self.shift, dc, now)
-                self.restart_byte()
+                if sce_cond is not None and m[sce_cond]:
+                    last_rise = None
+                    if sce == 1:
+                        self.cut(now, 'SCE')
+                if not (m[0] and sce == 0 and powered):
+                    continue
+                if in_reset:
+                    if reset_edges == 0:
+                        reset_start = now
+                    reset_edges += 1
+                    if reset_edges == 8:
+                        self.in_reset_byte(reset_start, now)
+                        reset_edges = 0
+                    continue
+                if last_rise is not None and now - last_rise < fast:
+                    self.put_ann(last_rise, now, Ann.WARNING,
+                                 ['SCLK faster than 4 MHz (cycle under 250 ns)', 'SCLK > 4 MHz'])
+                last_rise = now
+                self.edges.append(now)
+                self.shift = ((self.shift << 1) | sdin) & 0xFF
+                self.bits += 1
+                if self.bits == 8:
+                    self.byte_done(self.shift, dc, now)
+                    self.restart_byte()
+        finally:
+            if reset_edges:
+                self.in_reset_byte(reset_start, self.samplenum)
+            if self.dirty:
+                self.frame(self.samplenum)
 
     def reset_entered(self, sample):
         self.regs = Registers()

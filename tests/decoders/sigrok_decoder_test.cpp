@@ -209,16 +209,52 @@ TEST(SigrokDecoderChannels, ChipSelectIsOptional) {
     EXPECT_EQ(out, expected);
 }
 
-// -B pcd8544=frames: each frame as a binary PBM, the picture's pixels as
-// the data sheet lays the RAM out (bank y / 8, bit y % 8).
-TEST(SigrokDecoderFrames, EachFrameIsAPbmOfThePicture) {
-    VITROLUX_NEED_TOOL("sigrok-cli");
-    FirmwareCapture fw(fast(false, false));
+// -B pcd8544=frames: the PBMs sigrok-cli writes for a capture, read whole
+// (NUL bytes included).
+std::string sigrokFrames(const std::string& vcd, const std::string& name) {
+    const std::string path = testing::testPath(name + ".vcd");
+    std::ofstream(path, std::ios::binary) << vcd;
+    const std::string cmd = std::string("SIGROKDECODE_DIR='") + VITROLUX_DECODER_DIR + "' sigrok-cli -i '" + path +
+                            "' -I vcd -P pcd8544:sclk=SCLK:sdin=SDIN:sce=SCE:dc=DC:res=RES:vdd=VDD -B pcd8544=frames";
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    if (pipe == nullptr) return out;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) out.append(buffer.data(), n);
+    return out;
+}
+
+const std::string kPbmHeader = "P4\n84 48\n";
+constexpr std::size_t kPbmSize = 9 + 48 * 11;
+
+// The pixels of a PBM that differ from `ram` shown in normal mode, as the
+// data sheet lays the RAM out (bank y / 8, bit y % 8).
+int wrongPixels(const std::string& pbm, const std::vector<std::uint8_t>& ram) {
+    int wrong = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 84; ++x) {
+            const bool dark = (ram[static_cast<std::size_t>((y / 8) * 84 + x)] >> (y % 8)) & 1;
+            const auto row = static_cast<unsigned char>(pbm[kPbmHeader.size() + static_cast<std::size_t>(y * 11 + x / 8)]);
+            wrong += (((row >> (7 - x % 8)) & 1) != 0) != dark;
+        }
+    return wrong;
+}
+
+// A firmware that fills the RAM with a pattern and shows it.
+std::vector<std::uint8_t> sendPattern(FirmwareCapture& fw) {
     fw.powerUp();
     fw.commands({0x21, 0xC8, 0x13, 0x20, 0x0C, 0x80, 0x40});
     std::vector<std::uint8_t> ram(504);
     for (int i = 0; i < 504; ++i) ram[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7 + (i >> 3));
     for (std::uint8_t b : ram) fw.data(b);
+    return ram;
+}
+
+TEST(SigrokDecoderFrames, EachFrameIsAPbmOfThePicture) {
+    VITROLUX_NEED_TOOL("sigrok-cli");
+    FirmwareCapture fw(fast(false, false));
+    const std::vector<std::uint8_t> ram = sendPattern(fw);
     fw.end(3000000);  // the pause that ends the frame
     // A last change, so that the capture lasts past the pause.
     fw.set(kSdin, 0);
@@ -226,34 +262,173 @@ TEST(SigrokDecoderFrames, EachFrameIsAPbmOfThePicture) {
     fw.set(kSdin, 1);
     std::string vcd = fw.vcd();
     vcd.erase(vcd.rfind('#'));  // the fixture's closing vector, which sigrok's reader refuses
-    const std::string path = testing::testPath("frames.vcd");
-    std::ofstream(path, std::ios::binary) << vcd;
-    // Binary output, read whole (NUL bytes included).
-    std::string out;
-    {
-        const std::string cmd = std::string("SIGROKDECODE_DIR='") + VITROLUX_DECODER_DIR + "' sigrok-cli -i '" + path +
-                                "' -I vcd -P pcd8544:sclk=SCLK:sdin=SDIN:sce=SCE:dc=DC:res=RES:vdd=VDD -B pcd8544=frames";
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-        ASSERT_TRUE(pipe != nullptr);
-        std::array<char, 4096> buffer{};
-        std::size_t n = 0;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) out.append(buffer.data(), n);
-    }
-    const std::string header = "P4\n84 48\n";
-    const std::size_t size = header.size() + 48 * 11;
-    ASSERT_GE(out.size(), size) << out;
-    ASSERT_EQ(out.size() % size, 0u) << out.size();
-    const std::string last = out.substr(out.size() - size);
-    ASSERT_EQ(last.substr(0, header.size()), header);
-    int wrong = 0;
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 84; ++x) {
-            const bool dark = (ram[static_cast<std::size_t>((y / 8) * 84 + x)] >> (y % 8)) & 1;
-            const auto row = static_cast<unsigned char>(last[header.size() + static_cast<std::size_t>(y * 11 + x / 8)]);
-            wrong += (((row >> (7 - x % 8)) & 1) != 0) != dark;
-        }
-    EXPECT_EQ(wrong, 0);
+    const std::string out = sigrokFrames(vcd, "frames");
+    ASSERT_GE(out.size(), kPbmSize) << out;
+    ASSERT_EQ(out.size() % kPbmSize, 0u) << out.size();
+    const std::string last = out.substr(out.size() - kPbmSize);
+    ASSERT_EQ(last.substr(0, kPbmHeader.size()), kPbmHeader);
+    EXPECT_EQ(wrongPixels(last, ram), 0);
 }
+
+// A capture that ends before the traffic pauses for a frame: its last
+// picture comes when the decode ends, as replay shows it at the capture's
+// end, and the frames are those replay counts.
+TEST(SigrokDecoderFrames, TheLastPictureComesAtTheEndWithoutAPause) {
+    VITROLUX_NEED_TOOL("sigrok-cli");
+    FirmwareCapture fw(fast(false, false));
+    const std::vector<std::uint8_t> ram = sendPattern(fw);
+    fw.end(100000);  // 0.1 ms after the last byte, far from a frame's pause
+    std::string vcd = fw.vcd();
+    vcd.erase(vcd.rfind("b101"));  // the closing vector, which sigrok refuses; its time stays
+    const Replayed r = replayText(vcd);
+    ASSERT_EQ(r.error, "");
+    const std::string out = sigrokFrames(vcd, "unpaused");
+    ASSERT_EQ(out.size() % kPbmSize, 0u) << out.size();
+    EXPECT_EQ(out.size() / kPbmSize, r.counts.frames);
+    ASSERT_GE(out.size(), kPbmSize);
+    const std::string last = out.substr(out.size() - kPbmSize);
+    ASSERT_EQ(last.substr(0, kPbmHeader.size()), kPbmHeader);
+    EXPECT_EQ(wrongPixels(last, ram), 0);
+}
+
+// Bytes the controller loses: each is counted once, by replay and by the
+// decoder alike, wherever it ends (a full byte while RES is low, a part of
+// one that SCE or RES or the capture's end cuts off). A cut by the supply
+// is not the firmware's and counts nowhere.
+struct LostBytes {
+    const char* name;
+    void (*traffic)(FirmwareCapture&);
+    std::uint64_t inReset;  // bytes clocked while RES was low
+    std::uint64_t cut;      // bytes cut short by SCE or RES
+};
+
+// Supplied and reset, SCE low, RES held low from here on.
+void holdInReset(FirmwareCapture& fw) {
+    fw.powerUp();
+    fw.commands({0x21, 0xC8, 0x20, 0x0C});
+    fw.set(kRes, 0);
+    fw.wait(1000);
+    fw.set(kSce, 0);
+    fw.wait(500);
+}
+
+const LostBytes kLostBytes[] = {
+    {"TwoBytesWhileResLow",
+     [](FirmwareCapture& fw) {
+         holdInReset(fw);
+         fw.clockBits(0xA5, 8);
+         fw.clockBits(0x5A, 8);
+         fw.set(kRes, 1);
+         fw.end();
+     },
+     2, 0},
+    {"TwelveEdgesThenResRises",
+     [](FirmwareCapture& fw) {
+         holdInReset(fw);
+         fw.clockBits(0xA5, 8);
+         fw.clockBits(0x5A, 4);
+         fw.set(kRes, 1);
+         fw.end();
+     },
+     2, 0},
+    {"FiveEdgesThenSceRises",
+     [](FirmwareCapture& fw) {
+         holdInReset(fw);
+         fw.clockBits(0xA5, 5);
+         fw.wait(500);
+         fw.set(kSce, 1);
+         fw.wait(1000);
+         fw.set(kRes, 1);
+         fw.end();
+     },
+     1, 0},
+    {"ThreeEdgesAtTheCapturesEnd",
+     [](FirmwareCapture& fw) {
+         holdInReset(fw);
+         fw.clockBits(0xA5, 3);
+         fw.wait(1000);
+     },
+     1, 0},
+    {"ResLowFromSupplyOn",
+     [](FirmwareCapture& fw) {
+         fw.set(kVdd, 1);  // SCE and RES low with the supply
+         fw.wait(1000);
+         fw.clockBits(0x21, 8);
+         fw.wait(1000);
+         fw.set(kRes, 1);
+         fw.end();
+     },
+     1, 0},
+    {"ByteCutBySce",
+     [](FirmwareCapture& fw) {
+         fw.powerUp();
+         fw.commands({0x21, 0xC8, 0x20, 0x0C});
+         fw.clockBits(0xFF, 3);
+         fw.wait(500);
+         fw.set(kSce, 1);
+         fw.end();
+     },
+     0, 1},
+    {"ByteCutByResThenAByteInReset",
+     [](FirmwareCapture& fw) {
+         fw.powerUp();
+         fw.commands({0x21, 0xC8, 0x20, 0x0C});
+         fw.clockBits(0xFF, 3);
+         fw.wait(500);
+         fw.set(kRes, 0);
+         fw.wait(500);
+         fw.clockBits(0x0C, 8);
+         fw.set(kRes, 1);
+         fw.end();
+     },
+     1, 1},
+    {"BitsLeftAtTheCapturesEnd",
+     [](FirmwareCapture& fw) {
+         fw.powerUp();
+         fw.commands({0x21, 0xC8, 0x20, 0x0C});
+         fw.clockBits(0xFF, 3);
+         fw.wait(1000);
+     },
+     0, 0},
+    {"ByteCutBySupply",
+     [](FirmwareCapture& fw) {
+         fw.powerUp();
+         fw.commands({0x21, 0xC8, 0x20, 0x0C});
+         fw.clockBits(0xFF, 3);
+         fw.wait(500);
+         fw.set(kVdd, 0);
+         fw.end();
+     },
+     0, 0},
+};
+
+class SigrokLostBytes : public ::testing::TestWithParam<LostBytes> {};
+
+TEST_P(SigrokLostBytes, CountedOnceAsReplayCountsThem) {
+    VITROLUX_NEED_TOOL("sigrok-cli");
+    const LostBytes& c = GetParam();
+    FirmwareCapture fw(fast(false, false));
+    c.traffic(fw);
+    std::string vcd = fw.vcd();
+    // The fixture's closing vector, which sigrok's reader refuses; its time
+    // stamp stays, so that both read the capture to the same end.
+    vcd.erase(vcd.rfind("b101"));
+    const Replayed r = replayText(vcd);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.findings.entry(FindingKind::InReset).count, c.inReset) << r.findings.report(0);
+    EXPECT_EQ(r.findings.entry(FindingKind::ByteCut).count, c.cut) << r.findings.report(0);
+    const std::vector<std::string> marks = sigrokCommands(vcd, std::string("lost") + c.name, true, "warnings");
+    const auto count = [&marks](const std::string& start) {
+        return static_cast<std::uint64_t>(std::count_if(marks.begin(), marks.end(), [&start](const std::string& m) {
+            return m.rfind(start, 0) == 0;
+        }));
+    };
+    EXPECT_EQ(count("byte while RES was low"), c.inReset) << ::testing::PrintToString(marks);
+    EXPECT_EQ(count("Byte cut short"), c.cut) << ::testing::PrintToString(marks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SigrokLostBytes, ::testing::ValuesIn(kLostBytes),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Captures, SigrokDecoder, ::testing::ValuesIn(kTraffic),
                          [](const auto& row) { return std::string(row.param.name); });
