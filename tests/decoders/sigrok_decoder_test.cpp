@@ -502,21 +502,7 @@ const DecoderWarning kDecoderWarnings[] = {
     {"data while powered down", FindingKind::DataPowerDown},
 };
 
-struct DecoderCase {
-    Fw fw;
-    Cond cond;
-};
-
-std::vector<DecoderCase> decoderCases() {
-    std::vector<DecoderCase> out;
-    // 24 MHz has a test of its own: its 1 ps time stamps would make sigrok
-    // read a million samples per microsecond.
-    for (const Fw fw : {kClean, kResetDeleted, kResetTooShort, kResOnWrongPin, kDeadClock, kNoChipEnable})
-        for (const Cond c : {kExact, k1MHz, kFourChannels, kNoVdd, kMidStream, kSceTied}) out.push_back({fw, c});
-    return out;
-}
-
-class SigrokJudgement : public ::testing::TestWithParam<DecoderCase> {};
+class SigrokJudgement : public ::testing::TestWithParam<CapturedFirmware> {};
 
 // Every firmware under every capture condition: of the findings the
 // decoder can give, it gives those replay gives, no more (a coarse
@@ -524,7 +510,7 @@ class SigrokJudgement : public ::testing::TestWithParam<DecoderCase> {};
 // firmware's) and no fewer.
 TEST_P(SigrokJudgement, TheDecoderFindsWhatReplayFinds) {
     VITROLUX_NEED_TOOL("sigrok-cli");
-    const DecoderCase& c = GetParam();
+    const CapturedFirmware& c = GetParam();
     const Capture cap = capture(c.fw, c.cond);
     std::string vcd = cap.vcd;
     vcd.erase(vcd.rfind("b101"));  // the closing vector, which sigrok refuses; its time stays
@@ -534,8 +520,7 @@ TEST_P(SigrokJudgement, TheDecoderFindsWhatReplayFinds) {
     for (const DecoderWarning& w : kDecoderWarnings)
         if (r.findings.entry(w.kind).count != 0) expected.insert(w.kind);
 
-    const std::string name = std::string(kFirmwareNames[c.fw]) + "_" + kCondNames[c.cond];
-    const std::string path = testing::testPath(name + ".vcd");
+    const std::string path = testing::testPath(caseName(c) + ".vcd");
     std::ofstream(path, std::ios::binary) << vcd;
     std::string channels = "sclk=SCLK:sdin=SDIN:dc=DC";
     if (c.cond != kSceTied) channels += ":sce=SCE";
@@ -562,10 +547,12 @@ TEST_P(SigrokJudgement, TheDecoderFindsWhatReplayFinds) {
     EXPECT_EQ(found, expected) << r.findings.report(1000000) << out.substr(0, 2000);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirmwareByCapture, SigrokJudgement, ::testing::ValuesIn(decoderCases()),
-                         [](const auto& row) {
-                             return std::string(kFirmwareNames[row.param.fw]) + "_" + kCondNames[row.param.cond];
-                         });
+// 24 MHz has a test of its own: its 1 ps time stamps would make sigrok read
+// a million samples per microsecond.
+INSTANTIATE_TEST_SUITE_P(FirmwareByCapture, SigrokJudgement,
+                         ::testing::ValuesIn(everyFirmwareUnder({kExact, k1MHz, kFourChannels, kNoVdd, kMidStream,
+                                                                  kSceTied})),
+                         [](const auto& row) { return caseName(row.param); });
 
 INSTANTIATE_TEST_SUITE_P(Captures, SigrokDecoder, ::testing::ValuesIn(kTraffic),
                          [](const auto& row) { return std::string(row.param.name); });

@@ -99,14 +99,7 @@ const CheckCase kChecks[] = {
      [](FirmwareCapture& fw) {
          fw.powerUp();
          cleanTraffic(fw);
-         // SCE rises 30 ns after the rising edge that takes the last bit.
-         fw.clockBits(0x0C, 7);
-         fw.wait(500);
-         fw.set(kSclk, 1);
-         fw.wait(30);
-         fw.set(kSce, 1);
-         fw.wait(470);
-         fw.set(kSclk, 0);
+         fw.sendEndingSceHigh(0x0C, 30);
          fw.end();
      }},
     {"SceHigh", FindingKind::SceHigh, styled([](FirmwareStyle& s) {

@@ -70,13 +70,7 @@ const BoundaryCase kBoundaries[] = {
      [](FirmwareCapture& fw, std::uint64_t ns) {
          fw.powerUp();
          init(fw);
-         fw.clockBits(0x0C, 7);
-         fw.wait(500);
-         fw.set(kSclk, 1);
-         fw.wait(ns);
-         fw.set(kSce, 1);  // `ns` after the rise that takes the last bit
-         fw.wait(500 - ns);
-         fw.set(kSclk, 0);
+         fw.sendEndingSceHigh(0x0C, ns);
          fw.end();
      }},
     {"ResetPulseTwlRes", FindingKind::ResetPulse, 100,

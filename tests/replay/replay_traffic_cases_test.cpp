@@ -88,8 +88,6 @@ const TrafficCase kCases[] = {
     {kNoChipEnable, kSceTied, {}, {}, {}},
 };
 
-std::string caseName(const TrafficCase& c) { return std::string(kFirmwareNames[c.fw]) + "_" + kCondNames[c.cond]; }
-
 class TrafficCases : public ::testing::TestWithParam<TrafficCase> {};
 
 TEST_P(TrafficCases, GiveTheFindingsOfTheFirmwareAndNoneOfTheCapture) {
@@ -126,7 +124,7 @@ TEST_P(TrafficCases, GiveTheFindingsOfTheFirmwareAndNoneOfTheCapture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirmwareByCapture, TrafficCases, ::testing::ValuesIn(kCases),
-                         [](const auto& row) { return caseName(row.param); });
+                         [](const auto& row) { return caseName({row.param.fw, row.param.cond}); });
 
 // The byte counts that the findings give are those the firmware sent.
 TEST(TrafficCounts, BytesClockedInResetAreCountedOneByOne) {

@@ -88,6 +88,15 @@ const char* const kFirmwareNames[6] = {"Clean", "ResetDeleted", "ResetTooShort",
 
 const char* const kCondNames[7] = {"Exact", "Rate24MHz", "Rate1MHz", "FourChannels", "NoVdd", "MidStream", "SceTied"};
 
+std::vector<CapturedFirmware> everyFirmwareUnder(std::initializer_list<Cond> conditions) {
+    std::vector<CapturedFirmware> out;
+    for (int fw = kClean; fw <= kNoChipEnable; ++fw)
+        for (const Cond c : conditions) out.push_back({static_cast<Fw>(fw), c});
+    return out;
+}
+
+std::string caseName(const CapturedFirmware& c) { return std::string(kFirmwareNames[c.fw]) + "_" + kCondNames[c.cond]; }
+
 Capture capture(Fw which, Cond c) {
     FirmwareStyle style;
     style.csPerByte = true;  // SCE rises after each byte, as most drivers do

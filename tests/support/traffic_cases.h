@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,14 @@ extern const char* const kFirmwareNames[6];
 
 enum Cond { kExact, k24MHz, k1MHz, kFourChannels, kNoVdd, kMidStream, kSceTied };
 extern const char* const kCondNames[7];
+
+struct CapturedFirmware {
+    Fw fw;
+    Cond cond;
+};
+// Every firmware under each of `conditions`; "Clean_Exact" and the like.
+std::vector<CapturedFirmware> everyFirmwareUnder(std::initializer_list<Cond> conditions);
+std::string caseName(const CapturedFirmware& c);
 
 struct Capture {
     std::string vcd;

@@ -23,25 +23,10 @@
 namespace vitrolux::testing {
 namespace {
 
-struct WindowCase {
-    Fw fw;
-    Cond cond;
-};
-
-std::vector<WindowCase> windowCases() {
-    std::vector<WindowCase> out;
-    // A board that ties SCE low needs --map, which only the command takes.
-    for (const Fw fw : {kClean, kResetDeleted, kResetTooShort, kResOnWrongPin, kDeadClock, kNoChipEnable})
-        for (const Cond c : {kExact, k24MHz, k1MHz, kFourChannels, kNoVdd, kMidStream}) out.push_back({fw, c});
-    return out;
-}
-
-std::string caseName(const WindowCase& c) { return std::string(kFirmwareNames[c.fw]) + "_" + kCondNames[c.cond]; }
-
-class WindowJudgement : public ::testing::TestWithParam<WindowCase> {};
+class WindowJudgement : public ::testing::TestWithParam<CapturedFirmware> {};
 
 TEST_P(WindowJudgement, SameFindingsAndPictureAsTheReplay) {
-    const WindowCase& c = GetParam();
+    const CapturedFirmware& c = GetParam();
     const Capture cap = capture(c.fw, c.cond);
     const Replayed r = replayText(cap.vcd);
     ASSERT_EQ(r.error, "");
@@ -101,7 +86,10 @@ TEST_P(WindowJudgement, SameFindingsAndPictureAsTheReplay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FirmwareByCapture, WindowJudgement, ::testing::ValuesIn(windowCases()),
+// A board that ties SCE low needs --map, which only the command takes.
+INSTANTIATE_TEST_SUITE_P(FirmwareByCapture, WindowJudgement,
+                         ::testing::ValuesIn(everyFirmwareUnder({kExact, k24MHz, k1MHz, kFourChannels, kNoVdd,
+                                                                  kMidStream})),
                          [](const auto& row) { return caseName(row.param); });
 
 // The simulator, given the line changes of an exact capture one by one,
