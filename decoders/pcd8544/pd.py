@@ -349,7 +349,7 @@ class Decoder(srd.Decoder):
         # Supplied from the first sample: what came before is unknown. Traffic
         # before any reset means the controller was already running, and a
         # byte under way at the start is cut by the capture, not the firmware.
-        self.maybe_running = powered and has_res and res == 1
+        self.maybe_running = powered and (not has_res or res == 1)
         self.start_in_byte = powered and (not has_res or res == 1) and sce == 0
         # Sampling coarser than the shortest pulse allowed may hide clock
         # edges: cut bytes and the bytes' own rules are then not judged, as

@@ -243,6 +243,35 @@ TEST(SigrokDecoderWarnings, ClockLimitAgreesWithTheReplayAt24MHz) {
     }
 }
 
+// Four channels, no RES nor VDD: the capture cannot show the set-up, so data
+// with no command before it finds the controller running, not in the
+// power-down of a reset, for replay and the decoder alike.
+TEST(SigrokDecoderChannels, WithoutResTheControllerIsTakenAsRunning) {
+    VITROLUX_NEED_TOOL("sigrok-cli");
+    FirmwareStyle s = fast(false, false);
+    s.names[kRes] = s.names[kVdd] = "";
+    FirmwareCapture fw(s);
+    fw.set(kSce, 1);
+    fw.wait(1000);
+    for (int i = 0; i < 3; ++i) fw.data(0xFF);
+    fw.end(100000);
+    std::string vcd = fw.vcd();
+    vcd.erase(vcd.rfind("b101"));  // the closing vector, which sigrok refuses; its time stays
+    const Replayed r = replayText(vcd);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.counts.data, 3u);
+    EXPECT_EQ(r.findings.total(), 0u) << r.findings.report(0);
+    EXPECT_EQ(r.findings.noteEntry(NoteKind::MidStream).count, 1u) << r.findings.report(0);
+    const std::string path = testing::testPath("four.vcd");
+    std::ofstream(path, std::ios::binary) << vcd;
+    const std::string out = commandOutput(std::string("SIGROKDECODE_DIR='") + VITROLUX_DECODER_DIR + "' sigrok-cli -i '" +
+                                          path + "' -I vcd -P pcd8544:sclk=SCLK:sdin=SDIN:dc=DC:sce=SCE " +
+                                          "-A pcd8544=warnings:notes 2>&1");
+    EXPECT_EQ(out, "pcd8544-1: capture starts mid-stream: traffic before any reset, so the controller is taken as "
+                   "running\n")
+        << out;
+}
+
 // A board that ties SCE low: the decoder runs without it, as replay does
 // with --map SCE=low.
 TEST(SigrokDecoderChannels, ChipSelectIsOptional) {
