@@ -90,15 +90,22 @@ struct SameCase {
     bool invert;
 };
 
+// A photo of 4.4 megapixels, above the size that fit and stretch decode
+// scaled, with detail at every scale.
+QImage bigPhoto() {
+    QImage photo(2600, 1700, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x / 7 + y / 5) % 256, (x * y / 97) % 256, (x / 11) % 256));
+    return photo;
+}
+
 // The import dialog's preview, for options chosen in its own controls, is
 // what convert writes with the same options, pixel for pixel, for a photo
 // large enough to be decoded at the size the glass needs.
 TEST(ImportIsConvert, ByteForByteForEveryPlacementTurnAndTone) {
     QTemporaryDir dir;
-    QImage photo(2600, 1700, QImage::Format_RGB32);
-    for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x)
-            photo.setPixel(x, y, qRgb((x / 7 + y / 5) % 256, (x * y / 97) % 256, (x / 11) % 256));
+    const QImage photo = bigPhoto();
     const SameCase cases[] = {
         {"fit threshold 25", {"--fit", "--threshold", "25"}, 1, 0, 0, 0, 25, false},
         {"fit floyd rotate 90", {"--fit", "--dither", "floyd", "--rotate", "90"}, 1, 1, 0, 3, 50, false},
@@ -135,10 +142,7 @@ TEST(ImportIsConvert, ByteForByteForEveryPlacementTurnAndTone) {
 // gave, for a photo big enough to be decoded in parts and scaled.
 TEST(OpenedPictureTest, EveryPlacementFromTheDecodesMadeAtOpen) {
     QTemporaryDir dir;
-    QImage photo(2600, 1700, QImage::Format_RGB32);
-    for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x)
-            photo.setPixel(x, y, qRgb((x / 3 + y / 7) % 256, (x * y / 89) % 256, (y / 5) % 256));
+    const QImage photo = bigPhoto();
     for (const char* format : {"png", "jpg"}) {
         const QString file = dir.path() + "/photo." + format;
         ASSERT_TRUE(photo.save(file));
