@@ -23,6 +23,7 @@ for p in "$program" "$lib" "$dev" "$python"; do [[ -n $p ]] || fail "a package i
 
 listing=$(files "$program")
 has "$listing" /usr/bin/vitrolux vitrolux
+grep -Eq '^/usr/lib/(.*/)?vitrolux/vitrolux-window\.so$' <<< "$listing" || fail "vitrolux lacks the window's module"
 has "$listing" /usr/share/metainfo/org.vitrolux.Vitrolux.metainfo.xml vitrolux
 has "$listing" /usr/share/doc/vitrolux/copyright vitrolux
 lacks "$listing" libvitrolux-sim vitrolux
