@@ -168,6 +168,16 @@ if [ "$mode" = pkgconfig ]; then
     fi
 fi
 
+# u8g2's pins-and-delay callback, installed as a source, driven as u8g2
+# drives it; its trace replays clean.
+if [ "$mode" = pkgconfig ]; then
+    cc -std=c99 -pedantic $warn "$src/tests/sim/u8x8/u8x8_port_test.c" "$(pkg-config --variable=u8x8_source vitrolux-sim)" \
+        $(pkg-config --cflags --libs vitrolux-sim) -o "$tmp/u8x8_port_test" || fail "the u8x8 callback does not build"
+    "$tmp/u8x8_port_test" "$tmp/out"
+    "$vitrolux" replay "$tmp/out/u8x8.vcd" --strict > "$tmp/out/u8x8-replay.txt" ||
+        fail "the u8x8 trace replays with: $(grep finding "$tmp/out/u8x8-replay.txt")"
+fi
+
 # The installed GoogleTest helper builds on its own against the installed
 # headers and fails with the reference's fault in words.
 if [ "$mode" = pkgconfig ]; then
