@@ -209,6 +209,10 @@ with vx.Sim() as sim:
     sim.lines(1000, vx.VDD | vx.SCE | vx.RES)
     sim.bytes(2000, 0, [0x21, 0xC8, 0x20, 0x0C])
     assert sim.registers().vop == 72 and sim.findings() == [], sim.findings()
+from vitrolux_luma import LumaSerial
+with vx.Sim() as sim:
+    LumaSerial(sim, bus_speed_hz=4_000_000).command(0x21, 0xC8, 0x20, 0x0C)
+    assert sim.registers().vop == 72 and sim.findings() == [], sim.findings()
 ' || fail "the installed Python module does not work"
 fi
 echo "install test ($mode): passed"
