@@ -9,23 +9,7 @@
 
 #include <vitrolux/sim.h>
 
-static int failures = 0;
-
-#define CHECK(cond)                                                     \
-    do {                                                                \
-        if (!(cond)) {                                                  \
-            fprintf(stderr, "%s:%d: CHECK(%s) failed\n", __FILE__, __LINE__, #cond); \
-            ++failures;                                                 \
-        }                                                               \
-    } while (0)
-
-#define CHECK_TEXT(text, part)                                                             \
-    do {                                                                                   \
-        if (strstr((text), (part)) == NULL) {                                              \
-            fprintf(stderr, "%s:%d: \"%s\" not in:\n%s\n", __FILE__, __LINE__, (part), (text)); \
-            ++failures;                                                                    \
-        }                                                                                  \
-    } while (0)
+#include "c_check.h"
 
 static char text[65536];
 static char tmpdir[256]; /* the test's own folder, under $TMPDIR */

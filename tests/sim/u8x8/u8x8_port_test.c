@@ -10,14 +10,7 @@
 
 #include <vitrolux/u8x8_vitrolux.h>
 
-static int failures = 0;
-#define CHECK(cond)                                                     \
-    do {                                                                \
-        if (!(cond)) {                                                  \
-            fprintf(stderr, "%s:%d: CHECK(%s) failed\n", __FILE__, __LINE__, #cond); \
-            ++failures;                                                 \
-        }                                                               \
-    } while (0)
+#include "../c_check.h"
 
 static uint8_t msg(uint8_t m, uint8_t arg) { return vx_u8x8_gpio_and_delay(NULL, m, arg, NULL); }
 
