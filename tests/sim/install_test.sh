@@ -44,6 +44,7 @@ add_compile_options(-Wall -Wextra -Wshadow -Wconversion -Werror)
 vitrolux_add_sketch(text_sketch text_sketch.ino SOURCES lib/tiny_pcd8544.cpp INCLUDES lib)
 vitrolux_add_sketch(text_sketch_spi text_sketch.ino SOURCES lib/tiny_pcd8544.cpp INCLUDES lib DEFINES USE_SPI_LIBRARY)
 vitrolux_add_sketch(text_sketch_no_reset text_sketch.ino SOURCES lib/tiny_pcd8544.cpp INCLUDES lib DEFINES FORGET_RESET)
+vitrolux_add_sketch(text_sketch_busy text_sketch.ino SOURCES lib/tiny_pcd8544.cpp INCLUDES lib DEFINES REDRAW_IN_LOOP)
 CMAKE
     cmake -S "$tmp/sketch" -B "$tmp/sketch/build" -DCMAKE_PREFIX_PATH="$prefix" \
         -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" > /dev/null
@@ -90,6 +91,20 @@ CMAKE
     code=0
     "$bin/text_sketch" --pins SCLK=7,SDIN=6,DC=5,SCE=4,RES=3 --for soon > "$out/bad.txt" 2>&1 || code=$?
     [ "$code" -eq 2 ] && grep -q -- '--for soon: not a duration' "$out/bad.txt" || fail "bad --for: exit $code, $(cat "$out/bad.txt")"
+    # SIGTERM in the middle of a long run: the sketch stops where it is,
+    # the outputs up to there are written, exit 128 + 15. The signal goes
+    # once setup() has drawn (Serial says so on standard error).
+    "$bin/text_sketch_busy" --pins SCLK=7,SDIN=6,DC=5,SCE=4,RES=3 --for 3600s --png "$out/busy.png" \
+        > "$out/busy.txt" 2> "$out/busy.err" &
+    local busy=$! tries=0
+    until grep -q '^drawn' "$out/busy.err" 2> /dev/null || [ $tries -ge 600 ]; do sleep 0.05; tries=$((tries + 1)); done
+    kill -TERM "$busy"
+    code=0
+    wait "$busy" || code=$?
+    [ "$code" -eq 143 ] || fail "SIGTERM: exit $code"
+    grep -q '^run: .* simulated, stopped by a signal$' "$out/busy.txt" || fail "SIGTERM: $(cat "$out/busy.txt")"
+    "$python" "$src/tests/sim/python/png_pixels.py" "$out/busy.png" text-and-box || fail "SIGTERM: busy.png shows otherwise"
+
     # A picture that cannot be written: exit 2 after the run.
     code=0
     "$bin/text_sketch" --pins SCLK=7,SDIN=6,DC=5,SCE=4,RES=3 --png "$out/no/such/folder.png" > /dev/null 2>&1 || code=$?

@@ -1,7 +1,7 @@
 // A sketch as a firmware author writes one: text through Print (F()
 // strings, numbers, String), a box, then a slow loop. Built with
 // -DUSE_SPI_LIBRARY it uses the SPI library, with -DFORGET_RESET it never
-// pulses RES.
+// pulses RES, with -DREDRAW_IN_LOOP it sends its frame again and again.
 #include "tiny_pcd8544.h"
 
 #ifdef USE_SPI_LIBRARY
@@ -30,4 +30,10 @@ void setup() {
     Serial.println(F("drawn"));
 }
 
-void loop() { delay(250); }
+void loop() {
+#ifdef REDRAW_IN_LOOP
+    lcd.display();
+#else
+    delay(250);
+#endif
+}
