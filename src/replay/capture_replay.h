@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "lcdlink/pin_map.h"
 #include "pcd8544/controller_event_producer.h"
 #include "pcd8544/controller_log.h"
 #include "pcd8544/glass_picture.h"
@@ -61,7 +62,18 @@ class CaptureReplay : public LineSink, private ControllerEventSink {
 public:
     CaptureReplay(const ReplaySettings& settings, ReplayListener* listener);
 
-    void linesAt(std::uint64_t fs, std::uint8_t lines) override;
+    // Changes of the clock and data alone while the interface listens, the
+    // bulk of any traffic, take a short path inline; every other change,
+    // and one that a frame, --at or the reset's deadline waits for, takes
+    // the whole one. Both judge alike.
+    void linesAt(std::uint64_t fs, std::uint8_t lines) override {
+        const std::uint8_t changed = decoder_.lines() ^ lines;
+        if (changed != 0 && (changed & ~(pin::SCLK | pin::SDIN)) == 0 && fastReady_ && fs <= fastUntil_ &&
+            timing_.steady() && !(dirty_ && fs >= later(lastTraffic_, settings_.gapFs))) [[likely]]
+            clockOrData(fs, lines, changed);
+        else
+            linesAtAny(fs, lines);
+    }
     // The capture has ended at `fs`: the last frame, the pending log line.
     void finish(std::uint64_t fs);
 
@@ -79,6 +91,24 @@ public:
 
 private:
     friend class LineDecoder<CaptureReplay>;
+    // a + b, held at the clock's end rather than wrapping.
+    static std::uint64_t later(std::uint64_t a, std::uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
+    void linesAtAny(std::uint64_t fs, std::uint8_t lines);
+    // What linesAtAny() does for such a change, the steps that cannot apply
+    // left out.
+    void clockOrData(std::uint64_t fs, std::uint8_t lines, std::uint8_t changed) {
+        now_ = fs;
+        const std::uint64_t rise = (changed & lines & pin::SCLK) != 0 ? 1 : 0;
+        sclkRises_ += rise;
+        sclkRisesSupplied_ += rise;
+        timing_.clockOrData(fs, changed, lines, decoder_.pendingBits());
+        events_.setTime(static_cast<std::int64_t>(fs));
+        decoder_.write(lines);
+        lastTraffic_ = fs;
+    }
+    // Whether the next clock or data change may take the short path, and
+    // until when: the state after the last whole-path change.
+    void prepareShortPath();
     void supplyChanged(bool on);
     void resetEntered();
     void byteReceived(std::uint8_t byte, bool dc);
@@ -159,6 +189,8 @@ private:
     bool dirty_ = false;      // the glass may have changed since the last frame
     bool anyFrame_ = false;
     bool anyLines_ = false;
+    bool fastReady_ = false;
+    std::uint64_t fastUntil_ = 0;  // --at or the reset's deadline, whichever comes first
 };
 
 }  // namespace vitrolux

@@ -31,11 +31,13 @@ void LineTiming::check(std::uint64_t t, std::uint8_t before, std::uint8_t after,
     if ((after & pin::VDD) == 0) {
         // Nothing to time without supply.
         rise_ = fall_ = edge_ = sdin_ = dc_ = eighth_ = sceLow_ = sceHigh_ = resLow_ = Mark{};
-        sdinSinceRise_ = dcSinceEighth_ = firstRise_ = false;
+        sdinSinceRise_ = dcSinceEighth_ = firstRise_ = steady_ = false;
         return;
     }
     const std::uint8_t changed = before ^ after;
     const bool listening = enabled(before) || enabled(after);
+    // Set again below once this change leaves every mark of clockOrData() set.
+    steady_ = false;
 
     if ((changed & pin::VDD) != 0) {
         // A RES low when the supply comes on resets from that moment, and
@@ -74,7 +76,10 @@ void LineTiming::check(std::uint64_t t, std::uint8_t before, std::uint8_t after,
         dcSinceEighth_ = true;
         dc_.set(t);
     }
-    if ((changed & pin::SCLK) == 0 || !enabled(after)) return;
+    if ((changed & pin::SCLK) == 0 || !enabled(after)) {
+        steady_ = enabled(after) && rise_.valid && fall_.valid && !firstRise_;
+        return;
+    }
     if ((after & pin::SCLK) != 0) {
         if (firstRise_ && sceLow_.valid) judge(FindingKind::SceSetup, t - sceLow_.fs, timing::kSceSetup, t);
         firstRise_ = false;
@@ -94,6 +99,7 @@ void LineTiming::check(std::uint64_t t, std::uint8_t before, std::uint8_t after,
         fall_.set(t);
     }
     edge_.set(t);
+    steady_ = rise_.valid && fall_.valid && !firstRise_;
 }
 
 }  // namespace vitrolux

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "lcdlink/pin_map.h"
 #include "replay/replay_findings.h"
 
 namespace vitrolux {
@@ -22,6 +23,14 @@ public:
     // The lines change from `before` to `after` at `fs` (masks in pin::);
     // `pendingBits` are the bits of the byte in transit before the change.
     void check(std::uint64_t fs, std::uint8_t before, std::uint8_t after, int pendingBits);
+    // Whether clockOrData() may take the next change: the interface
+    // listens and has seen a rising and a falling clock edge since SCE
+    // fell, so every mark the clock and data rules measure from is set.
+    bool steady() const { return steady_; }
+    // check() for a change of SCLK and SDIN alone (`changed`, not 0) in a
+    // steady state, the bulk of any traffic: the same rules on the same
+    // marks, without the branches for the lines that did not move.
+    void clockOrData(std::uint64_t fs, std::uint8_t changed, std::uint8_t after, int pendingBits);
     // The supply about to come on rose before the capture began: a RES low
     // at that moment has no known start, so its width is not judged.
     void supplyTimeUnknown() { supplyUnknown_ = true; }
@@ -50,6 +59,34 @@ private:
     bool dcSinceEighth_ = false;
     bool firstRise_ = false;
     bool supplyUnknown_ = false;
+    bool steady_ = false;
 };
+
+inline void LineTiming::clockOrData(std::uint64_t t, std::uint8_t changed, std::uint8_t after, int pendingBits) {
+    const bool sdinMoved = (changed & pin::SDIN) != 0;
+    if (sdinMoved & !sdinSinceRise_ & (t - rise_.fs < timing::kSdinHold + resolution_)) [[unlikely]]
+        judgeClose(FindingKind::SdinHold, t - rise_.fs, timing::kSdinHold, t);
+    sdinSinceRise_ = sdinSinceRise_ | sdinMoved;
+    sdin_.fs = sdinMoved ? t : sdin_.fs;
+    sdin_.valid = sdin_.valid | sdinMoved;
+    if ((changed & pin::SCLK) == 0) return;
+    if ((after & pin::SCLK) != 0) {
+        judge(FindingKind::ClockFast, t - rise_.fs, timing::kClockCycle, t);
+        judge(FindingKind::ClockLow, t - fall_.fs, timing::kClockLow, t);
+        if (sdinSinceRise_ & (t - sdin_.fs < timing::kSdinSetup + resolution_)) [[unlikely]]
+            judgeClose(FindingKind::SdinSetup, t - sdin_.fs, timing::kSdinSetup, t);
+        if (pendingBits == 7) {
+            if (dcSinceEighth_ && dc_.valid) judge(FindingKind::DcSetup, t - dc_.fs, timing::kDcSetup, t);
+            eighth_.set(t);
+            dcSinceEighth_ = false;
+        }
+        rise_.fs = t;
+        sdinSinceRise_ = false;
+    } else {
+        judge(FindingKind::ClockHigh, t - rise_.fs, timing::kClockHigh, t);
+        fall_.fs = t;
+    }
+    edge_.fs = t;
+}
 
 }  // namespace vitrolux
