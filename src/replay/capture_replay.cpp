@@ -142,11 +142,12 @@ void CaptureReplay::linesAtAny(std::uint64_t fs, std::uint8_t lines) {
 }
 
 void CaptureReplay::prepareShortPath() {
-    // The steps of linesAtAny() that clockOrData() leaves out do nothing
-    // for a clock or data change once the interface listens (no reset held,
+    // The steps of linesAtAny() that clockOrDataTaken() leaves out do
+    // nothing for a clock or data change once the interface listens and
+    // the timing's marks are set (no reset held,
     // no byte clocked in during one, SCE seen low, traffic seen) until
     // --at or tVHRL has passed.
-    fastReady_ = decoder_.listening() && firstTrafficFs_ != 0 && sceEverLow_ && inResetEdges_ == 0 &&
+    fastReady_ = decoder_.listening() && timing_.steady() && firstTrafficFs_ != 0 && sceEverLow_ && inResetEdges_ == 0 &&
                  !resLowSinceSupply_;
     fastUntil_ = UINT64_MAX;
     if (settings_.atFs && !at_) fastUntil_ = *settings_.atFs;

@@ -17,6 +17,23 @@ namespace vitrolux {
 
 class LineTiming {
 public:
+    struct Mark {
+        std::uint64_t fs = 0;
+        bool valid = false;
+        void set(std::uint64_t t) {
+            fs = t;
+            valid = true;
+        }
+    };
+    // The marks that clock and data changes move, kept together so that a
+    // run of such changes can work on a copy held in registers
+    // (CaptureReplay::linesRun) and put it back.
+    struct ClockMarks {
+        Mark rise, fall, sdin, eighth;
+        bool sdinSinceRise = false;
+        bool dcSinceEighth = false;
+    };
+
     LineTiming(ReplayFindings& findings, std::uint64_t resolutionFs)
         : findings_(findings), resolution_(resolutionFs) {}
 
@@ -27,23 +44,20 @@ public:
     // listens and has seen a rising and a falling clock edge since SCE
     // fell, so every mark the clock and data rules measure from is set.
     bool steady() const { return steady_; }
-    // check() for a change of SCLK and SDIN alone (`changed`, not 0) in a
-    // steady state, the bulk of any traffic: the same rules on the same
-    // marks, without the branches for the lines that did not move.
-    void clockOrData(std::uint64_t fs, std::uint8_t changed, std::uint8_t after, int pendingBits);
+    // The short form of check() for a change of SCLK and SDIN alone
+    // (`changed` 1 to 3) in a steady state, the bulk of any traffic: the
+    // same rules on the same marks. Where no interval comes within the
+    // sampling step of its limit nothing can be found, and the marks move
+    // on; else false with the marks untouched, and check() judges the
+    // change. `eighthBit`: the change is the byte's eighth rising edge.
+    bool clockOrData(ClockMarks& m, std::uint64_t fs, std::uint8_t changed, std::uint8_t after,
+                     bool eighthBit) const;
+    ClockMarks& clockMarks() { return clock_; }
     // The supply about to come on rose before the capture began: a RES low
     // at that moment has no known start, so its width is not judged.
     void supplyTimeUnknown() { supplyUnknown_ = true; }
 
 private:
-    struct Mark {
-        std::uint64_t fs = 0;
-        bool valid = false;
-        void set(std::uint64_t t) {
-            fs = t;
-            valid = true;
-        }
-    };
     // Most intervals keep their limit by far: only those that come within
     // the sampling step of it leave the per-edge path.
     void judge(FindingKind kind, std::uint64_t measured, std::uint64_t limit, std::uint64_t at) {
@@ -54,39 +68,57 @@ private:
 
     ReplayFindings& findings_;
     std::uint64_t resolution_;
-    Mark rise_, fall_, edge_, sdin_, dc_, eighth_, sceLow_, sceHigh_, resLow_;
-    bool sdinSinceRise_ = false;
-    bool dcSinceEighth_ = false;
+    ClockMarks clock_;
+    Mark dc_, sceLow_, sceHigh_, resLow_;
     bool firstRise_ = false;
     bool supplyUnknown_ = false;
     bool steady_ = false;
 };
 
-inline void LineTiming::clockOrData(std::uint64_t t, std::uint8_t changed, std::uint8_t after, int pendingBits) {
-    const bool sdinMoved = (changed & pin::SDIN) != 0;
-    if (sdinMoved & !sdinSinceRise_ & (t - rise_.fs < timing::kSdinHold + resolution_)) [[unlikely]]
-        judgeClose(FindingKind::SdinHold, t - rise_.fs, timing::kSdinHold, t);
-    sdinSinceRise_ = sdinSinceRise_ | sdinMoved;
-    sdin_.fs = sdinMoved ? t : sdin_.fs;
-    sdin_.valid = sdin_.valid | sdinMoved;
-    if ((changed & pin::SCLK) == 0) return;
-    if ((after & pin::SCLK) != 0) {
-        judge(FindingKind::ClockFast, t - rise_.fs, timing::kClockCycle, t);
-        judge(FindingKind::ClockLow, t - fall_.fs, timing::kClockLow, t);
-        if (sdinSinceRise_ & (t - sdin_.fs < timing::kSdinSetup + resolution_)) [[unlikely]]
-            judgeClose(FindingKind::SdinSetup, t - sdin_.fs, timing::kSdinSetup, t);
-        if (pendingBits == 7) {
-            if (dcSinceEighth_ && dc_.valid) judge(FindingKind::DcSetup, t - dc_.fs, timing::kDcSetup, t);
-            eighth_.set(t);
-            dcSinceEighth_ = false;
-        }
-        rise_.fs = t;
-        sdinSinceRise_ = false;
-    } else {
-        judge(FindingKind::ClockHigh, t - rise_.fs, timing::kClockHigh, t);
-        fall_.fs = t;
+// SDIN moves with the data, so its part is written without branches;
+// the clock's edges come in the order the firmware makes them, which the
+// branch predictor learns.
+inline bool LineTiming::clockOrData(ClockMarks& m, std::uint64_t t, std::uint8_t changed, std::uint8_t after,
+                                    bool eighthBit) const {
+    const std::uint64_t r = resolution_;
+    // 0 or 1, and masks of all zeros or all ones, so that the compiler
+    // makes no branch of them.
+    const std::uint64_t sdinMoved = (changed >> 1) & 1u;  // SDIN is bit 1
+    const std::uint64_t movedMask = 0 - sdinMoved;
+    const std::uint64_t sdinSinceRise = std::uint64_t{m.sdinSinceRise} | sdinMoved;
+    const std::uint64_t sdinFs = (t & movedMask) | (m.sdin.fs & ~movedMask);
+    const std::uint64_t holdClose = sdinMoved & (std::uint64_t{m.sdinSinceRise} ^ 1u) &
+                                    static_cast<std::uint64_t>(t - m.rise.fs < timing::kSdinHold + r);
+    if (holdClose != 0) [[unlikely]]
+        return false;
+    if ((changed & pin::SCLK) == 0) {
+        m.sdin.fs = sdinFs;
+        m.sdin.valid = true;  // only SDIN moved
+        m.sdinSinceRise = true;
+        return true;
     }
-    edge_.fs = t;
+    if ((after & pin::SCLK) == 0) {
+        if (t - m.rise.fs < timing::kClockHigh + r) [[unlikely]]
+            return false;
+        m.sdin.fs = sdinFs;
+        m.sdin.valid = m.sdin.valid | (sdinMoved != 0);
+        m.sdinSinceRise = sdinSinceRise != 0;
+        m.fall.fs = t;
+        return true;
+    }
+    if ((t - m.rise.fs < timing::kClockCycle + r) | (t - m.fall.fs < timing::kClockLow + r) |
+        ((sdinSinceRise & static_cast<std::uint64_t>(t - sdinFs < timing::kSdinSetup + r)) != 0)) [[unlikely]]
+        return false;
+    if (eighthBit) [[unlikely]] {
+        if (m.dcSinceEighth & dc_.valid & (t - dc_.fs < timing::kDcSetup + r)) return false;
+        m.eighth.set(t);
+        m.dcSinceEighth = false;
+    }
+    m.sdin.fs = sdinFs;
+    m.sdin.valid = m.sdin.valid | (sdinMoved != 0);
+    m.sdinSinceRise = false;
+    m.rise.fs = t;
+    return true;
 }
 
 }  // namespace vitrolux

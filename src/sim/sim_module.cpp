@@ -61,7 +61,24 @@ void SimModule::drive(std::uint64_t ns, unsigned lines) {
 }
 
 void SimModule::linesMany(const std::uint64_t* ns, const std::uint8_t* levels, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) lines(ns[i], levels[i]);
+    Pins p = pins();
+    std::size_t i = 0;
+    replay_.linesRun([&](std::uint64_t& fs, std::uint8_t& seen) {
+        while (i < n) {
+            std::uint64_t t = ns[i];
+            const unsigned v = levels[i];
+            ++i;
+            if (arrive(p, t, v)) {
+                // The engine calls back only into the log, which reads none
+                // of these: they are stored once at the end.
+                fs = t * kFsPerNs;
+                seen = p.seen;
+                return true;
+            }
+        }
+        setPins(p);
+        return false;
+    });
 }
 
 std::uint64_t SimModule::bytes(std::uint64_t ns, bool dc, const std::uint8_t* data, std::size_t n,

@@ -34,14 +34,13 @@ public:
     // The levels from `ns` on. The hot path: a call that changes nothing
     // only moves the time.
     void lines(std::uint64_t ns, unsigned levels) {
-        if (ns < now_ || ns > kMaxNs) [[unlikely]]
-            ns = badTime(ns);
-        now_ = ns;
-        const auto v = static_cast<std::uint8_t>(levels & pin::kModuleLines);
-        if (v == levels_) return;
-        levels_ = v;
-        ++changes_;
-        pass(ns);
+        Pins p = pins();
+        if (arrive(p, ns, levels)) {
+            setPins(p);
+            replay_.linesAt(ns * kFsPerNs, p.seen);
+        } else {
+            setPins(p);
+        }
     }
     // The lines the firmware drives from `ns` on (all at the start). The
     // others are not low: RES and SCE read inactive (high), the rest low.
@@ -81,6 +80,41 @@ public:
 
 private:
     void logged(std::uint64_t fs, const std::string& text) override;
+    // What the calls move, copied out so that a run of changes keeps it in
+    // registers.
+    struct Pins {
+        std::uint64_t now;
+        std::uint64_t changes;
+        std::uint8_t levels;  // as given
+        std::uint8_t seen;    // at the module's pins
+    };
+    Pins pins() const { return {now_, changes_, levels_, seen_}; }
+    void setPins(const Pins& p) {
+        now_ = p.now;
+        changes_ = p.changes;
+        levels_ = p.levels;
+        seen_ = p.seen;
+    }
+    // One call's levels at `ns` (a bad time is mended, with its error):
+    // true when the levels at the module's pins change, `p.seen` then
+    // holding them (and the recording the change).
+    bool arrive(Pins& p, std::uint64_t& ns, unsigned levels) {
+        if (ns < p.now || ns > kMaxNs) [[unlikely]] {
+            now_ = p.now;
+            ns = badTime(ns);
+        }
+        p.now = ns;
+        const auto v = static_cast<std::uint8_t>(levels & pin::kModuleLines);
+        if (v == p.levels) return false;
+        p.levels = v;
+        ++p.changes;
+        const auto seen = static_cast<std::uint8_t>((v & driven_) | undrivenHigh_);
+        if (seen == p.seen) return false;
+        p.seen = seen;
+        if (recording_) [[unlikely]]
+            recordChange(ns, seen);
+        return true;
+    }
     // The levels the module's pins carry, handed on when they changed.
     void pass(std::uint64_t ns) {
         const auto seen = static_cast<std::uint8_t>((levels_ & driven_) | undrivenHigh_);
