@@ -70,7 +70,7 @@ def _path_arg(path):
     if not raw:
         raise VxSimError("empty path")
     if b"\0" in raw:
-        raise VxSimError(f"path {path!r} holds a NUL character")
+        raise VxSimError(f"{path!r}: a path has no NUL character")
     return raw
 
 
@@ -386,13 +386,6 @@ _diff_text = _declare("vx_sim_diff_text", _SIZE, _P, ctypes.c_char_p, ctypes.c_c
 _TEXT_BYTES = ROWS * (COLUMNS + 1) + 1
 
 
-def _path_bytes(path):
-    encoded = os.fsencode(path)
-    if b"\0" in encoded:
-        raise VxSimError(f"{path!r}: a path has no NUL character")
-    return encoded
-
-
 def _sim_text(self):
     """The picture as 48 lines of 84 characters, '#' dark and '.' clear, each ending in a newline."""
     buf = ctypes.create_string_buffer(_TEXT_BYTES)
@@ -405,8 +398,8 @@ def _sim_compare(self, reference, diff_png=None, update=False):
     some do, a diff picture goes to diff_png. update (or VITROLUX_UPDATE_GOLDEN=1)
     rewrites a reference that differs and returns 0. VxSimError for a reference
     that cannot be read."""
-    diff = None if diff_png is None else _path_bytes(diff_png)
-    n = _compare(self._sim(), _path_bytes(reference), diff, UPDATE_GOLDEN if update else 0)
+    diff = None if diff_png is None else _path_arg(diff_png)
+    n = _compare(self._sim(), _path_arg(reference), diff, UPDATE_GOLDEN if update else 0)
     if n < 0:
         raise VxSimError(self.error())
     return n
@@ -416,7 +409,7 @@ def _sim_diff_text(self, reference):
     """The text picture with the differences from the reference marked: '+' dark
     here and clear in the reference, '-' the other way round."""
     buf = ctypes.create_string_buffer(_TEXT_BYTES)
-    if _diff_text(self._sim(), _path_bytes(reference), buf, _TEXT_BYTES) == 0:
+    if _diff_text(self._sim(), _path_arg(reference), buf, _TEXT_BYTES) == 0:
         raise VxSimError(self.error())
     return buf.value.decode()
 
