@@ -128,9 +128,29 @@ const ReplayCounts& SimModule::counts() const {
     return replay_.counts();
 }
 
-void SimModule::drivenPixels(std::uint8_t out[kCells]) const {
-    const RgbImage picture = drivenPicture(snapshot());
+namespace {
+
+// The driven picture as dots, 1 dark.
+void darkDots(const ModuleSnapshot& s, std::uint8_t out[kCells]) {
+    const RgbImage picture = drivenPicture(s);
     for (int i = 0; i < kCells; ++i) out[i] = picture.pixels[static_cast<std::size_t>(i)] == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void SimModule::drivenPixels(std::uint8_t out[kCells]) const { darkDots(snapshot(), out); }
+
+void SimModule::frameShown(const ModuleSnapshot& s, const GlassImage&) {
+    ++framesShown_;
+    if (frames_.size() == kKeptFrames) return;
+    KeptFrame& frame = frames_.emplace_back();
+    frame.fs = s.fs;
+    darkDots(s, frame.dots.data());
+}
+
+const std::vector<KeptFrame>& SimModule::frames() const {
+    settle();
+    return frames_;
 }
 
 void SimModule::glass(GlassImage& out) const {

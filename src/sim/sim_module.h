@@ -19,6 +19,7 @@
 #include "model/picture.h"
 #include "pcd8544/lcd_glass.h"
 #include "replay/capture_replay.h"
+#include "sim/golden_frames.h"
 #include "sim/line_recording.h"
 
 namespace vitrolux {
@@ -28,6 +29,8 @@ public:
     static constexpr std::uint64_t kFsPerNs = 1000000;
     static constexpr std::uint64_t kMaxNs = UINT64_MAX / kFsPerNs;
     static constexpr std::size_t kLogLines = ControllerLog::kDefaultCapacity;
+    // Frames whose pictures are kept for comparison (4 KB each).
+    static constexpr std::size_t kKeptFrames = 2000;
 
     SimModule();
 
@@ -63,6 +66,11 @@ public:
     void glass(GlassImage& out) const;
     bool writePng(const std::string& path, bool glass, int scale) const;
 
+    // Every frame's driven picture, the first kKeptFrames of them, and how
+    // many frames there were in all; settled.
+    const std::vector<KeptFrame>& frames() const;
+    std::uint64_t framesShown() const { return framesShown_; }
+
     // Lines of text, each ending in '\n'.
     std::vector<std::string> findings() const;
     std::vector<std::string> notes() const;
@@ -80,6 +88,7 @@ public:
 
 private:
     void logged(std::uint64_t fs, const std::string& text) override;
+    void frameShown(const ModuleSnapshot& s, const GlassImage& glass) override;
     // What the calls move, copied out so that a run of changes keeps it in
     // registers.
     struct Pins {
@@ -133,6 +142,8 @@ private:
     mutable CaptureReplay replay_;
     mutable std::deque<std::string> log_;
     mutable std::uint64_t logDropped_ = 0;
+    mutable std::vector<KeptFrame> frames_;
+    mutable std::uint64_t framesShown_ = 0;
     mutable std::string error_;
     std::uint64_t now_ = 0;
     std::uint64_t changes_ = 0;
