@@ -39,19 +39,29 @@ std::string expectedText() {
     return out;
 }
 
-// Supply, reset, the usual initialisation in normal mode, then the whole
-// RAM from bank 0, column 0.
+// Supply, reset, the usual initialisation in normal mode and the address
+// at bank 0, column 0; returns when the next transfer may start.
+std::uint64_t switchOn(vx_sim* sim) {
+    vx_sim_lines(sim, 0, VX_VDD | VX_SCE);
+    vx_sim_lines(sim, 1000, VX_VDD | VX_SCE | VX_RES);
+    static const std::uint8_t init[] = {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C, 0x80, 0x40};
+    return vx_sim_bytes(sim, 2000, 0, init, sizeof init, 4000000);
+}
+
+// The whole RAM, bank after bank, of the pattern ramByte() gives.
+std::vector<std::uint8_t> patternRam() {
+    std::vector<std::uint8_t> ram;
+    for (int bank = 0; bank < 6; ++bank)
+        for (int column = 0; column < kW; ++column) ram.push_back(ramByte(bank, column));
+    return ram;
+}
+
+// The module switched on, then the pattern in the whole RAM.
 struct Drawn {
     vx_sim* sim = vx_sim_new();
     Drawn() {
-        vx_sim_lines(sim, 0, VX_VDD | VX_SCE);
-        vx_sim_lines(sim, 1000, VX_VDD | VX_SCE | VX_RES);
-        static const std::uint8_t init[] = {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C, 0x80, 0x40};
-        std::uint64_t t = vx_sim_bytes(sim, 2000, 0, init, sizeof init, 4000000);
-        std::vector<std::uint8_t> ram;
-        for (int bank = 0; bank < 6; ++bank)
-            for (int column = 0; column < kW; ++column) ram.push_back(ramByte(bank, column));
-        t = vx_sim_bytes(sim, t, 1, ram.data(), ram.size(), 4000000);
+        const std::vector<std::uint8_t> ram = patternRam();
+        const std::uint64_t t = vx_sim_bytes(sim, switchOn(sim), 1, ram.data(), ram.size(), 4000000);
         vx_sim_lines(sim, t + 5000000, VX_VDD | VX_SCE | VX_RES);  // a pause: the frame is shown
     }
     ~Drawn() { vx_sim_free(sim); }
@@ -330,15 +340,9 @@ TEST(SimGolden, GoogleTestHelperPrintsThePictureAndItsDifferences) {
 struct ThreeFrames {
     vx_sim* sim = vx_sim_new();
     ThreeFrames() {
-        vx_sim_lines(sim, 0, VX_VDD | VX_SCE);
-        vx_sim_lines(sim, 1000, VX_VDD | VX_SCE | VX_RES);
-        static const std::uint8_t init[] = {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C, 0x80, 0x40};
-        std::uint64_t t = vx_sim_bytes(sim, 2000, 0, init, sizeof init, 4000000);
-        const std::vector<std::uint8_t> clear(504, 0x00), dark(504, 0xFF);
-        std::vector<std::uint8_t> pattern;
-        for (int bank = 0; bank < 6; ++bank)
-            for (int column = 0; column < kW; ++column) pattern.push_back(ramByte(bank, column));
-        t = vx_sim_bytes(sim, t, 1, clear.data(), clear.size(), 4000000);  // no pause after the init
+        const std::vector<std::uint8_t> clear(504, 0x00), pattern = patternRam(), dark(504, 0xFF);
+        // No pause between the initialisation and the clearing.
+        std::uint64_t t = vx_sim_bytes(sim, switchOn(sim), 1, clear.data(), clear.size(), 4000000);
         for (const std::vector<std::uint8_t>& ram : {pattern, dark})
             t = vx_sim_bytes(sim, t + 5000000, 1, ram.data(), ram.size(), 4000000);
     }
