@@ -1,7 +1,5 @@
 #include "replay/line_timing.h"
 
-#include <algorithm>
-
 #include "lcdlink/pin_map.h"
 
 namespace vitrolux {
@@ -61,9 +59,9 @@ void LineTiming::check(std::uint64_t t, std::uint8_t before, std::uint8_t after,
             firstRise_ = true;
             m.rise = m.fall = m.eighth = Mark{};
         } else {
-            // The last clock edge is the later of the last rise and fall.
-            if (m.rise.valid || m.fall.valid)
-                judge(FindingKind::SceHold, t - std::max(m.rise.fs, m.fall.fs), timing::kSceHold, t);
+            // tH2 runs from the rising edge that takes the last bit; a
+            // falling edge after it may come as close to SCE as it likes.
+            if (m.rise.valid) judge(FindingKind::SceHold, t - m.rise.fs, timing::kSceHold, t);
             sceHigh_.set(t);
         }
     }
