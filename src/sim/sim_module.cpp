@@ -61,7 +61,24 @@ void SimModule::drive(std::uint64_t ns, unsigned lines) {
 }
 
 void SimModule::linesMany(const std::uint64_t* ns, const std::uint8_t* levels, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) lines(ns[i], levels[i]);
+    Pins p = pins();
+    std::size_t i = 0;
+    replay_.linesRun([&](std::uint64_t& fs, std::uint8_t& seen) {
+        while (i < n) {
+            std::uint64_t t = ns[i];
+            const unsigned v = levels[i];
+            ++i;
+            if (arrive(p, t, v)) {
+                // The engine calls back only into the log, which reads none
+                // of these: they are stored once at the end.
+                fs = t * kFsPerNs;
+                seen = p.seen;
+                return true;
+            }
+        }
+        setPins(p);
+        return false;
+    });
 }
 
 std::uint64_t SimModule::bytes(std::uint64_t ns, bool dc, const std::uint8_t* data, std::size_t n,
@@ -113,20 +130,37 @@ const ReplayCounts& SimModule::counts() const {
 
 namespace {
 
-void pixelsOf(const ModuleSnapshot& s, std::uint8_t out[kCells]) {
+// The driven picture as dots, 1 dark.
+void darkDots(const ModuleSnapshot& s, std::uint8_t out[kCells]) {
     const RgbImage picture = drivenPicture(s);
     for (int i = 0; i < kCells; ++i) out[i] = picture.pixels[static_cast<std::size_t>(i)] == 0 ? 1 : 0;
 }
 
 }  // namespace
 
-void SimModule::drivenPixels(std::uint8_t out[kCells]) const { pixelsOf(snapshot(), out); }
+void SimModule::drivenPixels(std::uint8_t out[kCells]) const { darkDots(snapshot(), out); }
 
 void SimModule::frameShown(const ModuleSnapshot& s, const GlassImage& glass) {
+    ++framesShown_;
+    const std::uint8_t* dots = nullptr;
+    if (frames_.size() < kKeptFrames) {
+        KeptFrame& frame = frames_.emplace_back();
+        frame.fs = s.fs;
+        darkDots(s, frame.dots.data());
+        dots = frame.dots.data();
+    }
     if (frameFn_ == nullptr) return;
     std::uint8_t pixels[kCells];
-    pixelsOf(s, pixels);
-    frameFn_(frameUser_, s.fs / kFsPerNs, pixels, glass.data());
+    if (dots == nullptr) {
+        darkDots(s, pixels);
+        dots = pixels;
+    }
+    frameFn_(frameUser_, s.fs / kFsPerNs, dots, glass.data());
+}
+
+const std::vector<KeptFrame>& SimModule::frames() const {
+    settle();
+    return frames_;
 }
 
 void SimModule::glass(GlassImage& out) const {

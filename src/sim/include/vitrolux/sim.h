@@ -255,6 +255,33 @@ VX_SIM_API long vx_sim_compare(const vx_sim *sim, const char *reference, const c
  * cannot be read. */
 VX_SIM_API size_t vx_sim_diff_text(const vx_sim *sim, const char *reference, char *text, size_t size);
 
+/* Every frame (those vx_counts.frames counts: the picture each time the
+ * traffic paused for 2 ms after a change, or was queried) compared with
+ * its own reference in `folder`: frame-00001.png, frame-00002.png, ...,
+ * the names of `vitrolux replay --frames` (each may be a .pbm or the text
+ * form, .txt, instead; the first of the three found counts). Returns how
+ * many frames differ, a frame without a reference and a reference past
+ * the last frame counted as differing; -1 with vx_sim_error set for a
+ * reference that cannot be read, or when more frames were shown than the
+ * simulator keeps the pictures of (the first 2000). Where a frame differs
+ * and `diff_folder` is not NULL, its diff picture (as vx_sim_compare's)
+ * goes there as frame-00003.diff.png, the folder made if missing.
+ *
+ * Update mode (as vx_sim_compare's): the folder is made if missing, the
+ * references that differ, are missing or are unreadable are written (in
+ * the form of frame 1's reference, else PNG), those past the last frame
+ * removed; returns 0, or -1 when one cannot be written. */
+VX_SIM_API long vx_sim_compare_frames(const vx_sim *sim, const char *folder, const char *diff_folder, int flags);
+
+/* What vx_sim_compare_frames finds, in words: for each frame that differs
+ * a line "frame 3 of 5 at 12.5 ms: 40 pixels differ from DIR/frame-00003.png"
+ * and the frame as text with the differences marked (as vx_sim_diff_text);
+ * for a frame without a reference the line and the frame as text; for a
+ * reference past the last frame one line. Whole lines as the texts above;
+ * returns how many lines there are in all (0 when every frame matches), or
+ * 0 with vx_sim_error set as vx_sim_compare_frames sets it. */
+VX_SIM_API size_t vx_sim_frames_diff_text(const vx_sim *sim, const char *folder, char *text, size_t size);
+
 #ifdef __cplusplus
 }
 #endif
