@@ -8,32 +8,50 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QBuffer>
+#include <QImageReader>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
+#include "exif_orientation.h"
 #include "image/picture_source.h"
 
 namespace vitrolux {
 namespace {
 
 // A 4000 x 3000 JPEG with light and dark areas and fine detail, written
-// once for the whole run.
-const std::string& photoPath() {
-    static const std::string path = [] {
-        char name[] = "/tmp/vitrolux_preview_XXXXXX";
-        const std::string folder = ::mkdtemp(name);
-        QImage image(4000, 3000, QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                const int v = (x * 255 / 3999 + ((x / 7 + y / 5) % 2) * 40 + y / 40) % 256;
-                line[x] = qRgb(v, (v * 3) % 256, 255 - v);
-            }
+// once for the whole run; `exif` is the EXIF orientation it records, 0
+// none (a phone photo taken upright is stored lying, with 6).
+std::string writePhoto(const char* name, int exif) {
+    char folderName[] = "/tmp/vitrolux_preview_XXXXXX";
+    const std::string folder = ::mkdtemp(folderName);
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int v = (x * 255 / 3999 + ((x / 7 + y / 5) % 2) * 40 + y / 40) % 256;
+            line[x] = qRgb(v, (v * 3) % 256, 255 - v);
         }
-        image.save(QString::fromStdString(folder + "/photo.jpg"), "JPEG", 90);
-        return folder + "/photo.jpg";
-    }();
+    }
+    const std::string path = folder + "/" + name;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPEG", 90)) std::abort();
+    const std::string bytes = exif == 0 ? jpeg.toStdString() : testing::withExifOrientation(jpeg.toStdString(), exif);
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (QImageReader(QString::fromStdString(path)).size() != QSize(4000, 3000)) std::abort();
+    return path;
+}
+
+const std::string& photoPath() {
+    static const std::string path = writePhoto("photo.jpg", 0);
+    return path;
+}
+
+const std::string& turnedPhotoPath() {
+    static const std::string path = writePhoto("turned.jpg", 6);
     return path;
 }
 
@@ -77,6 +95,14 @@ void BM_PreviewDecodeOnce(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewDecodeOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_PreviewDecodeOnceExifTurned(benchmark::State& state) {
+    for (auto _ : state) {
+        OpenedPicture photo(turnedPhotoPath());
+        benchmark::DoNotOptimize(photo.pixels(with(Placement::Fit)).frames.data());
+    }
+}
+BENCHMARK(BM_PreviewDecodeOnceExifTurned)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_PreviewThresholdChange(benchmark::State& state) {
     runChanges(state, {with(Placement::Fit, 0, 40), with(Placement::Fit, 0, 60)});
 }
@@ -91,29 +117,39 @@ BENCHMARK(BM_PreviewDitherChange)->Unit(benchmark::kMillisecond);
 
 // The first change to a placement not made before, in a dialog just
 // opened (fitted): the opening itself is not timed.
-void BM_PreviewNewPlacement(benchmark::State& state) {
+void newPlacement(benchmark::State& state, const std::string& path) {
     const PictureInputOptions options =
         with(static_cast<Placement>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         state.PauseTiming();
-        OpenedPicture fresh(photoPath());
+        OpenedPicture fresh(path);
         if (!fresh.pixels(with(Placement::Fit, 0, 40)).error.empty()) std::abort();
         state.ResumeTiming();
         benchmark::DoNotOptimize(fresh.pixels(options).frames.data());
     }
 }
-BENCHMARK(BM_PreviewNewPlacement)
-    ->ArgNames({"placement", "rotate"})
-    ->Args({static_cast<int>(Placement::Crop), 0})
-    ->Args({static_cast<int>(Placement::Fit), 0})
-    ->Args({static_cast<int>(Placement::Stretch), 0})
-    ->Args({static_cast<int>(Placement::Center), 0})
-    ->Args({static_cast<int>(Placement::Crop), 180})
-    ->Args({static_cast<int>(Placement::Fit), 90})
-    ->Args({static_cast<int>(Placement::Stretch), 180})
-    ->Args({static_cast<int>(Placement::Center), 270})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+
+void everyPlacement(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"placement", "rotate"})
+        ->Args({static_cast<int>(Placement::Crop), 0})
+        ->Args({static_cast<int>(Placement::Fit), 0})
+        ->Args({static_cast<int>(Placement::Stretch), 0})
+        ->Args({static_cast<int>(Placement::Center), 0})
+        ->Args({static_cast<int>(Placement::Crop), 180})
+        ->Args({static_cast<int>(Placement::Fit), 90})
+        ->Args({static_cast<int>(Placement::Stretch), 180})
+        ->Args({static_cast<int>(Placement::Center), 270})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+}
+
+void BM_PreviewNewPlacement(benchmark::State& state) { newPlacement(state, photoPath()); }
+BENCHMARK(BM_PreviewNewPlacement)->Apply(everyPlacement);
+
+// The same photo stored lying with an EXIF quarter turn, as a phone
+// writes one taken upright.
+void BM_PreviewNewPlacementExifTurned(benchmark::State& state) { newPlacement(state, turnedPhotoPath()); }
+BENCHMARK(BM_PreviewNewPlacementExifTurned)->Apply(everyPlacement);
 
 void BM_PreviewPlacementBackAgain(benchmark::State& state) {
     runChanges(state, {with(Placement::Fit), with(Placement::Stretch, 90), with(Placement::Center)});

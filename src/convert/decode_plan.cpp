@@ -24,6 +24,12 @@ PixelRect before(Turn turn, int w, int h, const PixelRect& r) {
     return {r.y, h - r.x - r.width, r.height, r.width};
 }
 
+// Where `r` of a picture w x h lands after `turn`.
+PixelRect after(Turn turn, int w, int h, const PixelRect& r) {
+    if (turn != Turn::Quarter) return before(turn, w, h, r);  // a mirror is its own undoing
+    return {h - r.y - r.height, r.x, r.height, r.width};
+}
+
 std::vector<Turn> turnsOf(const FileOrientation& o, const PlaceOptions& place) {
     std::vector<Turn> turns;
     if (o.rotate270) {
@@ -92,6 +98,15 @@ DecodePlan planDecode(int width, int height, const FileOrientation& orientation,
     plan.width = static_cast<int>((width * target + shorter - 1) / shorter);
     plan.height = static_cast<int>((height * target + shorter - 1) / shorter);
     return plan;
+}
+
+PixelRect orientedRect(int width, int height, const FileOrientation& orientation, const PixelRect& r) {
+    PixelRect turned = r;
+    for (Turn t : turnsOf(orientation, PlaceOptions{})) {
+        turned = after(t, width, height, turned);
+        if (t == Turn::Quarter) std::swap(width, height);
+    }
+    return turned;
 }
 
 }  // namespace vitrolux

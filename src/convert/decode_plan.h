@@ -43,4 +43,8 @@ constexpr int kDecodeOversample = 8;
 // placement).
 DecodePlan planDecode(int width, int height, const FileOrientation& orientation, const PlaceOptions& place);
 
+// Where the rectangle `r` of a `width` x `height` picture lies once the
+// picture is turned by its file orientation.
+PixelRect orientedRect(int width, int height, const FileOrientation& orientation, const PixelRect& r);
+
 }  // namespace vitrolux

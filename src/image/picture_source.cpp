@@ -408,7 +408,9 @@ PictureHeader readHeader(const std::string& path, const std::string& from) {
     reader.setAutoTransform(true);
     PictureHeader header;
     const QSize size = reader.size();
-    if (size.isValid()) header = {true, size.width(), size.height(), orientationOf(reader.transformation())};
+    if (size.isValid())
+        header = {true, size.width(), size.height(), orientationOf(reader.transformation()),
+                  reader.imageFormat() == QImage::Format_Mono};
     quiet.reset();
     takeLibraryMessages();
     return header;
@@ -421,17 +423,18 @@ bool contains(const PixelRect& outer, const PixelRect& inner) {
 
 bool unscaled(Placement placement) { return placement == Placement::Crop || placement == Placement::Center; }
 
-// The parts of a `width` x `height` picture that crop and center show at
-// any turn and mirror, rows that overlap taken together: a corner band
-// at the top and one at the bottom, and the middle. None for a picture
-// that the glass shows whole.
-std::vector<PixelRect> unscaledBands(int width, int height) {
+// The parts of a `width` x `height` picture (file pixels, turned by
+// `orientation` when shown) that crop and center show at any turn and
+// mirror, rows that overlap taken together: a corner band at the top and
+// one at the bottom, and the middle. None for a picture that the glass
+// shows whole.
+std::vector<PixelRect> unscaledBands(int width, int height, const FileOrientation& orientation) {
     std::vector<PixelRect> clips;
     const PixelRect whole{0, 0, width, height};
     for (int rotate : {0, 90, 180, 270})
         for (Flip flip : {Flip::None, Flip::Horizontal, Flip::Vertical})
             for (Placement placement : {Placement::Crop, Placement::Center}) {
-                const PixelRect clip = planDecode(width, height, {}, {rotate, flip, placement}).clip;
+                const PixelRect clip = planDecode(width, height, orientation, {rotate, flip, placement}).clip;
                 if (clip != whole && clip.width > 0 && clip.height > 0) clips.push_back(clip);
             }
     std::sort(clips.begin(), clips.end(), [](const PixelRect& a, const PixelRect& b) { return a.y < b.y; });
@@ -474,23 +477,23 @@ void OpenedPicture::open(const std::string& from) {
     header_ = readHeader(path_, from);
     // Crop and center at every turn read their parts from bands decoded
     // now, each by the decoder that convert uses for a part, so that the
-    // first change to any of them costs no decoding. A picture turned by
-    // its file's orientation is decoded for each placement instead.
-    const FileOrientation upright{};
+    // first change to any of them costs no decoding. A band comes turned
+    // by the file's orientation, as convert's part would.
+    if (!header_.known) return;
     const FileOrientation& o = header_.orientation;
-    if (!header_.known || o.mirror != upright.mirror || o.flip != upright.flip || o.rotate90 || o.rotate270)
-        return;
+    const std::vector<PixelRect> bands = unscaledBands(header_.width, header_.height, o);
     PictureInputOptions asPart;
     asPart.from = from;
     asPart.place.placement = Placement::Center;
-    for (const PixelRect& band : unscaledBands(header_.width, header_.height)) {
+    for (const PixelRect& band : bands) {
         if (static_cast<long long>(band.width) * band.height * 4 > (kDecoderAllocationLimitMb << 20)) break;
         QImage image;
         const PictureSource read = readImage(path_, asPart, false, &image, {DecodeWhat::Kind::Clip, band});
-        if (!read.error.empty() || image.width() != band.width || image.height() != band.height) break;
+        const PixelRect turned = orientedRect(band.width, band.height, o, {0, 0, band.width, band.height});
+        if (!read.error.empty() || image.width() != turned.width || image.height() != turned.height) break;
         bands_.push_back({band, image});
     }
-    if (bands_.size() != unscaledBands(header_.width, header_.height).size()) bands_.clear();
+    if (bands_.size() != bands.size()) bands_.clear();
 }
 
 PictureSource OpenedPicture::pixels(const PictureInputOptions& options) {
@@ -499,11 +502,17 @@ PictureSource OpenedPicture::pixels(const PictureInputOptions& options) {
     if (readsQuickly(path_, options)) return readPictureFile(path_, options, false);
     if (!opened_ || decodedFrom_ != options.from) open(options.from);
     const bool rule = usesImportRule(options);
-    if (!rule && unscaled(options.place.placement) && !bands_.empty()) {
-        const PixelRect clip = planDecode(header_.width, header_.height, {}, options.place).clip;
+    // The import rule reads the corner that crop shows, decoded the same
+    // way unless the picture has one bit a pixel.
+    if ((rule ? !header_.oneBit : unscaled(options.place.placement)) && !bands_.empty()) {
+        const FileOrientation& o = header_.orientation;
+        const PixelRect clip = planDecode(header_.width, header_.height, o, rule ? PlaceOptions{} : options.place).clip;
         for (const Band& band : bands_)
             if (contains(band.rect, clip)) {
-                image_ = band.image.copy(clip.x - band.rect.x, clip.y - band.rect.y, clip.width, clip.height);
+                // The clip's place in the band, then in the band as turned.
+                const PixelRect part = orientedRect(band.rect.width, band.rect.height, o,
+                                                    {clip.x - band.rect.x, clip.y - band.rect.y, clip.width, clip.height});
+                image_ = band.image.copy(part.x, part.y, part.width, part.height);
                 return single(gridOf(image_, options, &placed_));
             }
     }

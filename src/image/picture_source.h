@@ -57,6 +57,7 @@ struct PictureHeader {
     bool known = false;
     int width = 0, height = 0;  // the file's own pixels, before the orientation
     FileOrientation orientation;
+    bool oneBit = false;  // one bit a pixel, which the import rule reads by Qt's decoder
 };
 
 // A picture opened for the window's import and its preview, giving what
@@ -91,7 +92,7 @@ private:
     };
     struct Band {
         PixelRect rect;  // in the file's pixels
-        QImage image;
+        QImage image;    // turned by the file's orientation
     };
     void open(const std::string& from);
 

@@ -89,6 +89,28 @@ TEST(DecodePlan, ClipGivesTheGlassOfTheWholePicture) {
     EXPECT_GT(clippedCases, 0);
 }
 
+// A part cut from the picture as the file stores it, then turned, is the
+// part cut at orientedRect from the whole picture turned.
+TEST(DecodePlan, OrientedRectFindsAPartInThePictureTurned) {
+    const FileOrientation orientations[] = {
+        {}, {true, false, false, false}, {false, true, false, false}, {true, true, false, false},
+        {false, false, true, false}, {true, false, true, false}, {false, true, true, false},
+        {false, false, false, true},
+    };
+    const int w = 13, h = 7;
+    const Image file = numbered(w, h);
+    for (const FileOrientation& o : orientations)
+        for (const PixelRect& r : {PixelRect{0, 0, 2, 1}, PixelRect{3, 1, 5, 4}, PixelRect{9, 2, 4, 5},
+                                   PixelRect{0, 0, w, h}}) {
+            const Image part = oriented(clipped(file, r), o);
+            const PixelRect at = orientedRect(w, h, o, r);
+            ASSERT_EQ(at.width, part.width);
+            ASSERT_EQ(at.height, part.height);
+            EXPECT_EQ(clipped(oriented(file, o), at).pixels, part.pixels)
+                << "rect " << r.x << "," << r.y << " orientation " << o.mirror << o.flip << o.rotate90 << o.rotate270;
+        }
+}
+
 // Fit and stretch decode a big picture to one copy that every scaled
 // placement, turn and mirror shares: its shorter side eight times the
 // glass's 84 columns, the aspect kept; small ones whole.

@@ -2,10 +2,12 @@
 // their own; the window's use of them is in editing_test.cpp.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include "window/picture_dialogs.h"
 #include "cli_run.h"
 #include "convert/c_array.h"
+#include "exif_orientation.h"
 #include "files/picture_file.h"
 
 namespace vitrolux::testing {
@@ -100,6 +103,29 @@ QImage bigPhoto() {
     return photo;
 }
 
+// A photo file of `format`; a JPEG may record an EXIF orientation
+// (`exif`, 1 to 8; a phone photo taken upright is stored lying, with 6),
+// which Qt reads as `turn`.
+struct PhotoFile {
+    const char* name;
+    const char* format;
+    int exif;
+    QImageIOHandler::Transformations turn;
+};
+constexpr QImageIOHandler::Transformations kUpright = QImageIOHandler::TransformationNone;
+
+// False unless the file is written and reads back with its orientation.
+bool savePhoto(const QImage& photo, const QString& file, const PhotoFile& kind) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !photo.save(&buffer, kind.format)) return false;
+    if (kind.exif != 0) bytes = QByteArray::fromStdString(withExifOrientation(bytes.toStdString(), kind.exif));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return false;
+    out.close();
+    return QImageReader(file).transformation() == kind.turn;
+}
+
 // The import dialog's preview, for options chosen in its own controls, is
 // what convert writes with the same options, pixel for pixel, for a photo
 // large enough to be decoded at the size the glass needs.
@@ -114,9 +140,11 @@ TEST(ImportIsConvert, ByteForByteForEveryPlacementTurnAndTone) {
         {"crop rotate 180 invert", {"--crop", "--rotate", "180", "--invert", "--threshold", "60"}, 0, 2, 0, 0, 60, true},
         {"fit flip h bayer4", {"--fit", "--flip", "h", "--dither", "bayer4"}, 1, 0, 1, 1, 50, false},
     };
-    for (const char* format : {"png", "jpg"}) {
-        const QString file = dir.path() + "/photo." + format;
-        ASSERT_TRUE(photo.save(file));
+    for (const PhotoFile& kind : {PhotoFile{"png", "png", 0, kUpright}, PhotoFile{"jpg", "jpg", 0, kUpright},
+                                  PhotoFile{"jpg turned 90", "jpg", 6, QImageIOHandler::TransformationRotate90}}) {
+        const char* format = kind.name;
+        const QString file = dir.path() + "/photo." + kind.format;
+        ASSERT_TRUE(savePhoto(photo, file, kind));
         OpenedPicture picture(local(file));
         ImportDialog dialog(nullptr, picture, PixelGrid{}, PictureInputOptions{});
         for (const SameCase& c : cases) {
@@ -139,13 +167,20 @@ TEST(ImportIsConvert, ByteForByteForEveryPlacementTurnAndTone) {
 
 // Everything a placement needs is decoded when the picture is opened: with
 // the file gone, every placement, turn and mirror still gives what convert
-// gave, for a photo big enough to be decoded in parts and scaled.
+// gave, for a photo big enough to be decoded in parts and scaled, upright
+// or turned by its EXIF orientation.
 TEST(OpenedPictureTest, EveryPlacementFromTheDecodesMadeAtOpen) {
     QTemporaryDir dir;
     const QImage photo = bigPhoto();
-    for (const char* format : {"png", "jpg"}) {
-        const QString file = dir.path() + "/photo." + format;
-        ASSERT_TRUE(photo.save(file));
+    for (const PhotoFile& kind :
+         {PhotoFile{"png", "png", 0, kUpright}, PhotoFile{"jpg", "jpg", 0, kUpright},
+          PhotoFile{"jpg turned 90", "jpg", 6, QImageIOHandler::TransformationRotate90},
+          PhotoFile{"jpg turned 270", "jpg", 8, QImageIOHandler::TransformationRotate270},
+          PhotoFile{"jpg mirrored and turned 90", "jpg", 7, QImageIOHandler::TransformationMirrorAndRotate90},
+          PhotoFile{"jpg flipped", "jpg", 4, QImageIOHandler::TransformationFlip}}) {
+        const char* format = kind.name;
+        const QString file = dir.path() + "/photo." + kind.format;
+        ASSERT_TRUE(savePhoto(photo, file, kind));
         std::vector<std::pair<PictureInputOptions, PixelGrid>> byConvert;
         for (Placement placement : {Placement::Crop, Placement::Fit, Placement::Stretch, Placement::Center})
             for (int rotate : {0, 90, 180, 270})
@@ -157,6 +192,10 @@ TEST(OpenedPictureTest, EveryPlacementFromTheDecodesMadeAtOpen) {
                     ASSERT_EQ(read.error, "");
                     byConvert.emplace_back(o, read.frames.at(0).grid);
                 }
+        // The window's import rule (the options' defaults) reads the corner.
+        const PictureSource byRule = readPictureFile(local(file), PictureInputOptions{}, false);
+        ASSERT_EQ(byRule.error, "");
+        byConvert.emplace_back(PictureInputOptions{}, byRule.frames.at(0).grid);
         OpenedPicture picture(local(file));
         PictureInputOptions fit;
         fit.place.placement = Placement::Fit;
@@ -171,6 +210,24 @@ TEST(OpenedPictureTest, EveryPlacementFromTheDecodesMadeAtOpen) {
             EXPECT_EQ(shown.frames.at(0).grid, grid);
         }
     }
+}
+
+// The preview keeps the rule that a picture of one bit a pixel is taken as
+// it is: dark blue is no black, so no cell is dark.
+TEST(OpenedPictureTest, OneBitPicturesKeepTheirRule) {
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/blue.png";
+    QImage mono(QSize(400, 300), QImage::Format_Mono);
+    mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 139)});
+    mono.fill(1);
+    ASSERT_TRUE(mono.save(file));
+    OpenedPicture picture(local(file));
+    PictureInputOptions fit;
+    fit.place.placement = Placement::Fit;
+    ASSERT_EQ(picture.pixels(fit).error, "");
+    const PictureSource byRule = picture.pixels(PictureInputOptions{});
+    ASSERT_EQ(byRule.error, "");
+    EXPECT_EQ(byRule.frames.at(0).grid, PixelGrid{});
 }
 
 TEST_F(ImportDialogTest, ThePictureIsDecodedOnce) {
