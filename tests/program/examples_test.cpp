@@ -153,13 +153,13 @@ void makeFixtures(const QDir& dir) {
 #endif
 }
 
-struct Outcome {
+struct ExampleOutcome {
     int exitCode = -1;
     std::string out, err;
 };
 
 // The program itself, in `dir`, with no display.
-Outcome runInFolder(const QString& dir, const std::vector<std::string>& args) {
+ExampleOutcome runInFolder(const QString& dir, const std::vector<std::string>& args) {
     QStringList list;
     for (const std::string& a : args) list << QString::fromStdString(a);
     QProcess p;
@@ -175,10 +175,10 @@ Outcome runInFolder(const QString& dir, const std::vector<std::string>& args) {
 // send through the parser and the command as the program runs them, on
 // stand-in devices and a leaping clock; a --loop is stopped with Ctrl+C
 // after ten pictures, past the end of the examples' lists.
-Outcome sendInFolder(const QString& dir, const std::vector<std::string>& args) {
+ExampleOutcome sendInFolder(const QString& dir, const std::vector<std::string>& args) {
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir);
-    Outcome outcome;
+    ExampleOutcome outcome;
     const CommandLine cl = parseProgramCommandLine(args);
     outcome.err = cl.error;
     if (cl.error.empty()) {
@@ -242,7 +242,7 @@ TEST(Examples, EveryReadmeAndHelpExampleRunsAsWritten) {
 #ifndef VITROLUX_AVR_FIRMWARE_DIR
         if (args[0] == "avr") continue;  // a build without libsimavr or the AVR toolchain
 #endif
-        const Outcome run = args[0] == "send" ? sendInFolder(dir.path(), args) : runInFolder(dir.path(), args);
+        const ExampleOutcome run = args[0] == "send" ? sendInFolder(dir.path(), args) : runInFolder(dir.path(), args);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.err, "");
         const std::string& out = run.out;

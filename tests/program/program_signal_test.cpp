@@ -58,15 +58,15 @@ TraceEnd readTraceEnd(const std::string& vcd) {
 // user's first clicks happen (port, then module on), sends `sig` and waits
 // for the end. `fileLimit` bytes, if not 0, is all that any file of the
 // program may grow to, as on a disk that is full.
-struct ProgramRun {
+struct SignalledRun {
     std::string trace, err;
     int status = 0;
     bool readyBeforeSignal = false;
     bool ended = false;
 };
 
-ProgramRun runAndSignal(const std::string& name, int sig, rlim_t fileLimit = 0) {
-    ProgramRun run;
+SignalledRun runAndSignal(const std::string& name, int sig, rlim_t fileLimit = 0) {
+    SignalledRun run;
     const std::string base = testPath(name);
     run.trace = base + ".vcd";
     run.err = base + ".err";
@@ -150,7 +150,7 @@ ProgramRun runAndSignal(const std::string& name, int sig, rlim_t fileLimit = 0) 
 class ProgramSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(ProgramSignal, ClosesWithLinesLowAndACompleteTrace) {
-    ProgramRun run = runAndSignal("signal-" + std::to_string(GetParam()), GetParam());
+    SignalledRun run = runAndSignal("signal-" + std::to_string(GetParam()), GetParam());
     ASSERT_TRUE(run.readyBeforeSignal) << "the program never got its module on: "
                                        << readFile(run.err);
     ASSERT_TRUE(run.ended) << "the program did not end after the signal";
@@ -171,7 +171,7 @@ TEST_P(ProgramSignal, ClosesWithLinesLowAndACompleteTrace) {
 // the trace's exit code; the file ends at a whole line.
 TEST(ProgramTrace, FullFileMidRunEndsWithCode3) {
     constexpr rlim_t kLimit = 8192;
-    ProgramRun run = runAndSignal("trace-full", SIGTERM, kLimit);
+    SignalledRun run = runAndSignal("trace-full", SIGTERM, kLimit);
     ASSERT_TRUE(run.readyBeforeSignal) << readFile(run.err);
     ASSERT_TRUE(run.ended) << "the program did not end after the signal";
     ASSERT_TRUE(WIFEXITED(run.status)) << "killed by signal " << WTERMSIG(run.status);
