@@ -3,20 +3,20 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "lcdlink/frame_upload.h"
 #include "pcd8544/lcd_glass.h"
+#include "view/window_language.h"
 
 namespace vitrolux {
 
 QString positionText(ContrastSetting s) {
     return ContrastSweepDialog::tr("Vop %1 (%2 V) — biais 1/%3 (BS %4)")
         .arg(s.vop)
-        .arg(QLocale().toString(vlcd(s.vop), 'f', 2))
+        .arg(windowLocale().toString(vlcd(s.vop), 'f', 2))
         .arg(biasDivisor(s.bs))
         .arg(s.bs);
 }
