@@ -40,8 +40,6 @@ int fail(int code, const std::string& what) {
 int keepSetting(Workbench& bench, const SendOptions& s, const std::string& device, const CheckRig& rig) {
     ContrastSetting setting;
     if (const std::string e = parseContrastSetting(s.keep, setting); !e.empty()) return fail(kExitUsage, "--keep " + e);
-    if (rig.keptFile.empty())
-        return fail(kExitUsage, "--keep: no folder for settings (neither XDG_CONFIG_HOME nor HOME is set)");
     Set_Contrast_And_Bias(bench.lines, setting);
     Show_Bring_Up_Picture(bench, BringUpPicture::Checker);
     std::string error;

@@ -147,6 +147,10 @@ KeptContrastRead readKeptContrast(const std::string& path, const std::string& de
 
 bool keepContrast(const std::string& path, const std::string& device, ContrastSetting setting,
                   std::string& error) {
+    if (path.empty()) {
+        error = "no folder for settings (neither XDG_CONFIG_HOME nor HOME is set)";
+        return false;
+    }
     const std::string name = trimmed(device);
     if (name.empty() || name.find_first_of("\n\0", 0, 2) != std::string::npos || name[0] == '#') {
         error = "'" + device + "' cannot be kept as a device name";

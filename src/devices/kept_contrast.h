@@ -37,8 +37,9 @@ KeptContrastRead readKeptContrast(const std::string& path, const std::string& de
 // Keeps `setting` for `device`: the file is written whole and then put in
 // place of the former one, with every other line as it was (comments and
 // lines that are no setting included). The folder is made when missing.
-// False with one line in `error` when it cannot be kept; the former file
-// is then untouched.
+// False with one line in `error` when it cannot be kept (an empty `path`
+// among the reasons: no folder for settings); the former file is then
+// untouched.
 bool keepContrast(const std::string& path, const std::string& device, ContrastSetting setting,
                   std::string& error);
 

@@ -69,10 +69,7 @@ void TForm1::keepChosenContrast(ContrastSetting setting) {
     Contraste->setValue(setting.vop);
     const std::string& device = openDeviceName();
     std::string error;
-    if (keptContrastFile.empty())
-        error = "no folder for settings (neither XDG_CONFIG_HOME nor HOME is set)";
-    else if (keepContrast(keptContrastFile, device, setting, error))
-        return;
+    if (keepContrast(keptContrastFile, device, setting, error)) return;
     services().showError(this, tr("Le réglage n'a pas pu être gardé pour %1 : %2")
                                    .arg(QString::fromStdString(device), QString::fromStdString(error)));
 }

@@ -96,6 +96,9 @@ TEST(KeptContrast, UnreadableOrForeignFilesAreLeftAlone) {
     std::string error;
     EXPECT_FALSE(keepContrast((folder / "c").string(), "a\nb", {50, 4}, error));
     EXPECT_FALSE(std::filesystem::exists(folder / "c"));
+    // No folder for settings at all.
+    EXPECT_FALSE(keepContrast("", "virtual", {50, 4}, error));
+    EXPECT_EQ(error, "no folder for settings (neither XDG_CONFIG_HOME nor HOME is set)");
 }
 
 TEST(KeptContrast, SettingAsTheCommandLineGivesIt) {
