@@ -623,20 +623,17 @@ TEST(SendCheckOptions, MisusesAreOneLine) {
 }
 
 // As the program: a reader that goes away ends the bring-up as a signal
-// would, every line low and the trace complete.
-TEST(SendCheckProgram, AClosedOutputEndsWithEveryLineLow) {
-    QTemporaryDir dir;
-    const std::string trace = dir.filePath("t.vcd").toStdString();
-    const ProgramRun run = runProgram({"-c", QString("'%1' send --check virtual --step 100ms --trace '%2' | head -n 2; "
-                                                     "exit ${PIPESTATUS[0]}")
-                                                 .arg(VITROLUX_PROGRAM, QString::fromStdString(trace))},
-                                      {}, "/bin/bash");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+// would (and so with every line low, as above), instead of SIGPIPE
+// killing the program with the module on. No --trace here: it has the
+// program ignore SIGPIPE for a trace on a pipe of its own.
+TEST(SendCheckProgram, AClosedOutputEndsTheBringUpCleanly) {
+    const ProgramRun run = runProgram(
+        {"-c", QString("'%1' send --check virtual --step 100ms | head -n 2; exit ${PIPESTATUS[0]}").arg(VITROLUX_PROGRAM)},
+        {}, "/bin/bash");
+    EXPECT_EQ(run.exitCode, 0) << "128 + 13 is a SIGPIPE: " << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("switched on: supply, reset pulse, initialisation at Vop 72", 0), 0u) << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
-    const std::vector<std::uint8_t> writes = traceWrites(fileBytes(trace));
-    ASSERT_FALSE(writes.empty());
-    EXPECT_EQ(writes.back(), 0x00);
-    EXPECT_LT(decodeSerial(writes).bytes.size(), 6u + 1 + 1 + 6 * 86 + 40) << "stopped at the second step";
 }
 
 }  // namespace
