@@ -28,8 +28,8 @@ namespace {
 
 constexpr const char* kFooter =
     "The module is switched on as the window does it (supply, reset, the six\n"
-    "initialisation commands), then --contrast and --cmd, then each INPUT (every\n"
-    "frame of an animated GIF) in turn. Without --off the module stays on,\n"
+    "initialisation commands), then --contrast, --bias and --cmd, then each INPUT\n"
+    "(every frame of an animated GIF) in turn. Without --off the module stays on,\n"
     "showing the last picture: parallel ports and FTDI chips keep their pins\n"
     "after the program ends. GPIO lines (gpio, spi) are released at their levels:\n"
     "the kernel keeps them on common boards but promises nothing; --hold keeps\n"
