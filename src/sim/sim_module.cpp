@@ -111,9 +111,22 @@ const ReplayCounts& SimModule::counts() const {
     return replay_.counts();
 }
 
-void SimModule::drivenPixels(std::uint8_t out[kCells]) const {
-    const RgbImage picture = drivenPicture(snapshot());
+namespace {
+
+void pixelsOf(const ModuleSnapshot& s, std::uint8_t out[kCells]) {
+    const RgbImage picture = drivenPicture(s);
     for (int i = 0; i < kCells; ++i) out[i] = picture.pixels[static_cast<std::size_t>(i)] == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void SimModule::drivenPixels(std::uint8_t out[kCells]) const { pixelsOf(snapshot(), out); }
+
+void SimModule::frameShown(const ModuleSnapshot& s, const GlassImage& glass) {
+    if (frameFn_ == nullptr) return;
+    std::uint8_t pixels[kCells];
+    pixelsOf(s, pixels);
+    frameFn_(frameUser_, s.fs / kFsPerNs, pixels, glass.data());
 }
 
 void SimModule::glass(GlassImage& out) const {
@@ -121,18 +134,28 @@ void SimModule::glass(GlassImage& out) const {
     renderGlass({s.supplied, s.defined, &s.registers, &s.ram}, out);
 }
 
-bool SimModule::writePng(const std::string& path, bool glass, int scale) const {
+bool SimModule::savePng(const std::string& path, const RgbImage& picture, int scale) const {
     if (scale < 1 || scale > 64) {
         setError("scale " + std::to_string(scale) + " is not 1 to 64");
         return false;
     }
-    const ModuleSnapshot s = snapshot();
     std::string error;
-    if (!vitrolux::writePng(path, scaled(glass ? glassPicture(s) : drivenPicture(s), scale), error)) {
+    if (!vitrolux::writePng(path, scaled(picture, scale), error)) {
         setError(error);
         return false;
     }
     return true;
+}
+
+bool SimModule::writePng(const std::string& path, bool glass, int scale) const {
+    const ModuleSnapshot s = snapshot();
+    return savePng(path, glass ? glassPicture(s) : drivenPicture(s), scale);
+}
+
+bool SimModule::writePicturePng(const std::string& path, const std::uint8_t* picture, bool glass, int scale) const {
+    GlassImage image;
+    std::copy(picture, picture + kCells, image.begin());
+    return savePng(path, glass ? glassColours(image) : drivenColours(image), scale);
 }
 
 std::vector<std::string> SimModule::findings() const {

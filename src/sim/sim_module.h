@@ -69,6 +69,15 @@ public:
     std::vector<std::string> notes() const;
     std::vector<std::string> log() const;
 
+    // Called with each frame as the engine counts it (null: none).
+    using FrameFn = void (*)(void* user, std::uint64_t ns, const std::uint8_t* pixels, const std::uint8_t* darkness);
+    void onFrame(FrameFn fn, void* user) {
+        frameFn_ = fn;
+        frameUser_ = user;
+    }
+    // A picture as drivenPixels (glass false) or glass gives it, as a PNG.
+    bool writePicturePng(const std::string& path, const std::uint8_t* picture, bool glass, int scale) const;
+
     void record(bool on);
     bool writeVcd(const std::string& path) const;
 
@@ -81,6 +90,7 @@ public:
 
 private:
     void logged(std::uint64_t fs, const std::string& text) override;
+    void frameShown(const ModuleSnapshot& s, const GlassImage& glass) override;
     // The levels the module's pins carry, handed on when they changed.
     void pass(std::uint64_t ns) {
         const auto seen = static_cast<std::uint8_t>((levels_ & driven_) | undrivenHigh_);
@@ -91,6 +101,7 @@ private:
         replay_.linesAt(ns * kFsPerNs, seen);
     }
     std::uint64_t badTime(std::uint64_t ns);
+    bool savePng(const std::string& path, const RgbImage& picture, int scale) const;
     void recordChange(std::uint64_t ns, std::uint8_t levels);
     void settle() const;
 
@@ -111,6 +122,8 @@ private:
     std::uint64_t recordStartNs_ = 0;
     std::uint64_t traceNs_ = 0;     // time of the last change recorded
     LineRecording trace_;
+    FrameFn frameFn_ = nullptr;
+    void* frameUser_ = nullptr;
 };
 
 }  // namespace vitrolux
