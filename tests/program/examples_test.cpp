@@ -186,6 +186,9 @@ ExampleOutcome sendInFolder(const QString& dir, const std::vector<std::string>& 
         CountingClock clock;
         int pauses = 0;
         constexpr int kPicturesBeforeStop = 10;
+        // Each example keeps its contrast apart, as on a machine of its own.
+        static int examplesRun = 0;
+        const std::string keptFile = (dir + "/kept-contrast-" + QString::number(++examplesRun)).toStdString();
         takeLibraryMessages();
         {
             const StderrKept kept;
@@ -198,7 +201,7 @@ ExampleOutcome sendInFolder(const QString& dir, const std::vector<std::string>& 
                          if (name == "virtual") return std::make_unique<VirtualModule>();
                          return std::make_unique<RecordingDevice>();
                      },
-                     clock});
+                     clock, keptFile});
         }
         outcome.err = takeLibraryMessages();
         if (cl.send.loop) {
