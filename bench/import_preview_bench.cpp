@@ -1,8 +1,9 @@
-// The import dialog's preview: a 12-megapixel photo decoded as convert
-// decodes it for each placement, then turned into 84 x 48 pixels again at
-// every change of tone.
-// Goal: under 50 ms for any option change, the first of each placement
-// included.
+// The import dialog's preview: a 12-megapixel photo decoded when the
+// dialog opens as convert decodes it (the smaller copy that fit and
+// stretch share, and the parts that crop and center show at every turn),
+// then turned into 84 x 48 pixels again at every change.
+// Goal: under 50 ms for any option change once the dialog is open, the
+// first of each placement included.
 // Placement 0 crop, 1 fit, 2 stretch, 3 centre.
 #include <benchmark/benchmark.h>
 
@@ -67,6 +68,7 @@ PictureInputOptions with(Placement placement, int rotate = 0, double threshold =
     return o;
 }
 
+// Opening: what the dialog decodes before it shows the fitted photo.
 void BM_PreviewDecodeOnce(benchmark::State& state) {
     for (auto _ : state) {
         OpenedPicture photo(photoPath());
@@ -87,13 +89,16 @@ void BM_PreviewDitherChange(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewDitherChange)->Unit(benchmark::kMillisecond);
 
-// A placement not made before from this photo: decoded again, as convert
-// decodes it for that placement (a placement once made is kept).
+// The first change to a placement not made before, in a dialog just
+// opened (fitted): the opening itself is not timed.
 void BM_PreviewNewPlacement(benchmark::State& state) {
     const PictureInputOptions options =
         with(static_cast<Placement>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
+        state.PauseTiming();
         OpenedPicture fresh(photoPath());
+        if (!fresh.pixels(with(Placement::Fit, 0, 40)).error.empty()) std::abort();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(fresh.pixels(options).frames.data());
     }
 }
@@ -103,9 +108,12 @@ BENCHMARK(BM_PreviewNewPlacement)
     ->Args({static_cast<int>(Placement::Fit), 0})
     ->Args({static_cast<int>(Placement::Stretch), 0})
     ->Args({static_cast<int>(Placement::Center), 0})
+    ->Args({static_cast<int>(Placement::Crop), 180})
     ->Args({static_cast<int>(Placement::Fit), 90})
     ->Args({static_cast<int>(Placement::Stretch), 180})
-    ->Unit(benchmark::kMillisecond);
+    ->Args({static_cast<int>(Placement::Center), 270})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_PreviewPlacementBackAgain(benchmark::State& state) {
     runChanges(state, {with(Placement::Fit), with(Placement::Stretch, 90), with(Placement::Center)});

@@ -11,6 +11,7 @@
 #include "image/picture_sink.h"
 #include "image/picture_source.h"
 #include "convert/c_array.h"
+#include "convert/sheet_cells.h"
 #include "replay/printable.h"
 
 namespace vitrolux {
@@ -19,10 +20,11 @@ namespace {
 
 constexpr const char* kFooter =
     "INPUT: .ima (as LOAD reads it), .txt (a listing as SAVE writes it), .h/.c\n"
-    "(a C array: the 504 values after the first '{', 528 in the row layouts,\n"
-    "a foreign array of 528 read as rows-msb; one written by convert records\n"
-    "its layout, size and frames and is read back in them),\n"
-    ".bin (504 or 528 bytes, in --in-layout), or any\n"
+    "(a C array: the 504 values after the first '{', 528 in the row layouts;\n"
+    "one written by convert records its layout, size and frames and is read\n"
+    "back in them; a foreign one is known by its length: 528 rows-msb, 8, 32,\n"
+    "72, 128, 288 a sprite of 8x8 to 48x48 in rows-msb, or in --in-layout),\n"
+    ".bin (the same lengths), or any\n"
     "image Qt reads (BMP, PNG, GIF, JPEG, PBM/PGM/PPM, XBM, XPM, ICO, ...);\n"
     "'-' is standard input (an image, or what --from names).\n"
     "OUTPUT: .ima and .txt (byte for byte what SAVE writes), .h/.c, .bin,\n"
@@ -40,6 +42,7 @@ constexpr const char* kFooter =
     "  vitrolux convert picture.ima - --to ascii\n"
     "  vitrolux convert icon.png icon.h --size 16x16 --layout adafruit-gfx\n"
     "  vitrolux convert a.png b.png c.png frames.h\n"
+    "  vitrolux convert font.png font.h --tile 6x8 --layout vertical\n"
     "Exit codes: 0 done, 2 bad usage or an input that cannot be read or an\n"
     "output that cannot be written.\n";
 
@@ -75,9 +78,19 @@ const OutputOption kOutputOptions[] = {
     {"--progmem", {FileKind::CArray, FileKind::Xbm}, ".h, .c and .xbm"},
     {"--layout", {FileKind::CArray, FileKind::Raw}, ".h, .c and .bin"},
     {"--size", {FileKind::CArray, FileKind::Raw}, ".h, .c and .bin"},
+    {"--tile", {FileKind::CArray, FileKind::Raw}, ".h, .c and .bin"},
     {"--scale", {FileKind::Png}, ".png"},
     {"--glass", {FileKind::Png}, ".png"},
 };
+
+CLI::Validator frameSizeCheck() {
+    return CLI::Validator(
+        [](std::string& s) {
+            FrameSize size;
+            return readFrameSize(s, size) ? std::string() : s + " is not WxH from 1x1 to 84x48";
+        },
+        "");
+}
 
 void checkOutputOptions(const CLI::App& app, FileKind kind) {
     for (const OutputOption& o : kOutputOptions)
@@ -117,22 +130,29 @@ void addConvertOptions(CLI::App& app, CommandLine& cl) {
         ->check(oneOf(kLayoutNames));
     app.add_option_function<std::string>(
            "--size",
-           [&c](const std::string& s) {
-               std::sscanf(s.c_str(), "%dx%d", &c.size.width, &c.size.height);
-           },
+           [&c](const std::string& s) { readFrameSize(s, c.size); },
            "the C array's or .bin's frame: the picture's top left\n"
            "WxH pixels (1x1 to 84x48), rows padded as the layout\n"
            "needs; --fit, --stretch and --center fill that box")
         ->type_name("WxH")
-        ->check(CLI::Validator(
-            [](std::string& s) {
-                FrameSize size;
-                char end = 0;
-                const bool ok = std::sscanf(s.c_str(), "%dx%d%c", &size.width, &size.height, &end) == 2 &&
-                                size.fits();
-                return ok ? std::string() : s + " is not WxH from 1x1 to 84x48";
-            },
-            ""));
+        ->check(frameSizeCheck());
+    app.add_option_function<std::string>(
+           "--tile",
+           [&cl](const std::string& s) {
+               FrameSize cell;
+               readFrameSize(s, cell);
+               cl.convert.size = cell;
+               cl.picture.tileWidth = cell.width;
+               cl.picture.tileHeight = cell.height;
+           },
+           "cut each INPUT image, a sheet of glyphs or sprites,\n"
+           "into cells of WxH (1x1 to 84x48), left to right then\n"
+           "top to bottom, each cell one frame of that size (as\n"
+           "--size writes it); a sheet that is not whole cells is\n"
+           "refused. Placement and tone apply to each cell")
+        ->type_name("WxH")
+        ->check(frameSizeCheck())
+        ->excludes("--size");
     app.add_option("--name", c.name, "the C array's (or XBM's) name; default from OUTPUT")
         ->type_name("NAME")
         ->check(CLI::Validator(
@@ -160,6 +180,10 @@ void addConvertOptions(CLI::App& app, CommandLine& cl) {
         checkOutputOptions(app, *outputKind(cl));
         const std::vector<std::string> inputs(cl.convert.files.begin(), cl.convert.files.end() - 1);
         checkInputOptions(app, inputs, cl.picture);
+        if (app.count("--tile") > 0)
+            for (const std::string& input : inputs)
+                if (!isImageInput(input, cl.picture))
+                    usageError("--tile does not apply to INPUT " + input + "; only to images");
     });
 }
 

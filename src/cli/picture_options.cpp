@@ -59,15 +59,11 @@ CLI::Validator inRange(double low, double high, bool whole) {
         "");
 }
 
-namespace {
-
 bool isImageInput(const std::string& path, const PictureInputOptions& p) {
     const std::optional<FileKind> kind = p.from.empty() ? fileKindOfExtension(path) : fileKindFromName(p.from);
     return !kind || (kind != FileKind::Picture && kind != FileKind::Listing && kind != FileKind::CArray &&
                      kind != FileKind::Raw);
 }
-
-}  // namespace
 
 void checkInputOptions(const CLI::App& app, const std::vector<std::string>& inputs,
                        const PictureInputOptions& p) {
@@ -105,7 +101,8 @@ void addPictureOptions(CLI::App& app, PictureInputOptions& p) {
            "--in-layout", [&p](const std::string& s) { p.inLayout = layoutFromName(s); },
            "byte order of a C array or .bin read (as --layout);\n"
            "default: the layout that a C array written by convert\n"
-           "records, else pcd8544")
+           "records, else the likeliest for its length (528:\n"
+           "rows-msb, 32: a 16x16 sprite in rows-msb, ...)")
         ->type_name("LAYOUT")
         ->check(oneOf(kLayoutNames));
     app.add_option("--threshold", p.tone.thresholdPercent,

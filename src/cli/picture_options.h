@@ -29,6 +29,10 @@ CLI::Validator inRange(double low, double high, bool whole = false);
 // without leading zeros, so that 010 is ten; an error text, or empty.
 std::string asDecimal(std::string& value);
 
+// Whether `path` is read as an image (by Qt), not as one of our own
+// formats, given --from.
+bool isImageInput(const std::string& path, const PictureInputOptions& picture);
+
 // Refuses picture options that no input takes: --in-layout without a C
 // array or .bin, placement and tone without an image. (--invert applies
 // to every input.)

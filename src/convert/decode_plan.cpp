@@ -57,7 +57,6 @@ DecodePlan planDecode(int width, int height, const FileOrientation& orientation,
         sizes.push_back(t == Turn::Quarter ? std::pair{h, w} : std::pair{w, h});
     }
     const auto [fw, fh] = sizes.back();
-    const bool quarter = std::count(turns.begin(), turns.end(), Turn::Quarter) % 2 == 1;
 
     DecodePlan plan{{0, 0, width, height}, width, height};
     if (width <= 0 || height <= 0) return plan;
@@ -83,13 +82,15 @@ DecodePlan planDecode(int width, int height, const FileOrientation& orientation,
     case Placement::Stretch: break;
     }
     if (static_cast<long long>(width) * height <= kScaledDecodeAbovePixels) return plan;
-    double sx = static_cast<double>(kColumns) / fw, sy = static_cast<double>(kRows) / fh;
-    if (place.placement == Placement::Fit) sx = sy = std::min(sx, sy);
-    // Factors along the file's own axes.
-    double fx = std::min(1.0, kDecodeOversample * sx), fy = std::min(1.0, kDecodeOversample * sy);
-    if (quarter) std::swap(fx, fy);
-    plan.width = std::max(1, static_cast<int>(std::ceil(width * fx)));
-    plan.height = std::max(1, static_cast<int>(std::ceil(height * fy)));
+    // One copy for every scaled placement, whatever its turn: its shorter
+    // side kDecodeOversample times the glass's longer one, the aspect
+    // kept, so that fit and stretch land at least that much smaller on
+    // either axis.
+    const long long shorter = std::min(width, height);
+    const long long target = static_cast<long long>(kDecodeOversample) * kColumns;
+    if (shorter <= target) return plan;
+    plan.width = static_cast<int>((width * target + shorter - 1) / shorter);
+    plan.height = static_cast<int>((height * target + shorter - 1) / shorter);
     return plan;
 }
 

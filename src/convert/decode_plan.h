@@ -29,10 +29,12 @@ struct DecodePlan {
     PixelRect clip;
     // The size to decode that part at; equal to the clip's for no scaling.
     int width = 0, height = 0;
+    bool operator==(const DecodePlan&) const = default;
 };
 
 // Pictures with more pixels than this are decoded scaled for fit and
-// stretch, at `kDecodeOversample` times the size they land at.
+// stretch, to one copy that serves every scaled placement and turn: its
+// shorter side `kDecodeOversample` times the glass's width, aspect kept.
 constexpr long long kScaledDecodeAbovePixels = 4'000'000;
 constexpr int kDecodeOversample = 8;
 

@@ -52,8 +52,14 @@ struct PictureInputOptions {
     // The byte order of a C array or .bin read; without it a C array's
     // recorded layout, else pcd8544.
     std::optional<Layout> inLayout;
+    // The frame size of a C array or .bin read; 0 x 0: the size a C array
+    // records, else the common size its length fits (84 x 48 first).
+    int inWidth = 0, inHeight = 0;
     PlaceOptions place;
     ToneOptions tone;
+    // A sheet cut into cells of this size, each placed and toned as a
+    // picture of its own; 0 x 0 takes the picture whole.
+    int tileWidth = 0, tileHeight = 0;
 };
 
 }  // namespace vitrolux

@@ -10,10 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "convert/array_shapes.h"
 #include "convert/c_array.h"
 #include "convert/decode_plan.h"
 #include "convert/dither.h"
 #include "convert/placement.h"
+#include "convert/sheet_cells.h"
 #include "files/byte_source.h"
 #include "files/file_kind.h"
 #include "files/file_prefix_reader.h"
@@ -32,6 +34,9 @@ constexpr int kDecoderAllocationLimitMb = 128;
 
 // Frames of an animation kept at the most: 16 KiB each.
 constexpr std::size_t kMaxFrames = 4096;
+
+// The longest frame of a common shape: the whole picture in rows.
+constexpr std::size_t kMaxShapeBytes = 528;
 
 // Listings and C arrays are a few kilobytes; a text file this long is no
 // frame of ours.
@@ -186,10 +191,19 @@ PictureSource decodeFailure(const std::string& path, const QSize& size, const QI
                             (said.empty() ? "" : " (" + said + ")"));
 }
 
+// What readImage decodes: what the options' placement needs, every pixel,
+// or a clip given here (a band the import shares among placements), read
+// by the decoder that reads clips.
+struct DecodeWhat {
+    enum class Kind { ForPlacement, Whole, Clip };
+    Kind kind = Kind::ForPlacement;
+    PixelRect clip;
+};
+
 // `decoded`, when given, receives the first image as decoded for these
 // options' placement, which the caller keeps for other tones.
 PictureSource readImage(const std::string& path, const PictureInputOptions& options,
-                        bool allFrames, QImage* decoded = nullptr) {
+                        bool allFrames, QImage* decoded = nullptr, const DecodeWhat& what = {}) {
     // Read, never mapped: a file that another program cuts while we read
     // it gives short reads, where a mapping would end the process with
     // SIGBUS. Decoders read only the parts they need.
@@ -222,17 +236,19 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     // Only what the glass needs, for the window's import as for convert.
-    if (size.isValid()) {
+    if (size.isValid() && what.kind != DecodeWhat::Kind::Whole) {
         const QImageIOHandler::Transformations t = reader.transformation();
-        const DecodePlan plan = planDecode(size.width(), size.height(), orientationOf(t),
-                                           usesImportRule(options) ? PlaceOptions{} : options.place);
+        const bool asked = what.kind == DecodeWhat::Kind::Clip;
+        const DecodePlan plan = asked ? DecodePlan{what.clip, what.clip.width, what.clip.height}
+                                      : planDecode(size.width(), size.height(), orientationOf(t),
+                                                   usesImportRule(options) ? PlaceOptions{} : options.place);
         const PixelRect whole{0, 0, size.width(), size.height()};
         // Qt decodes a PNG whole: ours reads only the rows it needs.
         // A picture of one bit a pixel keeps its two colours by the import
         // rule at any size: Qt's decoder gives them, ours would blend them.
         const bool oneBitRule = usesImportRule(options) && reader.imageFormat() == QImage::Format_Mono;
         if (reader.format() == "png" && t == QImageIOHandler::TransformationNone && !oneBitRule &&
-            (plan.clip != whole || plan.width != plan.clip.width || plan.height != plan.clip.height)) {
+            (asked || plan.clip != whole || plan.width != plan.clip.width || plan.height != plan.clip.height)) {
             const ReadAt readAt = [&file](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
                 return file.readAt(offset, out, count);
             };
@@ -261,11 +277,61 @@ PictureSource readImage(const std::string& path, const PictureInputOptions& opti
     return cut(decodeFailure(path, size, reader, said));
 }
 
+// The sheet decoded whole, then each cell made pixels as a picture of its
+// own (placed in a box of the cell's size): a glyph's dithering or fit
+// never reaches into its neighbour.
+PictureSource readSheet(const std::string& path, const PictureInputOptions& options) {
+    QImage sheet;
+    PictureSource read = readImage(path, options, false, &sheet, {DecodeWhat::Kind::Whole, {}});
+    if (!read.error.empty()) return read;
+    const FrameSize cell{options.tileWidth, options.tileHeight};
+    const SheetCells cut = cutSheet(sheet.width(), sheet.height(), cell, kMaxFrames);
+    if (!cut.error.empty()) return failed(path, cut.error);
+    PictureInputOptions each = options;
+    if (each.place.placement != Placement::Crop) {
+        each.place.boxWidth = cell.width;
+        each.place.boxHeight = cell.height;
+    }
+    PictureSource source;
+    for (const PixelRect& r : cut.cells)
+        source.frames.push_back({gridOf(sheet.copy(r.x, r.y, r.width, r.height), each), 0});
+    return source;
+}
+
 }  // namespace
 
 namespace {
 PictureSource readNamedFile(const std::string& path, const PictureInputOptions& options, bool allFrames);
 }  // namespace
+
+namespace {
+
+// The size and layout of an array that records neither: the options', or
+// those of the likeliest common shape of `count` bytes.
+void chooseShape(std::size_t count, const PictureInputOptions& options, Layout& layout, FrameSize& size) {
+    if (options.inWidth > 0) {
+        size = {options.inWidth, options.inHeight};
+        return;
+    }
+    if (const std::optional<ArrayShape> shape = likeliestShape(count, options.inLayout)) {
+        layout = shape->layouts.front();
+        size = shape->size;
+    }
+}
+
+}  // namespace
+
+std::vector<ArrayShape> foreignArrayShapes(const std::string& path, const std::string& from) {
+    const std::optional<FileKind> kind = from.empty() ? fileKindOfExtension(path) : fileKindFromName(from);
+    if (kind != FileKind::CArray && kind != FileKind::Raw) return {};
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!readBytes(path, kind == FileKind::Raw ? kMaxShapeBytes + 1 : kMaxTextBytes, bytes, why)) return {};
+    if (kind == FileKind::Raw) return arrayShapesOf(bytes.size());
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (recordedLayout(text) || recordedSize(text)) return {};
+    return arrayShapesOf(cArrayValueCount(text).value_or(0));
+}
 
 bool usesImportRule(const PictureInputOptions& options) {
     return options.place == PlaceOptions{} && options.tone.dither == Dither::None &&
@@ -284,12 +350,13 @@ PictureSource readPictureText(std::string_view text, FileKind kind,
         return single(inverted(unpackFrame(read.bytes, Layout::Pcd8544), options));
     }
     const std::optional<Layout> recorded = recordedLayout(text);
-    const FrameSize size = recordedSize(text).value_or(FrameSize{});
+    const std::optional<FrameSize> recordedFrame = recordedSize(text);
     Layout layout = options.inLayout.value_or(recorded.value_or(Layout::Pcd8544));
-    // A foreign whole picture of 528 values is in rows, as the web
-    // converters and Adafruit GFX write it.
-    if (!options.inLayout && !recorded && cArrayValueCount(text) == frameSize(Layout::RowsMsb))
-        layout = Layout::RowsMsb;
+    FrameSize size = recordedFrame.value_or(FrameSize{});
+    // A foreign array is known by its length: 528 values are the whole
+    // picture in rows, as the web converters and Adafruit GFX write it,
+    // 32 a 16 x 16 sprite, ...
+    if (!recorded && !recordedFrame) chooseShape(cArrayValueCount(text).value_or(0), options, layout, size);
     const CArrayFrames read = readCArrayFrames(text, frameSize(layout, size));
     if (!read.error.empty())
         return failed(what, read.error + " (" + layoutName(layout) + " layout" +
@@ -323,6 +390,66 @@ bool readsQuickly(const std::string& path, const PictureInputOptions& options) {
            options.place == corner;
 }
 
+// The picture's size and orientation as its header gives them.
+PictureHeader readHeader(const std::string& path, const std::string& from) {
+    FileByteSource file;
+    QFile device;
+    std::string why;
+    PictureInputOptions options;
+    options.from = from;
+    const std::string format = decoderFormat(path, options, why);
+    if (!why.empty() || file.open(path) != 0 ||
+        !device.open(file.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return {};
+    std::optional<StderrKept> quiet(std::in_place);
+    QImageReader reader(&device, QByteArray::fromStdString(format).toLower());
+    reader.setDecideFormatFromContent(format.empty());
+    reader.setAutoDetectImageFormat(format.empty());
+    reader.setAutoTransform(true);
+    PictureHeader header;
+    const QSize size = reader.size();
+    if (size.isValid()) header = {true, size.width(), size.height(), orientationOf(reader.transformation())};
+    quiet.reset();
+    takeLibraryMessages();
+    return header;
+}
+
+bool contains(const PixelRect& outer, const PixelRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+bool unscaled(Placement placement) { return placement == Placement::Crop || placement == Placement::Center; }
+
+// The parts of a `width` x `height` picture that crop and center show at
+// any turn and mirror, rows that overlap taken together: a corner band
+// at the top and one at the bottom, and the middle. None for a picture
+// that the glass shows whole.
+std::vector<PixelRect> unscaledBands(int width, int height) {
+    std::vector<PixelRect> clips;
+    const PixelRect whole{0, 0, width, height};
+    for (int rotate : {0, 90, 180, 270})
+        for (Flip flip : {Flip::None, Flip::Horizontal, Flip::Vertical})
+            for (Placement placement : {Placement::Crop, Placement::Center}) {
+                const PixelRect clip = planDecode(width, height, {}, {rotate, flip, placement}).clip;
+                if (clip != whole && clip.width > 0 && clip.height > 0) clips.push_back(clip);
+            }
+    std::sort(clips.begin(), clips.end(), [](const PixelRect& a, const PixelRect& b) { return a.y < b.y; });
+    std::vector<PixelRect> bands;
+    for (const PixelRect& c : clips) {
+        if (bands.empty() || c.y > bands.back().y + bands.back().height) {
+            bands.push_back(c);
+            continue;
+        }
+        PixelRect& b = bands.back();
+        const int right = std::max(b.x + b.width, c.x + c.width), bottom = std::max(b.y + b.height, c.y + c.height);
+        b.x = std::min(b.x, c.x);
+        b.width = right - b.x;
+        b.height = bottom - b.y;
+    }
+    return bands;
+}
+
 }  // namespace
 
 OpenedPicture::OpenedPicture(std::string path) : path_(std::move(path)), fromFile_(true) {}
@@ -332,37 +459,62 @@ OpenedPicture::OpenedPicture(const QImage& image, std::string what)
 
 QSize OpenedPicture::pictureSize() const {
     if (!fromFile_) return image_.size();
-    FileByteSource file;
-    QFile device;
-    std::string why;
-    const std::string format = decoderFormat(path_, PictureInputOptions{}, why);
-    if (!why.empty() || file.open(path_) != 0 ||
-        !device.open(file.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return {};
-    std::optional<StderrKept> quiet(std::in_place);
-    QImageReader reader(&device, QByteArray::fromStdString(format).toLower());
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
-    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) size.transpose();
-    quiet.reset();
-    takeLibraryMessages();
-    return size;
+    const PictureHeader header = opened_ ? header_ : readHeader(path_, {});
+    if (!header.known) return {};
+    const bool quarter = header.orientation.rotate90 || header.orientation.rotate270;
+    return quarter ? QSize(header.height, header.width) : QSize(header.width, header.height);
+}
+
+void OpenedPicture::open(const std::string& from) {
+    decoded_.clear();
+    placed_.clear();
+    bands_.clear();
+    decodedFrom_ = from;
+    opened_ = true;
+    header_ = readHeader(path_, from);
+    // Crop and center at every turn read their parts from bands decoded
+    // now, each by the decoder that convert uses for a part, so that the
+    // first change to any of them costs no decoding. A picture turned by
+    // its file's orientation is decoded for each placement instead.
+    const FileOrientation upright{};
+    const FileOrientation& o = header_.orientation;
+    if (!header_.known || o.mirror != upright.mirror || o.flip != upright.flip || o.rotate90 || o.rotate270)
+        return;
+    PictureInputOptions asPart;
+    asPart.from = from;
+    asPart.place.placement = Placement::Center;
+    for (const PixelRect& band : unscaledBands(header_.width, header_.height)) {
+        if (static_cast<long long>(band.width) * band.height * 4 > (kDecoderAllocationLimitMb << 20)) break;
+        QImage image;
+        const PictureSource read = readImage(path_, asPart, false, &image, {DecodeWhat::Kind::Clip, band});
+        if (!read.error.empty() || image.width() != band.width || image.height() != band.height) break;
+        bands_.push_back({band, image});
+    }
+    if (bands_.size() != unscaledBands(header_.width, header_.height).size()) bands_.clear();
 }
 
 PictureSource OpenedPicture::pixels(const PictureInputOptions& options) {
     if (!fromFile_)
         return image_.isNull() ? failed(path_, "not a picture") : single(gridOf(image_, options, &placed_));
     if (readsQuickly(path_, options)) return readPictureFile(path_, options, false);
-    if (decodedFrom_ != options.from) {
-        decodedByPlace_.clear();
-        placed_.clear();
-        decodedFrom_ = options.from;
+    if (!opened_ || decodedFrom_ != options.from) open(options.from);
+    const bool rule = usesImportRule(options);
+    if (!rule && unscaled(options.place.placement) && !bands_.empty()) {
+        const PixelRect clip = planDecode(header_.width, header_.height, {}, options.place).clip;
+        for (const Band& band : bands_)
+            if (contains(band.rect, clip)) {
+                image_ = band.image.copy(clip.x - band.rect.x, clip.y - band.rect.y, clip.width, clip.height);
+                return single(gridOf(image_, options, &placed_));
+            }
     }
     // Decoded as convert decodes it for this placement (the part the glass
-    // shows, or a smaller copy), once; a change of tone reuses it.
-    const PlaceOptions place = usesImportRule(options) ? PlaceOptions{} : options.place;
-    for (const Decoded& d : decodedByPlace_)
-        if (d.place == place) {
+    // shows, or the smaller copy that every scaled placement shares), once;
+    // a change of tone reuses it.
+    const DecodePlan plan = header_.known ? planDecode(header_.width, header_.height, header_.orientation,
+                                                       rule ? PlaceOptions{} : options.place)
+                                          : DecodePlan{};
+    for (const Decoded& d : decoded_)
+        if (d.importRule == rule && d.plan == plan) {
             if (!d.error.empty()) return failed(path_, d.error);
             image_ = d.image;
             return single(gridOf(d.image, options, &placed_));
@@ -371,8 +523,8 @@ PictureSource OpenedPicture::pixels(const PictureInputOptions& options) {
     PictureSource first = readImage(path_, options, false, &image);
     if (first.error.empty() && image.isNull()) return first;  // a bitmap's corner, read again each time
     const std::string prefix = path_ + ": ";
-    decodedByPlace_.push_back({place, image,
-                               first.error.rfind(prefix, 0) == 0 ? first.error.substr(prefix.size()) : first.error});
+    decoded_.push_back({rule, plan, image,
+                        first.error.rfind(prefix, 0) == 0 ? first.error.substr(prefix.size()) : first.error});
     image_ = image;
     return first;
 }
@@ -440,18 +592,21 @@ PictureSource readNamedFile(const std::string& path, const PictureInputOptions& 
         return readPictureText(text, *kind, options, path, allFrames);
     }
     case FileKind::Raw: {
-        const Layout layout = options.inLayout.value_or(Layout::Pcd8544);
-        const std::size_t size = frameSize(layout);
-        if (!readBytes(path, size + 1, bytes, why)) return failed(path, why);
+        if (!readBytes(path, kMaxShapeBytes + 1, bytes, why)) return failed(path, why);
+        Layout layout = options.inLayout.value_or(Layout::Pcd8544);
+        FrameSize frame;
+        chooseShape(bytes.size(), options, layout, frame);
+        const std::size_t size = frameSize(layout, frame);
         if (bytes.size() != size)
             return failed(path, (bytes.size() > size ? "more than " : std::to_string(bytes.size()) + " ") +
                                     std::string("bytes where ") + std::to_string(size) + " are needed (" +
                                     layoutName(layout) + " layout" +
                                     (options.inLayout ? ")" : "; name the file's layout with --in-layout)"));
-        return single(inverted(unpackFrame(bytes, layout), options));
+        return single(inverted(unpackFrame(bytes, layout, frame), options));
     }
     default: break;
     }
+    if (options.tileWidth > 0) return readSheet(path, options);
     // The window's bitmap import decodes only the top left corner: enough
     // unless the picture is turned or scaled, which needs all of it.
     const PlaceOptions corner{};

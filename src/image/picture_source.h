@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/array_shapes.h"
+#include "convert/decode_plan.h"
 #include "convert/picture_steps.h"
 #include "convert/placement.h"
 #include "files/file_kind.h"
@@ -38,6 +40,11 @@ bool usesImportRule(const PictureInputOptions& options);
 // The pixels of an image already decoded, by the same rule as above.
 PixelGrid imageToGrid(const QImage& image, const PictureInputOptions& options);
 
+// The common shapes whose length a C array or .bin file at `path` fits,
+// the likeliest first, when it records none of its own (`from` as
+// --from); empty for any other file.
+std::vector<ArrayShape> foreignArrayShapes(const std::string& path, const std::string& from);
+
 // A listing (`kind` Listing) or C array (CArray) given as text, read as
 // those files are; `what` names it in the error. A C array of several
 // frames gives them all with `allFrames`, else its first.
@@ -45,13 +52,22 @@ PictureSource readPictureText(std::string_view text, FileKind kind,
                               const PictureInputOptions& options, const std::string& what,
                               bool allFrames = false);
 
-// A picture read once for each placement and turned into pixels again for
-// other tones, as readPictureFile(path, options, false) would, pixel for
-// pixel: the window's import and its preview. An image is decoded as
-// convert decodes it (only the part the glass shows, or a smaller copy for
-// fit and stretch) and kept, and so is the light of each placement, so
-// that a change of threshold, dithering or inversion costs no decoding;
-// our own formats and a bitmap's corner are quick to read again.
+// A picture's size and its file's orientation, as its header gives them.
+struct PictureHeader {
+    bool known = false;
+    int width = 0, height = 0;  // the file's own pixels, before the orientation
+    FileOrientation orientation;
+};
+
+// A picture opened for the window's import and its preview, giving what
+// readPictureFile(path, options, false) would, pixel for pixel. At the
+// first call the image is decoded as convert decodes it, and so are the
+// parts that crop and center show at every turn (by the decoder that
+// convert uses for such a part); the smaller copy for fit and stretch is
+// one for every scaled placement. Each decode is kept, and so is the
+// light of each placement, so that a change of placement, turn, mirror,
+// threshold, dithering or inversion costs no decoding. Our own formats
+// and a bitmap's corner are quick to read again.
 class OpenedPicture {
 public:
     explicit OpenedPicture(std::string path);
@@ -68,15 +84,25 @@ public:
 
 private:
     struct Decoded {
-        PlaceOptions place;
+        bool importRule = false;
+        DecodePlan plan;
         QImage image;
         std::string error;  // the reason, without the name
     };
+    struct Band {
+        PixelRect rect;  // in the file's pixels
+        QImage image;
+    };
+    void open(const std::string& from);
+
     std::string path_;
     bool fromFile_;
     QImage image_;
+    bool opened_ = false;
     std::string decodedFrom_;
-    std::vector<Decoded> decodedByPlace_;
+    PictureHeader header_;
+    std::vector<Band> bands_;
+    std::vector<Decoded> decoded_;
     // The light of each placement made so far.
     std::vector<std::pair<PlaceOptions, LightImage>> placed_;
 };

@@ -13,10 +13,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 
 #include "controls/colors.h"
 #include "convert/c_array.h"
+#include "files/file_kind.h"
 #include "replay/printable.h"
 #include "window/picture_messages.h"
 
@@ -170,6 +173,14 @@ ImportDialog::ImportDialog(QWidget* parent, OpenedPicture& source, const PixelGr
     invert->setObjectName("invert");
     invert->setChecked(options.tone.invert);
     layout = layoutCombo(this, options.inLayout.value_or(Layout::Pcd8544));
+    shapes_ = foreignArrayShapes(source.name(), options.from);
+    shape = combo(this, "shape", {});
+    for (const ArrayShape& s : shapes_) {
+        QStringList names;
+        for (Layout l : s.layouts) names << QString::fromUtf8(layoutName(l));
+        shape->addItem(tr("%1 × %2, %3").arg(s.size.width).arg(s.size.height).arg(names.join(QStringLiteral(" = "))));
+    }
+    if (!shapes_.empty() && !options.inLayout) layout->setCurrentIndex(indexOf(kLayouts, shapes_.front().layouts.front()));
 
     currentView = pictureLabel(this, "currentView");
     currentView->setPixmap(QPixmap::fromImage(gridPreview(current, kPreviewScale)));
@@ -184,6 +195,12 @@ ImportDialog::ImportDialog(QWidget* parent, OpenedPicture& source, const PixelGr
     form->addRow(tr("Miroir"), flip);
     form->addRow(QString(), invert);
     form->addRow(tr("Octets (C, .bin)"), layout);
+    form->addRow(tr("Tableau reconnu"), shape);
+    form->setRowVisible(shape, shapes_.size() > 1);
+    // The byte order matters to arrays and raw bytes alone.
+    const std::optional<FileKind> kind =
+        options.from.empty() ? fileKindOfExtension(source.name()) : fileKindFromName(options.from);
+    form->setRowVisible(layout, kind == FileKind::CArray || kind == FileKind::Raw);
 
     auto* pictures = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -207,8 +224,10 @@ ImportDialog::ImportDialog(QWidget* parent, OpenedPicture& source, const PixelGr
     top->addLayout(besideButtons(errorLabel, buttons));
 
     connect(threshold, &QSpinBox::valueChanged, this, &ImportDialog::optionsChanged);
-    for (QComboBox* box : {dither, placement, rotation, flip, layout})
+    for (QComboBox* box : {dither, placement, rotation, flip})
         connect(box, &QComboBox::currentIndexChanged, this, &ImportDialog::optionsChanged);
+    connect(layout, &QComboBox::currentIndexChanged, this, &ImportDialog::layoutChosen);
+    connect(shape, &QComboBox::currentIndexChanged, this, &ImportDialog::shapeChosen);
     connect(invert, &QCheckBox::toggled, this, &ImportDialog::optionsChanged);
     optionsChanged();
 }
@@ -220,9 +239,17 @@ void ImportDialog::optionsChanged() {
     options_.place.placement = valueAt(kPlacements, placement->currentIndex());
     options_.place.rotate = valueAt(kRotations, rotation->currentIndex());
     options_.place.flip = valueAt(kFlips, flip->currentIndex());
-    // pcd8544, the default, leaves a C array's recorded layout in force.
+    // pcd8544, the default, leaves a C array's recorded layout in force; a
+    // foreign array takes the shape chosen, in the layout chosen.
     const Layout chosen = valueAt(kLayouts, layout->currentIndex());
-    options_.inLayout = chosen == Layout::Pcd8544 ? std::nullopt : std::optional<Layout>(chosen);
+    options_.inLayout = chosen == Layout::Pcd8544 && shapes_.empty() ? std::nullopt : std::optional<Layout>(chosen);
+    const int s = shape->currentIndex();
+    const bool fits = s >= 0 && static_cast<std::size_t>(s) < shapes_.size() &&
+                      std::find(shapes_[static_cast<std::size_t>(s)].layouts.begin(),
+                                shapes_[static_cast<std::size_t>(s)].layouts.end(),
+                                chosen) != shapes_[static_cast<std::size_t>(s)].layouts.end();
+    options_.inWidth = fits ? shapes_[static_cast<std::size_t>(s)].size.width : 0;
+    options_.inHeight = fits ? shapes_[static_cast<std::size_t>(s)].size.height : 0;
     const PictureSource result = source_.pixels(options_);
     error_ = result.error.empty() ? QString() : pictureMessage(source_.name(), result.error);
     errorLabel->setText(error_);
@@ -230,6 +257,25 @@ void ImportDialog::optionsChanged() {
     preview_ = result.frames.empty() ? PixelGrid{} : result.frames.front().grid;
     previewView->setPixmap(QPixmap::fromImage(gridPreview(preview_, kPreviewScale)));
     buttons->button(QDialogButtonBox::Ok)->setEnabled(error_.isEmpty());
+}
+
+void ImportDialog::shapeChosen(int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < shapes_.size()) {
+        const QSignalBlocker quiet(layout);
+        layout->setCurrentIndex(indexOf(kLayouts, shapes_[static_cast<std::size_t>(index)].layouts.front()));
+    }
+    optionsChanged();
+}
+
+void ImportDialog::layoutChosen(int index) {
+    const Layout chosen = valueAt(kLayouts, index);
+    for (std::size_t i = 0; i < shapes_.size(); ++i)
+        if (std::find(shapes_[i].layouts.begin(), shapes_[i].layouts.end(), chosen) != shapes_[i].layouts.end()) {
+            const QSignalBlocker quiet(shape);
+            shape->setCurrentIndex(static_cast<int>(i));
+            break;
+        }
+    optionsChanged();
 }
 
 ExportDialog::ExportDialog(QWidget* parent, const OutputOptions& options, const PixelGrid& current)

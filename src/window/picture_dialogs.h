@@ -60,6 +60,9 @@ public:
     QComboBox* flip = nullptr;
     QCheckBox* invert = nullptr;
     QComboBox* layout = nullptr;
+    // The common sizes and layouts that a foreign array's length fits,
+    // shown when it fits several.
+    QComboBox* shape = nullptr;
     QLabel* currentView = nullptr;
     QLabel* previewView = nullptr;
     // Why the picture cannot be taken, beside the greyed-out OK.
@@ -68,7 +71,11 @@ public:
 
 private:
     void optionsChanged();
+    // The shape and the layout chosen in one follow each other.
+    void shapeChosen(int index);
+    void layoutChosen(int index);
     OpenedPicture& source_;
+    std::vector<ArrayShape> shapes_;
     PictureInputOptions options_;
     PixelGrid preview_{};
     QString error_;

@@ -89,23 +89,34 @@ TEST(DecodePlan, ClipGivesTheGlassOfTheWholePicture) {
     EXPECT_GT(clippedCases, 0);
 }
 
-// Fit and stretch decode a big picture at the oversampling of the size
-// it lands at, along the file's own axes; small ones whole.
+// Fit and stretch decode a big picture to one copy that every scaled
+// placement, turn and mirror shares: its shorter side eight times the
+// glass's 84 columns, the aspect kept; small ones whole.
 TEST(DecodePlan, BigPicturesScaledForFitAndStretch) {
-    const DecodePlan fit = planDecode(8000, 6000, {}, {0, Flip::None, Placement::Fit});
-    EXPECT_EQ(fit.clip, (PixelRect{0, 0, 8000, 6000}));
-    EXPECT_EQ(fit.width, 8 * 64);  // 6000 rows land on 48: 8000 columns on 64
-    EXPECT_EQ(fit.height, 8 * 48);
-    // Turned upright by its orientation, the same photo lands 36 x 48.
-    const DecodePlan upright = planDecode(8000, 6000, {false, false, true, false}, {0, Flip::None, Placement::Fit});
-    EXPECT_EQ(upright.width, 8 * 48);
-    EXPECT_EQ(upright.height, 8 * 36);
-    const DecodePlan stretch = planDecode(8000, 6000, {}, {90, Flip::None, Placement::Stretch});
-    EXPECT_EQ(stretch.width, 8 * 48);
-    EXPECT_EQ(stretch.height, 8 * 84);
+    const FileOrientation orientations[] = {{}, {false, false, true, false}, {false, false, false, true}};
+    for (const FileOrientation& o : orientations)
+        for (Placement placement : {Placement::Fit, Placement::Stretch})
+            for (int rotate : {0, 90, 180, 270})
+                for (Flip flip : {Flip::None, Flip::Horizontal, Flip::Vertical}) {
+                    const DecodePlan plan = planDecode(8000, 6000, o, {rotate, flip, placement});
+                    EXPECT_EQ(plan.clip, (PixelRect{0, 0, 8000, 6000}));
+                    EXPECT_EQ(plan.width, 896);  // 8000 * 672 / 6000
+                    EXPECT_EQ(plan.height, 672);
+                }
+    // Rounded up: 5000 * 672 / 2999 = 1120.37.
+    const DecodePlan odd = planDecode(5000, 2999, {}, {0, Flip::None, Placement::Fit});
+    EXPECT_EQ(odd.width, 1121);
+    EXPECT_EQ(odd.height, 672);
+    const DecodePlan tall = planDecode(1500, 4000, {}, {90, Flip::None, Placement::Stretch});
+    EXPECT_EQ(tall.width, 672);
+    EXPECT_EQ(tall.height, 1792);
     const DecodePlan small = planDecode(1024, 768, {}, {0, Flip::None, Placement::Fit});
     EXPECT_EQ(small.width, 1024);
     EXPECT_EQ(small.height, 768);
+    // Big, but already narrow: no copy smaller than 672 on its short side.
+    const DecodePlan strip = planDecode(20000, 600, {}, {0, Flip::None, Placement::Fit});
+    EXPECT_EQ(strip.width, 20000);
+    EXPECT_EQ(strip.height, 600);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,6 +145,109 @@ TEST_F(Convert, SpritesOfAnySize) {
                           "u8x8-tiles"}),
               0);
     EXPECT_EQ(fileBytes(path("tiles.bin")), std::string(16, '\xFF'));
+}
+
+// A glyph sheet cut into cells: each cell one frame of the cell's size,
+// left to right then down, in every layout; the size recorded and read
+// back. Each cell of the 12 x 16 sheet holds one dark pixel of its own.
+TEST_F(Convert, GlyphSheetCutIntoCells) {
+    const std::pair<int, int> dots[] = {{1, 2}, {5, 7}, {0, 0}, {3, 4}};  // in cells 0..3
+    QImage sheet(12, 16, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    for (int cell = 0; cell < 4; ++cell)
+        sheet.setPixel(cell % 2 * 6 + dots[cell].first, cell / 2 * 8 + dots[cell].second, qRgb(0, 0, 0));
+    ASSERT_TRUE(sheet.save(QString::fromStdString(path("sheet.png"))));
+
+    // Where pixel (x, y) of a 6 x 8 frame goes: byte and bit, after the
+    // layouts' descriptions (one bank of 8 rows; rows of one byte; one
+    // u8x8 tile of 8 columns).
+    struct LayoutCase {
+        const char* name;
+        std::size_t frameBytes;
+        std::function<std::pair<std::size_t, int>(int, int)> at;
+    };
+    const LayoutCase layouts[] = {
+        {"pcd8544", 6, [](int x, int y) { return std::pair{static_cast<std::size_t>(x), y}; }},
+        {"vertical", 6, [](int x, int y) { return std::pair{static_cast<std::size_t>(x), y}; }},
+        {"rows-msb", 8, [](int x, int y) { return std::pair{static_cast<std::size_t>(y), 7 - x}; }},
+        {"rows-lsb", 8, [](int x, int y) { return std::pair{static_cast<std::size_t>(y), x}; }},
+        {"u8x8-tiles", 8, [](int x, int y) { return std::pair{static_cast<std::size_t>(x), y}; }},
+    };
+    for (const LayoutCase& l : layouts) {
+        SCOPED_TRACE(l.name);
+        ASSERT_EQ(runCommand({"convert", path("sheet.png"), path("font.h"), "--tile", "6x8", "--layout", l.name}), 0);
+        const std::string text = fileBytes(path("font.h"));
+        EXPECT_EQ(text.substr(0, text.find(',')), "/* font: 4 frames");
+        EXPECT_NE(text.find("6 x 8 pixels"), std::string::npos) << text;
+        EXPECT_NE(text.find("const uint8_t font[4][" + std::to_string(l.frameBytes) + "] = {"), std::string::npos)
+            << text;
+        std::vector<unsigned> expected(4 * l.frameBytes, 0);
+        for (std::size_t cell = 0; cell < 4; ++cell) {
+            const auto [index, bit] = l.at(dots[cell].first, dots[cell].second);
+            expected[cell * l.frameBytes + index] = 1u << bit;
+        }
+        EXPECT_EQ(arrayValues(text), expected);
+        // Raw frames one after another, the same bytes.
+        ASSERT_EQ(runCommand({"convert", path("sheet.png"), path("font.bin"), "--tile", "6x8", "--layout", l.name}),
+                  0);
+        const std::string raw = fileBytes(path("font.bin"));
+        const auto* rawBytes = reinterpret_cast<const unsigned char*>(raw.data());
+        EXPECT_EQ(std::vector<unsigned>(rawBytes, rawBytes + raw.size()), expected);
+        // Read back: the header's first frame in the picture's top left.
+        ASSERT_EQ(runCommand({"convert", path("font.h"), path("first.ima")}), 0);
+        PixelGrid back{};
+        ASSERT_EQ(loadPictureFile(path("first.ima"), back), 0);
+        PixelGrid first{};
+        first[cellIndex(1, 2)] = 1;
+        EXPECT_EQ(back, first);
+    }
+    // Tone applies cell by cell: inverted, each 6 x 8 cell is dark but for
+    // its dot, and nothing of the glass around it enters the frame.
+    ASSERT_EQ(runCommand({"convert", path("sheet.png"), path("inv.bin"), "--tile", "6x8", "--layout", "rows-msb",
+                          "--invert"}),
+              0);
+    const std::string inverted = fileBytes(path("inv.bin"));
+    ASSERT_EQ(inverted.size(), 32u);
+    EXPECT_EQ(static_cast<unsigned char>(inverted[8 + 7]), 0xFCu & ~(1u << 2)) << "cell 1, row 7: dot at x 5";
+    EXPECT_EQ(static_cast<unsigned char>(inverted[8 + 6]), 0xFCu);
+
+}
+
+// A foreign array, without the comment that convert writes, is read in
+// the likeliest common shape its length fits, or in the layout named.
+TEST_F(Convert, ForeignArraysKnownByTheirLength) {
+    // 16 x 16 in rows: (3, 5) is byte 10 bit 4, (15, 15) byte 31 bit 0.
+    std::string values;
+    for (int i = 0; i < 32; ++i) values += i == 10 ? "0x10, " : i == 31 ? "0x01, " : "0, ";
+    writeFileBytes(path("sprite.h"), "static const uint8_t sprite[] = {" + values + "};\n");
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::pair<int, int>> dark;
+    };
+    const Case cases[] = {
+        {{}, {{3, 5}, {15, 15}}},
+        {{"--in-layout", "rows-lsb"}, {{4, 5}, {8, 15}}},
+        {{"--in-layout", "vertical"}, {{5, 4}, {15, 8}}},  // byte 10: column 5 bank 0
+        {{"--in-layout", "u8x8-tiles"}, {{10, 4}, {15, 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "default" : c.options[1]);
+        std::vector<std::string> args{"convert", path("sprite.h"), path("sprite.ima")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(runCommand(args), 0);
+        PixelGrid read{}, expected{};
+        ASSERT_EQ(loadPictureFile(path("sprite.ima"), read), 0);
+        for (const auto& [x, y] : c.dark) expected[cellIndex(x, y)] = 1;
+        EXPECT_EQ(read, expected);
+    }
+    // Raw bytes too: 8 bytes are an 8 x 8 tile.
+    writeFileBytes(path("tile.bin"), std::string("\x80\0\0\0\0\0\0\x01", 8));
+    ASSERT_EQ(runCommand({"convert", path("tile.bin"), path("tile.ima")}), 0);
+    PixelGrid tile{}, expected{};
+    ASSERT_EQ(loadPictureFile(path("tile.ima"), tile), 0);
+    expected[cellIndex(0, 0)] = 1;
+    expected[cellIndex(7, 7)] = 1;
+    EXPECT_EQ(tile, expected);
 }
 
 // Several inputs, or an animated GIF's frames, make one array of frames
@@ -401,6 +505,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"two inputs to a PNG", {"convert", "@ok.ima", "@ok.ima", "@out.png"}, "out.png", "several INPUTs make frames, which only .h, .c and .bin hold; OUTPUT is a PNG"},
         ErrorCase{"no output", {"convert", "@ok.ima"}, "", "convert takes INPUT and OUTPUT, 1 file given"},
         ErrorCase{"size too wide", {"convert", "@ok.ima", "@out.h", "--size", "85x8"}, "out.h", "--size: 85x8 is not WxH from 1x1 to 84x48"},
+        ErrorCase{"tile too wide", {"convert", "@whole.png", "@out.h", "--tile", "85x8"}, "out.h", "--tile: 85x8 is not WxH from 1x1 to 84x48"},
+        ErrorCase{"tile to a PNG", {"convert", "@whole.png", "@out.png", "--tile", "8x8"}, "out.png", "--tile does not apply to a PNG output"},
+        ErrorCase{"tile not whole cells", {"convert", "@whole.png", "@out.h", "--tile", "6x8"}, "out.h", "whole.png: 200 x 200 pixels are not whole 6x8 cells: 2 left over across, 0 down"},
+        ErrorCase{"tile of a picture file", {"convert", "@ok.ima", "@out.h", "--tile", "8x8"}, "out.h", "--tile does not apply to INPUT"},
+        ErrorCase{"tile and size", {"convert", "@whole.png", "@out.h", "--tile", "8x8", "--size", "8x8"}, "out.h", "--size excludes --tile"},
         ErrorCase{"size to a PNG", {"convert", "@ok.ima", "@out.png", "--size", "8x8"}, "out.png", "--size does not apply to a PNG output"},
         ErrorCase{"bad name", {"convert", "@ok.ima", "@out.h", "--name", "1x"}, "out.h", "--name"},
         ErrorCase{"unknown option", {"convert", "@ok.ima", "@out.h", "--bogus"}, "out.h", "unknown option: --bogus"},

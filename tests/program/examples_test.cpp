@@ -142,6 +142,11 @@ void makeFixtures(const QDir& dir) {
         small.setPixel(static_cast<int>(std::strlen(name)), 3, qRgb(0, 0, 0));
         ASSERT_TRUE(small.save(dir.filePath(name)));
     }
+    // A sheet of 16 x 3 glyphs of 6 x 8, each its own dot.
+    QImage font(96, 24, QImage::Format_RGB32);
+    font.fill(Qt::white);
+    for (int cell = 0; cell < 48; ++cell) font.setPixel(cell % 16 * 6 + cell % 6, cell / 16 * 8 + cell % 8, qRgb(0, 0, 0));
+    ASSERT_TRUE(font.save(dir.filePath("font.png")));
     for (const auto& [name, size] : {std::pair{"saved.ima", 2}, {"picture.ima", 3}, {"a.ima", 4}, {"b.ima", 6}})
         ASSERT_EQ(savePictureFiles(dir.filePath(name).toStdString(), checkers(size)), 0);
     writeFileBytes(dir.filePath("anim.gif").toStdString(),

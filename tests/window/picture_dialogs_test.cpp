@@ -90,15 +90,22 @@ struct SameCase {
     bool invert;
 };
 
+// A photo of 4.4 megapixels, above the size that fit and stretch decode
+// scaled, with detail at every scale.
+QImage bigPhoto() {
+    QImage photo(2600, 1700, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x / 7 + y / 5) % 256, (x * y / 97) % 256, (x / 11) % 256));
+    return photo;
+}
+
 // The import dialog's preview, for options chosen in its own controls, is
 // what convert writes with the same options, pixel for pixel, for a photo
 // large enough to be decoded at the size the glass needs.
 TEST(ImportIsConvert, ByteForByteForEveryPlacementTurnAndTone) {
     QTemporaryDir dir;
-    QImage photo(2600, 1700, QImage::Format_RGB32);
-    for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x)
-            photo.setPixel(x, y, qRgb((x / 7 + y / 5) % 256, (x * y / 97) % 256, (x / 11) % 256));
+    const QImage photo = bigPhoto();
     const SameCase cases[] = {
         {"fit threshold 25", {"--fit", "--threshold", "25"}, 1, 0, 0, 0, 25, false},
         {"fit floyd rotate 90", {"--fit", "--dither", "floyd", "--rotate", "90"}, 1, 1, 0, 3, 50, false},
@@ -126,6 +133,42 @@ TEST(ImportIsConvert, ByteForByteForEveryPlacementTurnAndTone) {
             PixelGrid byConvert{};
             ASSERT_EQ(loadPictureFile(local(dir.path() + "/out.ima"), byConvert), 0);
             EXPECT_EQ(dialog.preview(), byConvert);
+        }
+    }
+}
+
+// Everything a placement needs is decoded when the picture is opened: with
+// the file gone, every placement, turn and mirror still gives what convert
+// gave, for a photo big enough to be decoded in parts and scaled.
+TEST(OpenedPictureTest, EveryPlacementFromTheDecodesMadeAtOpen) {
+    QTemporaryDir dir;
+    const QImage photo = bigPhoto();
+    for (const char* format : {"png", "jpg"}) {
+        const QString file = dir.path() + "/photo." + format;
+        ASSERT_TRUE(photo.save(file));
+        std::vector<std::pair<PictureInputOptions, PixelGrid>> byConvert;
+        for (Placement placement : {Placement::Crop, Placement::Fit, Placement::Stretch, Placement::Center})
+            for (int rotate : {0, 90, 180, 270})
+                for (Flip flip : {Flip::None, Flip::Horizontal, Flip::Vertical}) {
+                    PictureInputOptions o;
+                    o.place = {rotate, flip, placement};
+                    o.tone.thresholdPercent = 45;
+                    const PictureSource read = readPictureFile(local(file), o, false);
+                    ASSERT_EQ(read.error, "");
+                    byConvert.emplace_back(o, read.frames.at(0).grid);
+                }
+        OpenedPicture picture(local(file));
+        PictureInputOptions fit;
+        fit.place.placement = Placement::Fit;
+        ASSERT_EQ(picture.pixels(fit).error, "");
+        ASSERT_TRUE(QFile::remove(file));
+        for (const auto& [options, grid] : byConvert) {
+            SCOPED_TRACE(std::string(format) + " placement " + std::to_string(static_cast<int>(options.place.placement)) +
+                         " rotate " + std::to_string(options.place.rotate) + " flip " +
+                         std::to_string(static_cast<int>(options.place.flip)));
+            const PictureSource shown = picture.pixels(options);
+            ASSERT_EQ(shown.error, "");
+            EXPECT_EQ(shown.frames.at(0).grid, grid);
         }
     }
 }
@@ -181,6 +224,62 @@ TEST_F(ImportDialogTest, TheLayoutReadsCArraysInTheirOrder) {
         EXPECT_EQ(dialog.error(), "");
         EXPECT_EQ(dialog.preview(), g);
     }
+}
+
+// A foreign array is known by its length and the dialog offers every
+// common shape it fits: 32 values are a 16 x 16 sprite, in rows first.
+TEST_F(ImportDialogTest, ForeignArraysOfferTheShapesTheirLengthFits) {
+    // Rows of two bytes, leftmost pixel in bit 7: (3, 5) and (15, 15).
+    std::string values;
+    for (int i = 0; i < 32; ++i) values += i == 10 ? "0x10," : i == 31 ? "0x01," : "0,";
+    const QString file = dir.path() + "/sprite.h";
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(("const unsigned char sprite[] = {" + values + "};\n").c_str());
+    out.close();
+    OpenedPicture picture(local(file));
+    ImportDialog dialog(nullptr, picture, PixelGrid{}, PictureInputOptions{});
+    ASSERT_FALSE(dialog.shape->isHidden());
+    ASSERT_EQ(dialog.shape->count(), 4);
+    EXPECT_EQ(dialog.shape->itemText(0), "16 × 16, rows-msb");
+    const auto dots = [](std::initializer_list<std::pair<int, int>> at) {
+        PixelGrid g{};
+        for (const auto& [x, y] : at) g[cellIndex(x, y)] = 1;
+        return g;
+    };
+    EXPECT_EQ(dialog.error(), "");
+    EXPECT_EQ(dialog.preview(), dots({{3, 5}, {15, 15}}));
+    // Column bytes, two banks: byte 10 is column 5 bank 0 in vertical,
+    // column 10 bank 0 in pcd8544; byte 31 column 15 bank 1 in both.
+    dialog.shape->setCurrentIndex(3);
+    EXPECT_EQ(dialog.shape->itemText(3), "16 × 16, vertical");
+    EXPECT_EQ(dialog.layout->currentText(), "vertical");
+    EXPECT_EQ(dialog.preview(), dots({{5, 4}, {15, 8}}));
+    dialog.layout->setCurrentIndex(0);  // pcd8544
+    EXPECT_EQ(dialog.shape->currentIndex(), 2);
+    EXPECT_EQ(dialog.preview(), dots({{10, 4}, {15, 8}}));
+    EXPECT_EQ(dialog.preview(), picture.pixels(dialog.options()).frames.at(0).grid);
+
+    // Eight raw bytes: an 8 x 8 sprite; the column layouts read alike.
+    const QString bin = dir.path() + "/tile.bin";
+    QFile raw(bin);
+    ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
+    raw.write(QByteArray("\x80\0\0\0\0\0\0\x01", 8));
+    raw.close();
+    OpenedPicture tile(local(bin));
+    ImportDialog tileDialog(nullptr, tile, PixelGrid{}, PictureInputOptions{});
+    ASSERT_EQ(tileDialog.shape->count(), 3);
+    EXPECT_EQ(tileDialog.preview(), dots({{0, 0}, {7, 7}}));
+    tileDialog.shape->setCurrentIndex(2);
+    EXPECT_EQ(tileDialog.shape->currentText(), "8 × 8, pcd8544 = vertical = u8x8-tiles");
+    EXPECT_EQ(tileDialog.preview(), dots({{0, 7}, {7, 0}}));
+
+    // An image has no bytes to order: neither choice is offered.
+    OpenedPicture png(local(path));
+    ImportDialog pngDialog(nullptr, png, PixelGrid{}, PictureInputOptions{});
+    EXPECT_TRUE(pngDialog.shape->isHidden());
+    EXPECT_TRUE(pngDialog.layout->isHidden());
+    EXPECT_FALSE(dialog.layout->isHidden());
 }
 
 TEST(ExportDialogTest, ChoicesBecomeConvertsOutputOptions) {
