@@ -131,7 +131,7 @@ protected:
     std::string kept_;  // the file of settings kept per device; none when empty
 };
 
-constexpr std::uint8_t kInit[] = {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C};
+constexpr std::uint8_t kSendInit[] = {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C};
 
 // The module is on as the window leaves it, holds the picture in its RAM,
 // and the trace decodes to the six commands and the one frame.
@@ -147,7 +147,7 @@ TEST_F(Send, ModuleHoldsThePictureAndTheTraceHasInitAndFrame) {
     const std::vector<std::uint8_t> writes = traceWrites(fileBytes(path("t.vcd")));
     ASSERT_GT(writes.size(), 6u);
     std::vector<SerialByte> expected;
-    for (std::uint8_t c : kInit) expected.push_back(cmdByte(c));
+    for (std::uint8_t c : kSendInit) expected.push_back(cmdByte(c));
     for (const SerialByte& b : frameBytes(ramOf("a.ima"))) expected.push_back(b);
     const SerialDecode decoded = decodeSerial(writes);
     EXPECT_EQ(decoded.bytes, expected);
@@ -484,7 +484,7 @@ TEST_F(SendCheck, EachStepHeldWithItsWordsThenTheSweepThenEveryLineLow) {
     // (0x0C) and an empty frame, normal mode and the checker, then for each
     // position the extended set, bias system 3 (0x13), Vop, the basic set.
     std::vector<SerialByte> expected;
-    for (std::uint8_t c : kInit) expected.push_back(cmdByte(c));
+    for (std::uint8_t c : kSendInit) expected.push_back(cmdByte(c));
     expected.push_back(cmdByte(0x09));
     expected.push_back(cmdByte(0x0C));
     for (const SerialByte& b : frameBytes(LcdRam{})) expected.push_back(b);

@@ -35,7 +35,7 @@
 namespace vitrolux::testing {
 namespace {
 
-class CountingClock : public MicrosecondClock {
+class ExampleClock : public MicrosecondClock {
 public:
     std::uint64_t nowUs() override { return now_ += 3; }
 
@@ -188,7 +188,7 @@ ExampleOutcome sendInFolder(const QString& dir, const std::vector<std::string>& 
     outcome.err = cl.error;
     if (cl.error.empty()) {
         LeapingTicks ticks;
-        CountingClock clock;
+        ExampleClock clock;
         int pauses = 0;
         constexpr int kPicturesBeforeStop = 10;
         // Each example keeps its contrast apart, as on a machine of its own.

@@ -25,7 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string readFile(const std::string& path) {
+std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -121,7 +121,7 @@ SignalledRun runAndSignal(const std::string& name, int sig, rlim_t fileLimit = 0
     // Port opened and module on: the power-on waits take under a second.
     const auto giveUp = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < giveUp) {
-        if (!readFile(ready).empty()) {
+        if (!fileText(ready).empty()) {
             run.readyBeforeSignal = true;
             break;
         }
@@ -152,12 +152,12 @@ class ProgramSignal : public ::testing::TestWithParam<int> {};
 TEST_P(ProgramSignal, ClosesWithLinesLowAndACompleteTrace) {
     SignalledRun run = runAndSignal("signal-" + std::to_string(GetParam()), GetParam());
     ASSERT_TRUE(run.readyBeforeSignal) << "the program never got its module on: "
-                                       << readFile(run.err);
+                                       << fileText(run.err);
     ASSERT_TRUE(run.ended) << "the program did not end after the signal";
     ASSERT_TRUE(WIFEXITED(run.status)) << "killed by signal " << WTERMSIG(run.status);
-    EXPECT_EQ(WEXITSTATUS(run.status), 0) << readFile(run.err);
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << fileText(run.err);
 
-    TraceEnd end = readTraceEnd(readFile(run.trace));
+    TraceEnd end = readTraceEnd(fileText(run.trace));
     EXPECT_TRUE(end.suppliedOnce) << "the module was never on";
     EXPECT_TRUE(end.wholeLines);
     for (const char line : {'V', 'R', 'E', 'D', 'C', 'S'})
@@ -172,13 +172,13 @@ TEST_P(ProgramSignal, ClosesWithLinesLowAndACompleteTrace) {
 TEST(ProgramTrace, FullFileMidRunEndsWithCode3) {
     constexpr rlim_t kLimit = 8192;
     SignalledRun run = runAndSignal("trace-full", SIGTERM, kLimit);
-    ASSERT_TRUE(run.readyBeforeSignal) << readFile(run.err);
+    ASSERT_TRUE(run.readyBeforeSignal) << fileText(run.err);
     ASSERT_TRUE(run.ended) << "the program did not end after the signal";
     ASSERT_TRUE(WIFEXITED(run.status)) << "killed by signal " << WTERMSIG(run.status);
-    EXPECT_EQ(WEXITSTATUS(run.status), 3) << readFile(run.err);
-    const std::string err = readFile(run.err);
+    EXPECT_EQ(WEXITSTATUS(run.status), 3) << fileText(run.err);
+    const std::string err = fileText(run.err);
     EXPECT_NE(err.find("the trace stops here"), std::string::npos) << err;
-    const std::string vcd = readFile(run.trace);
+    const std::string vcd = fileText(run.trace);
     EXPECT_LE(vcd.size(), kLimit);
     ASSERT_FALSE(vcd.empty());
     EXPECT_EQ(vcd.back(), '\n');
