@@ -13,10 +13,11 @@ COLUMNS, BANKS = 84, 6
 CLOCK_CYCLE_MIN = 250e-9  # s: fSCLK at most 4 MHz
 CLOCK_CYCLE_MIN_NS = round(CLOCK_CYCLE_MIN * 1e9)
 FRAME_GAP_NS = 2000000    # a frame is what shows once the traffic pauses this long
+SHORTEST_PULSE_NS = 100   # the shortest SCLK phase, SCE high time or reset pulse allowed
 VLCD_A, VLCD_B, VLCD_MAX = 3.06, 0.06, 8.5
 
 class Ann:
-    BIT, CMD_BYTE, DATA_BYTE, COMMAND, DATA, WARNING, RESET = range(7)
+    BIT, CMD_BYTE, DATA_BYTE, COMMAND, DATA, WARNING, RESET, NOTE = range(8)
 
 class Bin:
     FRAME, = range(1)
@@ -35,6 +36,13 @@ class Registers:
         self.pd, self.v, self.h = 1, 0, 0
         self.x, self.y = 0, 0
         self.d, self.e = 0, 0
+
+def running_registers():
+    # A controller set up before the capture began: out of power-down,
+    # display normal, the rest as after a reset.
+    r = Registers()
+    r.pd, r.d = 0, 1
+    return r
 
 def pbm(regs, ram):
     # The picture as the controller drives it, as a binary PBM (1 dark):
@@ -158,6 +166,7 @@ class Decoder(srd.Decoder):
         ('data', 'Data with its RAM address'),
         ('warning', 'Warning'),
         ('reset', 'Reset'),
+        ('note', 'Note: what the capture cannot show'),
     )
     annotation_rows = (
         ('bits', 'Bits', (Ann.BIT,)),
@@ -165,6 +174,7 @@ class Decoder(srd.Decoder):
         ('commands', 'Commands', (Ann.COMMAND, Ann.RESET)),
         ('data', 'Data', (Ann.DATA,)),
         ('warnings', 'Warnings', (Ann.WARNING,)),
+        ('notes', 'Notes', (Ann.NOTE,)),
     )
 
     def __init__(self):
@@ -175,6 +185,9 @@ class Decoder(srd.Decoder):
         self.regs = Registers()
         self.ram = bytearray(COLUMNS * BANKS)
         self.defined = False
+        self.maybe_running = False  # supplied before the capture, no reset yet
+        self.start_in_byte = False  # the capture began inside a transfer
+        self.coarse = False         # the sampling could hide a pulse the data sheet allows
         self.dirty = False
         self.last_frame = None
         self.restart_byte()
@@ -196,13 +209,27 @@ class Decoder(srd.Decoder):
         self.put(ss, es, self.out_ann, [cls, texts])
 
     def cut(self, sample, by):
-        if self.bits:
+        if self.bits and by == 'SCE' and self.start_in_byte:
+            # Its first bits came before the capture began.
+            self.put_ann(self.edges[0], sample, Ann.NOTE,
+                         ['capture starts inside a byte: %d bits before SCE rose' % self.bits, 'Starts in a byte'])
+        elif self.bits and not self.coarse:
             text = 'Byte cut short by %s after %d %s' % (by, self.bits, 'bit' if self.bits == 1 else 'bits')
             self.put_ann(self.edges[0], sample, Ann.WARNING,
                          [text + ' — warning: lost', 'Byte cut short', 'Cut'])
         self.restart_byte()
 
     def byte_done(self, b, dc, es):
+        if self.maybe_running:
+            # Traffic before any reset in a capture that began with the
+            # supply on: the firmware set the controller up before it.
+            self.maybe_running = False
+            self.defined = True
+            self.regs = running_registers()
+            self.ram = bytearray(COLUMNS * BANKS)
+            self.put_ann(self.edges[0], es, Ann.NOTE,
+                         ['capture starts mid-stream: traffic before any reset, so the controller '
+                          'is taken as running', 'Mid-stream', 'Running'])
         edges = self.edges
         ss = edges[0]
         width = (es - ss) // 7 if es > ss else 1
@@ -221,7 +248,9 @@ class Decoder(srd.Decoder):
                 warning = 'outside_ram'
             self.put_ann(ss, end, Ann.DATA, ['Data 0x%02X, bank %d, X %d' % (b, r.y, r.x),
                                              '0x%02X @ %d,%d' % (b, r.y, r.x)])
-            if warning:
+            if self.coarse:
+                pass
+            elif warning:
                 self.put_ann(ss, end, Ann.WARNING, [warning_text(warning, r.h)])
             elif r.pd:
                 self.put_ann(ss, end, Ann.WARNING, ['data while powered down: stored, not shown'])
@@ -248,7 +277,7 @@ class Decoder(srd.Decoder):
             else:
                 warning = 'reserved'
         text = command_text(b, instr, warning)
-        if warning:
+        if warning and not self.coarse:
             text += ' — warning: ' + warning_text(warning, r.h)
             self.put_ann(ss, end, Ann.WARNING, [warning_text(warning, r.h)])
         self.put_ann(ss, end, Ann.COMMAND, [text])
@@ -311,10 +340,26 @@ class Decoder(srd.Decoder):
             conds.append({Pin.VDD: 'e'})
         conds.append({Pin.DC: 'e'})
         (sclk, sdin, dc, sce, res, vdd) = self.wait()
+        if not has_sce:
+            sce = 0
         powered = vdd == 1 if has_vdd else True
         in_reset = powered and has_res and res == 0
         if in_reset:
             self.reset_entered(self.samplenum)
+        # Supplied from the first sample: what came before is unknown. Traffic
+        # before any reset means the controller was already running, and a
+        # byte under way at the start is cut by the capture, not the firmware.
+        self.maybe_running = powered and (not has_res or res == 1)
+        self.start_in_byte = powered and (not has_res or res == 1) and sce == 0
+        # Sampling coarser than the shortest pulse allowed may hide clock
+        # edges: cut bytes and the bytes' own rules are then not judged, as
+        # the replay has it.
+        if self.samplerate and self.samplerate * SHORTEST_PULSE_NS < 10**9:
+            self.coarse = True
+            self.put_ann(self.samplenum, self.samplenum, Ann.NOTE,
+                         ['capture too coarse: its steps could hide a %d ns pulse that the data sheet '
+                          'allows, so cut bytes and the bytes\' own rules are not judged; sample at '
+                          '%d MHz or more' % (SHORTEST_PULSE_NS, 1000 // SHORTEST_PULSE_NS), 'Too coarse'])
         # Rising edges closer than this many samples are faster than 4 MHz
         # whatever the sampling hid: the cycle lies within a sample of the
         # span, so span + 1 sample <= 250 ns breaks it (as the replay
@@ -324,68 +369,80 @@ class Decoder(srd.Decoder):
         last_rise = None
         reset_edges, reset_start = 0, 0
         wait = self.wait
-        while True:
-            if self.dirty and gap:
-                gap_cond = len(conds)
-                (sclk, sdin, dc, sce, res, vdd) = wait(conds + [{'skip': gap}])
-            else:
-                gap_cond = None
-                (sclk, sdin, dc, sce, res, vdd) = wait(conds)
-            m = self.matched
-            now = self.samplenum
-            if gap_cond is not None and m[gap_cond]:
-                self.frame(now)
-                continue
-            if not has_sce:
-                sce = 0
-            # As the chip takes them: VDD, then RES, then SCE, then the clock.
-            if vdd_cond is not None and m[vdd_cond]:
-                powered = vdd == 1
-                last_rise = None
-                self.restart_byte()  # the supply's own cut is no fault
-                self.regs = Registers()
-                self.defined = not has_res
-                self.dirty = True
-                in_reset = powered and has_res and res == 0
-                if in_reset:
-                    self.reset_entered(now)
-            elif res_cond is not None and m[res_cond] and powered:
-                if res == 0:
-                    in_reset = True
-                    last_rise = None
-                    self.cut(now, 'RES')
-                    self.reset_entered(now)
+        # The input's end shows only as wait() giving up (EOFError, or the
+        # session's termination in older libsigrokdecode): what the end
+        # decides is handed on then, as replay does when a capture ends.
+        try:
+            while True:
+                if self.dirty and gap:
+                    gap_cond = len(conds)
+                    (sclk, sdin, dc, sce, res, vdd) = wait(conds + [{'skip': gap}])
                 else:
-                    in_reset = False
-            if reset_edges and (not in_reset or sce == 1):
-                self.in_reset_byte(reset_start, now)
-                reset_edges = 0
-            if sce_cond is not None and m[sce_cond]:
-                last_rise = None
-                if sce == 1:
-                    self.cut(now, 'SCE')
-            if not (m[0] and sce == 0 and powered):
-                continue
-            if in_reset:
-                if reset_edges == 0:
-                    reset_start = now
-                reset_edges += 1
-                if reset_edges == 8:
+                    gap_cond = None
+                    (sclk, sdin, dc, sce, res, vdd) = wait(conds)
+                m = self.matched
+                now = self.samplenum
+                if gap_cond is not None and m[gap_cond]:
+                    self.frame(now)
+                    continue
+                if not has_sce:
+                    sce = 0
+                # As the chip takes them: VDD, then RES, then SCE, then the clock.
+                if vdd_cond is not None and m[vdd_cond]:
+                    powered = vdd == 1
+                    last_rise = None
+                    self.restart_byte()  # the supply's own cut is no fault
+                    self.regs = Registers()
+                    self.defined = not has_res
+                    self.maybe_running = self.start_in_byte = False
+                    self.dirty = True
+                    in_reset = powered and has_res and res == 0
+                    if in_reset:
+                        self.reset_entered(now)
+                elif res_cond is not None and m[res_cond] and powered:
+                    if res == 0:
+                        in_reset = True
+                        last_rise = None
+                        self.cut(now, 'RES')
+                        self.reset_entered(now)
+                    else:
+                        in_reset = False
+                if reset_edges and (not in_reset or sce == 1):
                     self.in_reset_byte(reset_start, now)
                     reset_edges = 0
-                continue
-            if last_rise is not None and now - last_rise < fast:
-                self.put_ann(last_rise, now, Ann.WARNING,
-                             ['SCLK faster than 4 MHz (cycle under 250 ns)', 'SCLK > 4 MHz'])
-            last_rise = now
-            self.edges.append(now)
-            self.shift = ((self.shift << 1) | sdin) & 0xFF
-            self.bits += 1
-            if self.bits == 8:
-                self.byte_done(self.shift, dc, now)
-                self.restart_byte()
+                if sce_cond is not None and m[sce_cond]:
+                    last_rise = None
+                    if sce == 1:
+                        self.cut(now, 'SCE')
+                        self.start_in_byte = False
+                if not (m[0] and sce == 0 and powered):
+                    continue
+                if in_reset:
+                    if reset_edges == 0:
+                        reset_start = now
+                    reset_edges += 1
+                    if reset_edges == 8:
+                        self.in_reset_byte(reset_start, now)
+                        reset_edges = 0
+                    continue
+                if last_rise is not None and now - last_rise < fast:
+                    self.put_ann(last_rise, now, Ann.WARNING,
+                                 ['SCLK faster than 4 MHz (cycle under 250 ns)', 'SCLK > 4 MHz'])
+                last_rise = now
+                self.edges.append(now)
+                self.shift = ((self.shift << 1) | sdin) & 0xFF
+                self.bits += 1
+                if self.bits == 8:
+                    self.byte_done(self.shift, dc, now)
+                    self.restart_byte()
+        finally:
+            if reset_edges:
+                self.in_reset_byte(reset_start, self.samplenum)
+            if self.dirty:
+                self.frame(self.samplenum)
 
     def reset_entered(self, sample):
+        self.maybe_running = False
         self.regs = Registers()
         self.dirty = True
         self.defined = True

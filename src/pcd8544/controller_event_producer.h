@@ -109,6 +109,8 @@ public:
         decoder_.write(lines);
     }
     void flush() { producer_.flush(); }
+    // As ControllerEventProducer::assumeRunning().
+    void assumeRunning() { producer_.assumeRunning(); }
 
     const ControllerEventProducer& producer() const { return producer_; }
     std::uint8_t lines() const { return decoder_.lines(); }

@@ -76,6 +76,16 @@ public:
     const LcdRam& ram() const { return chip_.ram(); }
     std::uint64_t ignoredCommands() const { return chip_.ignoredCommands(); }
 
+    // The controller was running before the traffic seen (a capture that
+    // starts mid-stream, as the replay engine judges it): registers as
+    // ControllerEventProducer::assumeRunning() has them, and defined.
+    void assumeRunning() {
+        if (events_ != nullptr) events_->assumeRunning();
+        chip_.assumeRunning();
+        defined_ = true;
+        ++changes_;
+    }
+
     // The glass of a liquid with threshold `vth`.
     void renderGlass(GlassImage& out, double vth = glass::kVth) const {
         vitrolux::renderGlass({supplied(), defined_, &chip_.registers(), &chip_.ram(), vth}, out);

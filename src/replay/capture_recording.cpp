@@ -14,6 +14,7 @@ bool loadCapture(const std::string& path, CaptureRecording& out, std::string& er
     if (!capture.open(path, map, error)) return false;
     out = CaptureRecording{};
     out.channels = capture.channelsText();
+    out.samplingFs = capture.samplingFs();
     if (!capture.play(out, error)) return false;
     out.endFs = std::max(capture.endFs(), out.times.empty() ? 0 : out.times.back());
     return true;

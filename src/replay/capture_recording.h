@@ -14,6 +14,7 @@ struct CaptureRecording : LineSink {
     std::vector<std::uint64_t> times;  // fs
     std::vector<std::uint8_t> lines;   // masks in pin::
     std::uint64_t endFs = 0;
+    std::uint64_t samplingFs = 0;  // the sampling period, 0 for exact time stamps
     std::string channels;  // CaptureFile::channelsText()
 
     void linesAt(std::uint64_t fs, std::uint8_t value) override {

@@ -76,6 +76,9 @@ public:
     // The state at settings.atFs, once the capture has passed it (or ended).
     const std::optional<ModuleSnapshot>& atSnapshot() const { return at_; }
     const Pcd8544Controller& controller() const { return chip_; }
+    // Registers known: a reset came since the supply rose, or traffic
+    // before any reset had the controller taken as running.
+    bool defined() const { return defined_; }
 
 private:
     friend class LineDecoder<CaptureReplay>;

@@ -30,7 +30,7 @@ void LineTiming::judgeClose(FindingKind kind, std::uint64_t d, std::uint64_t lim
 void LineTiming::check(std::uint64_t t, std::uint8_t before, std::uint8_t after, int pendingBits) {
     if ((after & pin::VDD) == 0) {
         // Nothing to time without supply.
-        rise_ = fall_ = edge_ = sdin_ = dc_ = eighth_ = sceLow_ = sceHigh_ = resLow_ = Mark{};
+        rise_ = fall_ = sdin_ = dc_ = eighth_ = sceLow_ = sceHigh_ = resLow_ = Mark{};
         sdinSinceRise_ = dcSinceEighth_ = firstRise_ = false;
         return;
     }
@@ -53,9 +53,11 @@ void LineTiming::check(std::uint64_t t, std::uint8_t before, std::uint8_t after,
             if (sceHigh_.valid) judge(FindingKind::SceHigh, t - sceHigh_.fs, timing::kSceHigh, t);
             sceLow_.set(t);
             firstRise_ = true;
-            rise_ = fall_ = edge_ = eighth_ = Mark{};
+            rise_ = fall_ = eighth_ = Mark{};
         } else {
-            if (edge_.valid) judge(FindingKind::SceHold, t - edge_.fs, timing::kSceHold, t);
+            // tH2 runs from the rising edge that takes the last bit; a
+            // falling edge after it may come as close to SCE as it likes.
+            if (rise_.valid) judge(FindingKind::SceHold, t - rise_.fs, timing::kSceHold, t);
             sceHigh_.set(t);
         }
     }
@@ -93,7 +95,6 @@ void LineTiming::check(std::uint64_t t, std::uint8_t before, std::uint8_t after,
         if (rise_.valid) judge(FindingKind::ClockHigh, t - rise_.fs, timing::kClockHigh, t);
         fall_.set(t);
     }
-    edge_.set(t);
 }
 
 }  // namespace vitrolux

@@ -45,7 +45,7 @@ private:
 
     ReplayFindings& findings_;
     std::uint64_t resolution_;
-    Mark rise_, fall_, edge_, sdin_, dc_, eighth_, sceLow_, sceHigh_, resLow_;
+    Mark rise_, fall_, sdin_, dc_, eighth_, sceLow_, sceHigh_, resLow_;
     bool sdinSinceRise_ = false;
     bool dcSinceEighth_ = false;
     bool firstRise_ = false;

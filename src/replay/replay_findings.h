@@ -28,7 +28,7 @@ enum class FindingKind : int {
     ClockHigh,       // SCLK high shorter than tWH1
     ClockLow,        // SCLK low shorter than tWL1
     SceSetup,        // SCE low to first SCLK rise under tSU2
-    SceHold,         // last SCLK edge to SCE high under tH2
+    SceHold,         // last SCLK rising edge to SCE high under tH2
     SceHigh,         // SCE high shorter than tWH2
     SdinSetup,       // SDIN change to SCLK rise under tSU4
     SdinHold,        // SCLK rise to SDIN change under tH4

@@ -20,6 +20,7 @@
 #include "view/window_placement.h"
 #include "view/app_settings.h"
 #include "view/controller_log_view.h"
+#include "view/findings_view.h"
 #include "view/lcd_glass_view.h"
 #include "view/window_language.h"
 #ifdef VITROLUX_HAVE_LIBSIGROK
@@ -119,9 +120,12 @@ ReplayWindow::ReplayWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     slider_->setRange(0, kSliderSteps);
     slider_->setToolTip(tr("Position dans la capture : cliquez pour y aller"));
 
+    findingsView_ = new FindingsView(this);
+
     rebuildModule();
     layout_->addLayout(controls);
     layout_->addWidget(slider_);
+    layout_->addWidget(findingsView_);
 
     timer_ = new QTimer(this);
     timer_->setInterval(kTickMs);
@@ -145,6 +149,9 @@ void ReplayWindow::rebuildModule() {
     log_ = std::make_unique<ControllerLog>();
     log_->setFoldRepeats(true);
     events_ = std::make_unique<ControllerEventDecoder>(*log_);
+    ReplaySettings settings;
+    settings.resolutionFs = recording_.samplingFs;
+    engine_ = std::make_unique<CaptureReplay>(settings, nullptr);
     if (moduleWindow_ == nullptr) {
         moduleWindow_ = new VirtualModuleWindow(*module_, 0, this, log_.get());
         moduleWindow_->setWindowFlags(Qt::Widget);  // inside this window
@@ -160,6 +167,7 @@ void ReplayWindow::rebuildModule() {
     }
     next_ = 0;
     headFs_ = 0;
+    judge();
 }
 
 bool ReplayWindow::load(const QString& path, QString& error) {
@@ -190,6 +198,7 @@ void ReplayWindow::pause() {
     // What the log still holds back (a run, a frame being folded) shows now.
     events_->flush();
     log_->flush();
+    judge();
     playing_ = false;
     playButton_->setText(tr("Lecture"));
     timer_->stop();
@@ -210,6 +219,7 @@ void ReplayWindow::seek(std::uint64_t fs) {
     if (!playing_) {
         events_->flush();
         log_->flush();
+        judge();
     }
     showPosition();
 }
@@ -217,10 +227,27 @@ void ReplayWindow::seek(std::uint64_t fs) {
 void ReplayWindow::playTo(std::size_t index, std::uint64_t fs) {
     for (; next_ < index; ++next_) {
         const std::uint8_t lines = recording_.lines[next_];
-        events_->write(lines, static_cast<std::int64_t>(recording_.times[next_]));
+        const std::uint64_t at = recording_.times[next_];
+        // The engine judges first: where it takes the controller as already
+        // running (a capture started mid-stream), the module and its log do
+        // too, before this write completes the byte that showed it.
+        engine_->linesAt(at, lines);
+        if (engine_->defined() && !module_->defined() && module_->supplied() &&
+            (lines & (pin::VDD | pin::RES)) == (pin::VDD | pin::RES)) {
+            module_->assumeRunning();
+            events_->assumeRunning();
+        }
+        events_->write(lines, static_cast<std::int64_t>(at));
         module_->writeData(lines);
     }
     headFs_ = std::max(headFs_, fs);
+}
+
+void ReplayWindow::judge() {
+    // What only the end decides (a reset that never came) is judged as if
+    // the capture ended at the play head; playing on judges afresh.
+    engine_->finish(headFs_);
+    findingsView_->showFindings(engine_->findings(), headFs_);
 }
 
 void ReplayWindow::advance(std::int64_t realNs) {

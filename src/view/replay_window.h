@@ -17,6 +17,7 @@
 #include "pcd8544/controller_log.h"
 #include "pcd8544/virtual_module.h"
 #include "replay/capture_recording.h"
+#include "replay/capture_replay.h"
 
 class QComboBox;
 class QLabel;
@@ -27,6 +28,7 @@ class QVBoxLayout;
 
 namespace vitrolux {
 
+class FindingsView;
 class VirtualModuleWindow;
 
 class ReplayWindow : public QWidget {
@@ -54,6 +56,10 @@ public:
     const VirtualModule& module() const { return *module_; }
     const VirtualModuleWindow& moduleWindow() const { return *moduleWindow_; }
     QString logText() const;
+    // The judgement of the capture up to the play head, shown once the
+    // play stops: the replay command's engine, fed the same writes.
+    const ReplayFindings& findings() const { return engine_->findings(); }
+    const FindingsView& findingsView() const { return *findingsView_; }
 
     // The glass's scale and the window's layout: the biggest up to
     // `glassScale` that fits `screen` (frame included) beside `taken`
@@ -78,6 +84,8 @@ protected:
 private:
     void rebuildModule();
     void playTo(std::size_t index, std::uint64_t fs);
+    // The engine's judgement as of the play head.
+    void judge();
     void showPosition();
     void tick();
 
@@ -85,11 +93,13 @@ private:
     std::unique_ptr<VirtualModule> module_;
     std::unique_ptr<ControllerLog> log_;
     std::unique_ptr<ControllerEventDecoder> events_;
+    std::unique_ptr<CaptureReplay> engine_;
     VirtualModuleWindow* moduleWindow_ = nullptr;
     QVBoxLayout* layout_;
     QPushButton* playButton_;
     QComboBox* speedBox_;
     QSlider* slider_;
+    FindingsView* findingsView_;
     QLabel* timeLabel_;
     QTimer* timer_;
     QElapsedTimer clock_;

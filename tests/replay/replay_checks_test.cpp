@@ -95,11 +95,13 @@ const CheckCase kChecks[] = {
      }),
      standard},
     {"SceSetup", FindingKind::SceSetup, styled([](FirmwareStyle& s) { s.sceLeadNs = 20; }), standard},
-    {"SceHold", FindingKind::SceHold, styled([](FirmwareStyle& s) {
-         s.csPerByte = true;
-         s.sceLagNs = 30;
-     }),
-     standard},
+    {"SceHold", FindingKind::SceHold, {},
+     [](FirmwareCapture& fw) {
+         fw.powerUp();
+         cleanTraffic(fw);
+         fw.sendEndingSceHigh(0x0C, 30);
+         fw.end();
+     }},
     {"SceHigh", FindingKind::SceHigh, styled([](FirmwareStyle& s) {
          s.csPerByte = true;
          s.sceGapNs = 40;

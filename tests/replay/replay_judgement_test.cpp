@@ -139,7 +139,10 @@ const LimitCase kLimits[] = {
     {"Low100ns", FindingKind::ClockLow, [](FirmwareStyle& s) { s.highNs = 150, s.lowNs = 100, s.sdinLeadNs = 100; }},
     {"SdinSetup100ns", FindingKind::SdinSetup, [](FirmwareStyle& s) { s.sdinLeadNs = 100; }},
     {"SceSetup60ns", FindingKind::SceSetup, [](FirmwareStyle& s) { s.sceLeadNs = 60; }},
-    {"SceHold100ns", FindingKind::SceHold, [](FirmwareStyle& s) { s.sceLagNs = 100; }},
+    // Clock idling high: SCE rises while SCLK is still high, tH2 after the
+    // rising edge that took the last bit.
+    {"SceHold100ns", FindingKind::SceHold,
+     [](FirmwareStyle& s) { s.mode3 = true, s.highNs = 100, s.lowNs = 150, s.sdinLeadNs = 100, s.sceLagNs = 0; }},
     {"SceHigh100ns", FindingKind::SceHigh, [](FirmwareStyle& s) { s.csPerByte = true, s.sceGapNs = 100; }},
 };
 
@@ -153,7 +156,7 @@ FirmwareStyle underLimit(const LimitCase& c) {
     case FindingKind::ClockLow: --s.lowNs, ++s.highNs; break;
     case FindingKind::SdinSetup: --s.sdinLeadNs; break;
     case FindingKind::SceSetup: --s.sceLeadNs; break;
-    case FindingKind::SceHold: --s.sceLagNs; break;
+    case FindingKind::SceHold: --s.highNs, ++s.lowNs; break;  // the last high phase is the hold
     case FindingKind::SceHigh: --s.sceGapNs; break;
     default: break;
     }

@@ -66,6 +66,13 @@ const BoundaryCase kBoundaries[] = {
          fw.clockBits(0x00, 7);
          fw.end();
      }},
+    {"SceHoldTh2", FindingKind::SceHold, 100,
+     [](FirmwareCapture& fw, std::uint64_t ns) {
+         fw.powerUp();
+         init(fw);
+         fw.sendEndingSceHigh(0x0C, ns);
+         fw.end();
+     }},
     {"ResetPulseTwlRes", FindingKind::ResetPulse, 100,
      [](FirmwareCapture& fw, std::uint64_t ns) {
          fw.powerUp();
@@ -119,6 +126,29 @@ TEST_P(LimitBoundary, OnTheLimitKeepsItOneNanosecondPastBreaksIt) {
     ASSERT_EQ(broken.error, "");
     EXPECT_EQ(broken.findings.entry(c.kind).count, 1u) << broken.findings.report(0);
     EXPECT_EQ(broken.findings.total(), 1u) << broken.findings.report(0);
+}
+
+// tH2 runs from the rising edge that takes the last bit, as the data
+// sheet's serial timing figure draws it: a falling edge after that rise
+// may come as close to SCE rising as it likes.
+TEST(SceHold, RunsFromTheLastRisingEdgeNotTheFallAfterIt) {
+    for (const std::uint64_t fallToSce : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{20}}) {
+        FirmwareCapture fw;
+        fw.powerUp();
+        init(fw);
+        fw.clockBits(0x0C, 7);
+        fw.wait(500);
+        fw.set(kSclk, 1);
+        fw.wait(100);
+        fw.set(kSclk, 0);
+        fw.wait(fallToSce);
+        fw.set(kSce, 1);  // 100 + fallToSce ns after the last rise
+        fw.end();
+        const Replayed r = replayText(fw.vcd());
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.counts.commands, 7u);
+        EXPECT_EQ(r.findings.total(), 0u) << fallToSce << ": " << r.findings.report(0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSheet, LimitBoundary, ::testing::ValuesIn(kBoundaries),

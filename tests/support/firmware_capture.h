@@ -112,6 +112,18 @@ public:
             }
         }
     }
+    // Clocks out b with SCE already low, its last rising edge held 500 ns,
+    // and raises SCE `riseToSceNs` after that edge, before SCLK falls: the
+    // interval that the SCE hold time (tH2) times.
+    void sendEndingSceHigh(std::uint8_t b, std::uint64_t riseToSceNs) {
+        clockBits(b, 7);
+        wait(500);
+        set(kSclk, 1);
+        wait(riseToSceNs);
+        set(kSce, 1);
+        wait(riseToSceNs < 500 ? 500 - riseToSceNs : 0);
+        set(kSclk, 0);
+    }
     void send(std::uint8_t b, int dc) {
         if (lines_[kDc] != dc) {
             wait(s_.dcLeadNs > s_.lowNs ? s_.dcLeadNs - s_.lowNs : 0);

@@ -16,6 +16,7 @@
 
 #include "pcd8544/controller_event.h"
 #include "pcd8544/virtual_module.h"
+#include "replay/replay_findings.h"
 #include "view/lcd_glass_view.h"
 #include "view/replay_window.h"
 #include "view/virtual_module_window.h"
@@ -39,6 +40,21 @@ TEST(WindowLanguage, EveryCoreWordHasItsFrenchWithTheSameValues) {
         const QString translated = french.translate("ControllerWords", pattern);
         EXPECT_FALSE(translated.isEmpty()) << "no French for: " << pattern;
         EXPECT_EQ(markers(translated), markers(source)) << pattern;
+    }
+}
+
+// The replay window's findings panel: every title of a finding and of a
+// note that the engine gives has its French.
+TEST(WindowLanguage, EveryFindingTitleHasItsFrench) {
+    QTranslator french;
+    ASSERT_TRUE(french.load(QStringLiteral(":/i18n/vitrolux_fr.qm")));
+    std::vector<const char*> titles;
+    for (int k = 0; k < kFindingKinds; ++k) titles.push_back(findingTitle(static_cast<FindingKind>(k)));
+    for (int k = 0; k < kNoteKinds; ++k) titles.push_back(noteTitle(static_cast<NoteKind>(k)));
+    for (const char* title : titles) {
+        const QString translated = french.translate("FindingWords", title);
+        EXPECT_FALSE(translated.isEmpty()) << "no French for: " << title;
+        EXPECT_NE(translated, QString::fromUtf8(title)) << title;
     }
 }
 

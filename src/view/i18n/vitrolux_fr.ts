@@ -177,6 +177,117 @@
     </message>
 </context>
 <context>
+    <name>FindingWords</name>
+    <message>
+        <source>no byte decoded</source>
+        <translation>aucun octet décodé</translation>
+    </message>
+    <message>
+        <source>data or commands before the first reset after supply-on</source>
+        <translation>données ou commandes avant le premier reset après la mise sous tension</translation>
+    </message>
+    <message>
+        <source>no reset after supply-on</source>
+        <translation>aucun reset après la mise sous tension</translation>
+    </message>
+    <message>
+        <source>reset later than 30 ms after supply-on (tVHRL)</source>
+        <translation>reset plus de 30 ms après la mise sous tension (tVHRL)</translation>
+    </message>
+    <message>
+        <source>reset pulse shorter than 100 ns (tWL(RES))</source>
+        <translation>impulsion de reset de moins de 100 ns (tWL(RES))</translation>
+    </message>
+    <message>
+        <source>RES never went high after supply-on: the controller stayed in reset</source>
+        <translation>RES jamais remonté après la mise sous tension : le contrôleur est resté en reset</translation>
+    </message>
+    <message>
+        <source>bytes while RES was low: ignored by the controller</source>
+        <translation>octets pendant que RES était bas : ignorés par le contrôleur</translation>
+    </message>
+    <message>
+        <source>byte cut short</source>
+        <translation>octet interrompu</translation>
+    </message>
+    <message>
+        <source>SCLK faster than 4 MHz (cycle under 250 ns)</source>
+        <translation>SCLK plus rapide que 4 MHz (période sous 250 ns)</translation>
+    </message>
+    <message>
+        <source>SCLK high shorter than 100 ns (tWH1)</source>
+        <translation>SCLK haut moins de 100 ns (tWH1)</translation>
+    </message>
+    <message>
+        <source>SCLK low shorter than 100 ns (tWL1)</source>
+        <translation>SCLK bas moins de 100 ns (tWL1)</translation>
+    </message>
+    <message>
+        <source>SCE set-up before SCLK under 60 ns (tSU2)</source>
+        <translation>établissement de SCE avant SCLK sous 60 ns (tSU2)</translation>
+    </message>
+    <message>
+        <source>SCE hold after SCLK under 100 ns (tH2)</source>
+        <translation>maintien de SCE après SCLK sous 100 ns (tH2)</translation>
+    </message>
+    <message>
+        <source>SCE high shorter than 100 ns (tWH2)</source>
+        <translation>SCE haut moins de 100 ns (tWH2)</translation>
+    </message>
+    <message>
+        <source>SDIN set-up before SCLK under 100 ns (tSU4)</source>
+        <translation>établissement de SDIN avant SCLK sous 100 ns (tSU4)</translation>
+    </message>
+    <message>
+        <source>SDIN hold after SCLK under 100 ns (tH4)</source>
+        <translation>maintien de SDIN après SCLK sous 100 ns (tH4)</translation>
+    </message>
+    <message>
+        <source>D/C set-up before the eighth SCLK under 100 ns (tSU3)</source>
+        <translation>établissement de D/C avant le huitième SCLK sous 100 ns (tSU3)</translation>
+    </message>
+    <message>
+        <source>D/C hold after the eighth SCLK under 100 ns (tH3)</source>
+        <translation>maintien de D/C après le huitième SCLK sous 100 ns (tH3)</translation>
+    </message>
+    <message>
+        <source>command of the other instruction set</source>
+        <translation>commande de l&apos;autre jeu d&apos;instructions</translation>
+    </message>
+    <message>
+        <source>command byte that no instruction matches</source>
+        <translation>octet de commande qui ne correspond à aucune instruction</translation>
+    </message>
+    <message>
+        <source>address out of the RAM (X &gt; 83 or Y &gt; 5)</source>
+        <translation>adresse hors de la RAM (X &gt; 83 ou Y &gt; 5)</translation>
+    </message>
+    <message>
+        <source>display control with DB1 = 1</source>
+        <translation>contrôle d&apos;affichage avec DB1 = 1</translation>
+    </message>
+    <message>
+        <source>display data while powered down</source>
+        <translation>données d&apos;affichage en mode veille (power-down)</translation>
+    </message>
+    <message>
+        <source>capture too coarse</source>
+        <translation>capture trop grossière</translation>
+    </message>
+    <message>
+        <source>capture starts mid-stream</source>
+        <translation>capture commencée en plein trafic</translation>
+    </message>
+    <message>
+        <source>capture starts inside a byte</source>
+        <translation>capture commencée au milieu d&apos;un octet</translation>
+    </message>
+    <message>
+        <source>glass</source>
+        <translation>verre</translation>
+    </message>
+</context>
+<context>
     <name>ModuleLines</name>
     <message>
         <source>module supply</source>
