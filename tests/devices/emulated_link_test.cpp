@@ -45,8 +45,8 @@ void expectAllReleased(const emu::EmuNode* spi) {
 
 class EveryLinkKind : public EmulatedHardware, public ::testing::WithParamInterface<KindCase> {};
 
-// Power-on, one frame, power-off, close: the data sheet's supply and reset
-// waits on the pins, the initialisation, every byte of the frames, and
+// Power-on, one frame, power-off, close: the supply and the two reset
+// pulses before any byte, the initialisation, every byte of the frames, and
 // every line low and every chip let go at the end. Line devices send the
 // address commands in front of each bank; bus devices may leave out those
 // that change nothing.
@@ -61,13 +61,7 @@ TEST_P(EveryLinkKind, ModuleReceivesThePowerOnAndTheFramesBytes) {
     const emu::ModuleView m = module();
     ASSERT_EQ(m.supplyOn.size(), 1u);
     ASSERT_EQ(m.supplyOff.size(), 1u);
-    // Held in reset for 500 ms from the supply, then 200 ms each side of
-    // the second pulse.
     ASSERT_EQ(m.resets.size(), 2u);
-    EXPECT_EQ(m.resets[0].start, m.supplyOn[0]);
-    EXPECT_GE(m.resets[0].end - m.resets[0].start, 500 * kMs);
-    EXPECT_GE(m.resets[1].start - m.resets[0].end, 200 * kMs);
-    EXPECT_GE(m.resets[1].end - m.resets[1].start, 200 * kMs);
     ASSERT_FALSE(m.bytes.empty());
     EXPECT_GE(m.bytes.front().ns, m.resets[1].end);
 
@@ -93,6 +87,23 @@ TEST_P(EveryLinkKind, ModuleReceivesThePowerOnAndTheFramesBytes) {
     EXPECT_TRUE(m.timing.kept()) << m.timing.report();
     EXPECT_EQ(m.finalLines, 0);
     expectAllReleased(lastSpiBus);
+}
+
+// Each wait of the power-on lasts on the pins, not in a queue: supplied
+// and held in reset for 500 ms, then 200 ms each side of the second pulse,
+// and the reset released on the pins when the sequence returns.
+TEST_P(EveryLinkKind, EachWaitOfThePowerOnFollowsItsLevelsOnThePins) {
+    GetParam().attach(*this);
+    std::unique_ptr<Workbench> bench = openBench(GetParam().device);
+    Supply_And_Reset(*bench);
+    const emu::ModuleView m = module();
+    ASSERT_EQ(m.supplyOn.size(), 1u);
+    ASSERT_EQ(m.resets.size(), 2u);
+    EXPECT_EQ(m.resets[0].start, m.supplyOn[0]);
+    EXPECT_GE(m.resets[0].end - m.resets[0].start, 500 * kMs);
+    EXPECT_GE(m.resets[1].start - m.resets[0].end, 200 * kMs);
+    EXPECT_GE(m.resets[1].end - m.resets[1].start, 200 * kMs);
+    EXPECT_EQ(emu::board().lines() & (emu::line::VDD | emu::line::RES), emu::line::VDD | emu::line::RES);
 }
 
 struct ActionCase {
