@@ -46,8 +46,9 @@ generator=()
 if [ "$mode" = test ]; then
     # Tests on, and the benchmarks built only to prove that they compile
     # (without optimisation, as the tests): the test run measures nothing.
+    # No debug information: nothing reads it in a test run.
     cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DVITROLUX_BUILD_TESTS=ON -DVITROLUX_BENCH_CHECK_ONLY=ON > /dev/null
+          -DVITROLUX_BUILD_TESTS=ON -DVITROLUX_BENCH_CHECK_ONLY=ON -DVITROLUX_DEBUG_INFO=OFF > /dev/null
 elif [ ${#generator[@]} -gt 0 ]; then
     # Once; after that the build reruns CMake by itself when a CMakeLists.txt
     # changed, and Ninja sees that nothing else did in a few milliseconds.

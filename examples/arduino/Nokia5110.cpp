@@ -2,8 +2,8 @@
 
 #include <string.h>
 
-#include "Arduino.h"
-#include "SPI.h"
+#include <Arduino.h>
+#include <SPI.h>
 
 Nokia5110::Nokia5110(uint8_t clk, uint8_t din, uint8_t dc, uint8_t ce, uint8_t rst)
     : clk_(clk), din_(din), dc_(dc), ce_(ce), rst_(rst), hardwareSpi_(false), clockHz_(0), buffer_() {}
@@ -12,6 +12,9 @@ Nokia5110::Nokia5110(uint8_t dc, uint8_t ce, uint8_t rst, uint32_t clockHz)
     : clk_(0), din_(0), dc_(dc), ce_(ce), rst_(rst), hardwareSpi_(true), clockHz_(clockHz), buffer_() {}
 
 void Nokia5110::begin(uint8_t vop, uint8_t bias) {
+    // Chip enable high before it drives: an output starts at its latch's
+    // level, and a low latch would enable the chip for a moment.
+    digitalWrite(ce_, HIGH);
     pinMode(dc_, OUTPUT);
     pinMode(ce_, OUTPUT);
     pinMode(rst_, OUTPUT);
@@ -22,7 +25,6 @@ void Nokia5110::begin(uint8_t vop, uint8_t bias) {
         pinMode(din_, OUTPUT);
         digitalWrite(clk_, LOW);
     }
-    digitalWrite(ce_, HIGH);
     // The data sheet wants a reset within 30 ms of the supply.
     digitalWrite(rst_, LOW);
     delayMicroseconds(10);

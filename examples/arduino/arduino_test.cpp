@@ -1,9 +1,11 @@
 // A sketch's display code tested on the PC: the Nokia5110 driver runs
-// against the simulated module through the Arduino shim, and the test
-// checks the picture the module shows and that the traffic keeps to the
-// data sheet. Build and run (see docs/firmware-testing.md):
+// against the simulated module through the host Arduino core installed
+// with libvitrolux-sim, and the test checks the picture the module shows
+// and that the traffic keeps to the data sheet. Build and run (see
+// docs/firmware-testing.md):
 //
-//   c++ -std=c++17 -I. *.cpp $(pkg-config --cflags --libs vitrolux-sim) -o arduino_test
+//   core=$(pkg-config --variable=sourcedir vitrolux-arduino)
+//   c++ -std=c++17 *.cpp $core/arduino_*.cpp $(pkg-config --cflags --libs vitrolux-arduino) -o arduino_test
 //   ./arduino_test [OUTPUT_FOLDER]
 //
 // With a folder, each run leaves there its picture (NAME.png), its
@@ -16,8 +18,9 @@
 
 #include <string>
 
+#include <vitrolux_board.h>
+
 #include "Nokia5110.h"
-#include "vitrolux_board.h"
 
 namespace {
 
@@ -105,14 +108,19 @@ int main(int argc, char** argv) {
         fprintf(stderr, "%s: %s\n", folder, strerror(errno));
         return 1;
     }
-    // An Uno: digitalWrite takes about 4 us, so shiftOut clocks at some 80 kHz.
-    run("uno-shiftout", false, VitroluxCosts{4000, 1000}, nullptr, folder);
+    // An Uno (the core's default costs): digitalWrite takes about 4 us, so
+    // shiftOut clocks at some 80 kHz.
+    const VitroluxCosts uno;
+    run("uno-shiftout", false, uno, nullptr, folder);
     // The SPI library at 4 MHz, the most the controller takes.
-    run("uno-spi", true, VitroluxCosts{4000, 1000}, nullptr, folder);
+    run("uno-spi", true, uno, nullptr, folder);
     // The same sketch on a fast board writing its pins in 20 ns: the
     // module may still take the bytes, but the clock's high time breaks
     // the data sheet, which a real module need not forgive.
-    run("fast-shiftout", false, VitroluxCosts{20, 0}, "finding: SCLK faster than 4 MHz", folder);
+    VitroluxCosts fast;
+    fast.digitalWriteNs = fast.digitalReadNs = fast.pinModeNs = fast.timeQueryNs = 20;
+    fast.spiTransferNs = fast.loopNs = 0;
+    run("fast-shiftout", false, fast, "finding: SCLK faster than 4 MHz", folder);
     if (failures != 0) return 1;
     printf("arduino example: all runs as expected\n");
     return 0;

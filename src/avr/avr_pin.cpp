@@ -26,6 +26,13 @@ constexpr BoardTable kMega{"Mega",
                            "L7L6L5L4L3L2L1L0B3B2B1B0"
                            "F0F1F2F3F4F5F6F7K0K1K2K3K4K5K6K7",
                            54, 16};
+// Leonardo and Micro (atmega32u4): D14-D17 are the SPI header's MISO, SCK,
+// MOSI and SS, D18-D23 the analog pins A0-A5, D24-D29 the analog inputs
+// A6-A11 that share D4, D6, D8, D9, D10 and D12, D30 the TX LED.
+constexpr BoardTable kLeonardo{"Leonardo/Micro",
+                               "D2D3D1D0D4C6D7E6B4B5B6B7D6C7B3B1B2B0F7F6F5F4F1F0"
+                               "D4D7B4B5B6D6D5",
+                               18, 12};
 
 struct ChipFacts {
     std::string_view mcu;
@@ -42,7 +49,7 @@ constexpr std::array kChips{
     ChipFacts{"atmega168p", &kUno, kSpiOnB53}, ChipFacts{"atmega168", &kUno, kSpiOnB53},
     ChipFacts{"atmega88", &kUno, kSpiOnB53},   ChipFacts{"atmega48", &kUno, kSpiOnB53},
     ChipFacts{"atmega8", &kUno, kSpiOnB53},    ChipFacts{"atmega2560", &kMega, kSpiOnB12},
-    ChipFacts{"atmega1280", &kMega, kSpiOnB12}, ChipFacts{"atmega32u4", nullptr, kSpiOnB12},
+    ChipFacts{"atmega1280", &kMega, kSpiOnB12}, ChipFacts{"atmega32u4", &kLeonardo, kSpiOnB12},
     ChipFacts{"atmega644p", nullptr, kSpiOnB75}, ChipFacts{"atmega644", nullptr, kSpiOnB75},
     ChipFacts{"atmega1284p", nullptr, kSpiOnB75}, ChipFacts{"atmega1284", nullptr, kSpiOnB75},
     ChipFacts{"atmega16", nullptr, kSpiOnB75},  ChipFacts{"atmega32", nullptr, kSpiOnB75},
@@ -84,8 +91,8 @@ std::optional<AvrPin> parseAvrPin(const std::string& name, const std::string& mc
     const ChipFacts* chip = chipFacts(mcu);
     if (chip == nullptr || chip->board == nullptr) {
         error = "pin " + name + ": board pin numbers are known for atmega328p, atmega168, atmega88, "
-                "atmega48, atmega8 (Uno, Nano) and atmega2560, atmega1280 (Mega); name " + mcu +
-                "'s pins as PB5";
+                "atmega48, atmega8 (Uno, Nano), atmega2560, atmega1280 (Mega) and atmega32u4 (Leonardo, "
+                "Micro); name " + mcu + "'s pins as PB5";
         return std::nullopt;
     }
     const BoardTable& board = *chip->board;

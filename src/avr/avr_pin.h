@@ -1,7 +1,8 @@
 // A pin of an AVR microcontroller as the command line names it: the port
 // and bit ("PB5"), or an Arduino board's pin number ("D13", "A0") for the
 // boards whose chip is named (atmega328p and its smaller siblings as on an
-// Uno or a Nano, atmega2560 and atmega1280 as on a Mega).
+// Uno or a Nano, atmega2560 and atmega1280 as on a Mega, atmega32u4 as on a
+// Leonardo or a Micro).
 #pragma once
 
 #include <optional>

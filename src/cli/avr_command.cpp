@@ -33,7 +33,7 @@ void addAvrOptions(CLI::App& app, CommandLine& into) {
     app.add_option("--pins", a.pins,
                    "the pin each line hangs on: SCLK, SDIN, DC, SCE, RES\n"
                    "(and VDD), as port pins (PB5) or board pins (D13, A0\n"
-                   "on an Uno, Nano or Mega)")
+                   "on an Uno, Nano, Mega, Leonardo or Micro)")
         ->type_name("LINE=PIN,...")
         ->required();
     app.add_option("--vdd", a.vdd, "the pin that supplies the module (default: supplied\nfrom the start)")

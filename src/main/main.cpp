@@ -10,7 +10,7 @@
 #include "devices/device_registry.h"
 #include "devices/hardware/real_hardware.h"
 #include "main/command_table.h"
-#include "window/run_window.h"
+#include "main/window_loader.h"
 
 int main(int argc, char** argv) {
     using namespace vitrolux;
@@ -45,5 +45,5 @@ int main(int argc, char** argv) {
         keepLibraryMessages();
         return command->run(options);
     }
-    return runWindow(options);
+    return runWindowModule(options);
 }

@@ -28,13 +28,16 @@ RgbImage glassPicture(const ModuleState& s, double vth) {
     return glassColours(glass);
 }
 
-RgbImage drivenPicture(const ModuleState& s) {
+RgbImage drivenColours(const GlassImage& driven) {
     RgbImage out = moduleSized();
-    if (!s.supplied) return out;
-    GlassImage driven{};
-    drivePixels(s.registers, s.ram, 1, 0, 0, driven);
     for (std::size_t i = 0; i < driven.size(); ++i) out.pixels[i] = driven[i] != 0 ? kBlack : kWhite;
     return out;
+}
+
+RgbImage drivenPicture(const ModuleState& s) {
+    GlassImage driven{};
+    if (s.supplied) drivePixels(s.registers, s.ram, 1, 0, 0, driven);
+    return drivenColours(driven);
 }
 
 RgbImage ramPicture(const LcdRam& ram) {

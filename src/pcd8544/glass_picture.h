@@ -25,6 +25,9 @@ RgbImage glassColours(const GlassImage& glass);
 // The glass of a module in this state, on a liquid of threshold `vth`.
 RgbImage glassPicture(const ModuleState& state, double vth = glass::kVth);
 
+// Black where `driven` is not 0, white elsewhere.
+RgbImage drivenColours(const GlassImage& driven);
+
 // As the controller drives the display: black where a pixel is driven on,
 // white elsewhere; nothing without supply or in power-down, then by display
 // mode (blank, normal, all on, inverse).

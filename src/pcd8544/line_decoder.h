@@ -33,6 +33,25 @@ namespace vitrolux {
 
 enum class ByteCutCause : std::uint8_t { Supply, Reset, ChipEnable };
 
+// The lines as last written and the byte being shifted in. A caller that
+// takes a run of clock and data changes while the interface listens may
+// shift them in on a copy held in registers and put it back.
+struct LineDecoderShift {
+    std::uint32_t lines = 0;
+    std::uint32_t shift = 0;
+    std::uint32_t bits = 0;
+    // SDIN shifted in on a rising SCLK edge that the interface listens to
+    // (`edge` 1; 0 shifts nothing). True once it completes the byte, with
+    // the count back at 0.
+    bool shiftIn(std::uint32_t edge, std::uint32_t v) {
+        shift = (shift << edge) | (edge & (v >> 1));  // SDIN is bit 1
+        bits += edge;
+        if (bits != 8) return false;
+        bits = 0;
+        return true;
+    }
+};
+
 template <class Sink>
 class LineDecoder {
 public:
@@ -45,50 +64,45 @@ public:
     // although the sink may touch memory; it is stored back before every
     // call into the sink.
     void write(const std::uint8_t* values, std::size_t count) {
-        std::uint32_t lines = lines_, shift = shift_, bits = bits_, listening = listening_;
+        LineDecoderShift s = s_;
+        std::uint32_t listening = listening_;
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint32_t v = values[i];
-            const std::uint32_t changed = lines ^ v;
-            lines = v;
+            const std::uint32_t changed = s.lines ^ v;
+            s.lines = v;
             if ((changed & (pin::VDD | pin::RES | pin::SCE)) != 0) {
-                lines_ = lines;
-                shift_ = shift;
-                bits_ = bits;
+                s_ = s;
                 powerResetOrEnable(changed);
-                shift = shift_;
-                bits = bits_;
+                s = s_;
                 listening = listening_;
             }
             // Clock edges come in a data-dependent mix with SDIN changes, so
             // the bit is shifted in without a branch: edge is 1 on a rising
             // SCLK edge that the interface listens to, else 0.
             const std::uint32_t edge = (changed & v & pin::SCLK) & listening;
-            shift = (shift << edge) | (edge & (v >> 1));  // SDIN is bit 1
-            bits += edge;
-            if (bits == 8) {
-                bits = 0;
-                lines_ = lines;
-                bits_ = 0;
-                sink_.byteReceived(static_cast<std::uint8_t>(shift), (v & pin::DC) != 0);
+            if (s.shiftIn(edge, v)) {
+                s_ = s;
+                sink_.byteReceived(static_cast<std::uint8_t>(s.shift), (v & pin::DC) != 0);
             }
         }
-        lines_ = lines;
-        shift_ = shift;
-        bits_ = bits;
+        s_ = s;
     }
 
+    const LineDecoderShift& shiftState() const { return s_; }
+    void setShiftState(const LineDecoderShift& s) { s_ = s; }
+
     // The lines as last written (masks in pin::).
-    std::uint8_t lines() const { return static_cast<std::uint8_t>(lines_); }
+    std::uint8_t lines() const { return static_cast<std::uint8_t>(s_.lines); }
     // Bits of the byte in transit, 0..7.
-    int pendingBits() const { return static_cast<int>(bits_); }
+    int pendingBits() const { return static_cast<int>(s_.bits); }
     // Supplied, out of reset and enabled: clock edges shift bits in.
     bool listening() const { return listening_ != 0; }
 
 private:
     void powerResetOrEnable(std::uint32_t changed) {
-        const bool vdd = (lines_ & pin::VDD) != 0;
-        const bool res = (lines_ & pin::RES) != 0;
-        const bool sce = (lines_ & pin::SCE) != 0;
+        const bool vdd = (s_.lines & pin::VDD) != 0;
+        const bool res = (s_.lines & pin::RES) != 0;
+        const bool sce = (s_.lines & pin::SCE) != 0;
         const bool wasInReset = inReset_;
         if ((changed & pin::VDD) != 0) {
             restartByte(ByteCutCause::Supply);
@@ -108,15 +122,13 @@ private:
         listening_ = vdd && res && !sce ? 1 : 0;
     }
     void restartByte(ByteCutCause cause) {
-        if (bits_ != 0) sink_.byteCut(static_cast<int>(bits_), cause);
-        bits_ = 0;
-        shift_ = 0;
+        if (s_.bits != 0) sink_.byteCut(static_cast<int>(s_.bits), cause);
+        s_.bits = 0;
+        s_.shift = 0;
     }
 
     Sink& sink_;
-    std::uint32_t lines_ = 0;
-    std::uint32_t shift_ = 0;
-    std::uint32_t bits_ = 0;
+    LineDecoderShift s_;
     std::uint32_t listening_ = 0;  // 1 while supplied, RES high and SCE low
     bool inReset_ = false;
 };

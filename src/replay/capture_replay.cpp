@@ -32,9 +32,6 @@ std::uint64_t bytesOf(const ControllerEvent& e) {
     return e.kind == ControllerEventKind::Data || e.kind == ControllerEventKind::Frame ? e.count : 1;
 }
 
-// a + b, held at the clock's end rather than wrapping.
-std::uint64_t later(std::uint64_t a, std::uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
-
 // The shortest pulse that the data sheet allows on any line: SCLK high and
 // low, SCE high, the reset pulse.
 constexpr std::uint64_t kShortestPulse =
@@ -100,7 +97,7 @@ void CaptureReplay::beginCapture(std::uint8_t lines) {
     startInByte_ = (lines & (pin::RES | pin::SCE)) == pin::RES;
 }
 
-void CaptureReplay::linesAt(std::uint64_t fs, std::uint8_t lines) {
+void CaptureReplay::linesAtAny(std::uint64_t fs, std::uint8_t lines) {
     const std::uint8_t before = decoder_.lines();
     if (!anyLines_) beginCapture(lines);
     // Traffic: supply, reset, chip enable or D/C moving, or clock and data
@@ -141,6 +138,20 @@ void CaptureReplay::linesAt(std::uint64_t fs, std::uint8_t lines) {
     if (moved != 0 || !anyLines_) lastTraffic_ = fs;
     anyLines_ = true;
     firstStamp_ = false;
+    prepareShortPath();
+}
+
+void CaptureReplay::prepareShortPath() {
+    // The steps of linesAtAny() that clockOrDataTaken() leaves out do
+    // nothing for a clock or data change once the interface listens and
+    // the timing's marks are set (no reset held,
+    // no byte clocked in during one, SCE seen low, traffic seen) until
+    // --at or tVHRL has passed.
+    fastReady_ = decoder_.listening() && timing_.steady() && firstTrafficFs_ != 0 && sceEverLow_ && inResetEdges_ == 0 &&
+                 !resLowSinceSupply_;
+    fastUntil_ = UINT64_MAX;
+    if (settings_.atFs && !at_) fastUntil_ = *settings_.atFs;
+    if (resetDue_) fastUntil_ = std::min(fastUntil_, later(supplyOnFs_, timing::kResetAfterSupply));
 }
 
 void CaptureReplay::countInReset(std::uint64_t fs, std::uint8_t before, std::uint8_t after) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "lcdlink/pin_map.h"
 #include "pcd8544/controller_event_producer.h"
 #include "pcd8544/controller_log.h"
 #include "pcd8544/glass_picture.h"
@@ -61,7 +62,25 @@ class CaptureReplay : public LineSink, private ControllerEventSink {
 public:
     CaptureReplay(const ReplaySettings& settings, ReplayListener* listener);
 
-    void linesAt(std::uint64_t fs, std::uint8_t lines) override;
+    // Changes of the clock and data alone while the interface listens, the
+    // bulk of any traffic, take a short path inline as long as no timing
+    // rule comes near its limit; every other change, and one that a frame,
+    // --at or the reset's deadline waits for, takes the whole one. Both
+    // judge alike.
+    void linesAt(std::uint64_t fs, std::uint8_t lines) override {
+        const std::uint8_t changed = decoder_.lines() ^ lines;
+        if (shortPathOpen(fs, changed, lastTraffic_) &&
+            timing_.clockOrData(timing_.clockMarks(), fs, changed, lines, decoder_.pendingBits() == 7)) [[likely]]
+            clockOrDataTaken(fs, lines, changed);
+        else
+            linesAtAny(fs, lines);
+    }
+    // Changes in a row, as linesAt() takes them one after the other:
+    // `next(fs, lines)` gives the next, false at the end. A run of short-path
+    // changes is worked on copies of the marks and the shift register kept
+    // in registers.
+    template <class Next>
+    void linesRun(Next&& next);
     // The capture has ended at `fs`: the last frame, the pending log line.
     void finish(std::uint64_t fs);
 
@@ -82,6 +101,29 @@ public:
 
 private:
     friend class LineDecoder<CaptureReplay>;
+    // a + b, held at the clock's end rather than wrapping.
+    static std::uint64_t later(std::uint64_t a, std::uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
+    void linesAtAny(std::uint64_t fs, std::uint8_t lines);
+    // Whether a change (`changed`, the lines that moved) may take the short
+    // path, the last traffic having come at `lastFs`.
+    bool shortPathOpen(std::uint64_t fs, std::uint8_t changed, std::uint64_t lastFs) const {
+        const bool clockOrData = static_cast<unsigned>(changed - 1) < (pin::SCLK | pin::SDIN);  // 1 to 3
+        return clockOrData && fastReady_ && fs <= fastUntil_ && !(dirty_ && fs >= later(lastFs, settings_.gapFs));
+    }
+    // What linesAtAny() does for such a change once timing_ has taken it,
+    // the steps that cannot apply left out.
+    void clockOrDataTaken(std::uint64_t fs, std::uint8_t lines, std::uint8_t changed) {
+        now_ = fs;
+        const std::uint64_t rise = (changed & lines & pin::SCLK) != 0 ? 1 : 0;
+        sclkRises_ += rise;
+        sclkRisesSupplied_ += rise;
+        events_.setTime(static_cast<std::int64_t>(fs));
+        decoder_.write(lines);
+        lastTraffic_ = fs;
+    }
+    // Whether the next clock or data change may take the short path, and
+    // until when: the state after the last whole-path change.
+    void prepareShortPath();
     void supplyChanged(bool on);
     void resetEntered();
     void byteReceived(std::uint8_t byte, bool dc);
@@ -162,6 +204,59 @@ private:
     bool dirty_ = false;      // the glass may have changed since the last frame
     bool anyFrame_ = false;
     bool anyLines_ = false;
+    bool fastReady_ = false;
+    std::uint64_t fastUntil_ = 0;  // --at or the reset's deadline, whichever comes first
 };
+
+template <class Next>
+void CaptureReplay::linesRun(Next&& next) {
+    std::uint64_t fs = 0;
+    std::uint8_t lines = 0;
+    if (!next(fs, lines)) return;
+    for (;;) {
+        if (!fastReady_) {
+            linesAtAny(fs, lines);
+            if (!next(fs, lines)) return;
+            continue;
+        }
+        LineTiming::ClockMarks marks = timing_.clockMarks();
+        LineDecoderShift shift = decoder_.shiftState();
+        std::uint64_t last = lastTraffic_;
+        std::uint64_t rises = 0;
+        bool taken = false, more = true;
+        for (;;) {
+            const std::uint8_t changed = static_cast<std::uint8_t>(shift.lines ^ lines);
+            if (!shortPathOpen(fs, changed, last) ||
+                !timing_.clockOrData(marks, fs, changed, lines, shift.bits == 7)) [[unlikely]]
+                break;
+            const std::uint32_t rise = changed & lines & pin::SCLK;
+            rises += rise;
+            shift.lines = lines;
+            last = fs;
+            taken = true;
+            if (shift.shiftIn(rise, lines)) [[unlikely]] {
+                decoder_.setShiftState(shift);
+                now_ = fs;
+                events_.setTime(static_cast<std::int64_t>(fs));
+                byteReceived(static_cast<std::uint8_t>(shift.shift), (lines & pin::DC) != 0);
+            }
+            if (!next(fs, lines)) {
+                more = false;
+                break;
+            }
+        }
+        timing_.clockMarks() = marks;
+        decoder_.setShiftState(shift);
+        sclkRises_ += rises;
+        sclkRisesSupplied_ += rises;
+        if (taken) {
+            lastTraffic_ = now_ = last;
+            events_.setTime(static_cast<std::int64_t>(last));
+        }
+        if (!more) return;
+        linesAtAny(fs, lines);
+        if (!next(fs, lines)) return;
+    }
+}
 
 }  // namespace vitrolux

@@ -24,18 +24,22 @@ void LineTiming::judgeClose(FindingKind kind, std::uint64_t d, std::uint64_t lim
 }
 
 // Every timing rule that one line change can touch, in the order the
-// changes happen on the wire. Kept as one function: it runs for each line
-// change of a capture (tens of millions a second), and its SDIN checks are
-// written branch-free against the data, which a chain of calls would hide.
+// changes happen on the wire. clockOrData() is the same for the changes
+// of clock and data alone once the interface listens; this one serves
+// every other change and any that comes close to a limit.
 void LineTiming::check(std::uint64_t t, std::uint8_t before, std::uint8_t after, int pendingBits) {
+    ClockMarks& m = clock_;
     if ((after & pin::VDD) == 0) {
         // Nothing to time without supply.
-        rise_ = fall_ = sdin_ = dc_ = eighth_ = sceLow_ = sceHigh_ = resLow_ = Mark{};
-        sdinSinceRise_ = dcSinceEighth_ = firstRise_ = false;
+        m = ClockMarks{};
+        dc_ = sceLow_ = sceHigh_ = resLow_ = Mark{};
+        firstRise_ = steady_ = false;
         return;
     }
     const std::uint8_t changed = before ^ after;
     const bool listening = enabled(before) || enabled(after);
+    // Set again below once this change leaves every mark of clockOrData() set.
+    steady_ = false;
 
     if ((changed & pin::VDD) != 0) {
         // A RES low when the supply comes on resets from that moment, and
@@ -53,11 +57,11 @@ void LineTiming::check(std::uint64_t t, std::uint8_t before, std::uint8_t after,
             if (sceHigh_.valid) judge(FindingKind::SceHigh, t - sceHigh_.fs, timing::kSceHigh, t);
             sceLow_.set(t);
             firstRise_ = true;
-            rise_ = fall_ = eighth_ = Mark{};
+            m.rise = m.fall = m.eighth = Mark{};
         } else {
             // tH2 runs from the rising edge that takes the last bit; a
             // falling edge after it may come as close to SCE as it likes.
-            if (rise_.valid) judge(FindingKind::SceHold, t - rise_.fs, timing::kSceHold, t);
+            if (m.rise.valid) judge(FindingKind::SceHold, t - m.rise.fs, timing::kSceHold, t);
             sceHigh_.set(t);
         }
     }
@@ -66,35 +70,40 @@ void LineTiming::check(std::uint64_t t, std::uint8_t before, std::uint8_t after,
     // SDIN moves with the data, so its checks are written without
     // data-dependent branches: & in place of &&, selects in place of ifs.
     const bool sdinMoved = (changed & pin::SDIN) != 0;
-    if (sdinMoved & listening & rise_.valid & !sdinSinceRise_ & (t - rise_.fs < timing::kSdinHold + resolution_))
-        [[unlikely]] judgeClose(FindingKind::SdinHold, t - rise_.fs, timing::kSdinHold, t);
-    sdinSinceRise_ = sdinSinceRise_ | sdinMoved;
-    sdin_.fs = sdinMoved ? t : sdin_.fs;
-    sdin_.valid = sdin_.valid | sdinMoved;
+    if (sdinMoved & listening & m.rise.valid & !m.sdinSinceRise & (t - m.rise.fs < timing::kSdinHold + resolution_))
+        [[unlikely]] judgeClose(FindingKind::SdinHold, t - m.rise.fs, timing::kSdinHold, t);
+    m.sdinSinceRise = m.sdinSinceRise | sdinMoved;
+    m.sdin.fs = sdinMoved ? t : m.sdin.fs;
+    m.sdin.valid = m.sdin.valid | sdinMoved;
     if ((changed & pin::DC) != 0) {
-        if (listening && eighth_.valid && !dcSinceEighth_) judge(FindingKind::DcHold, t - eighth_.fs, timing::kDcHold, t);
-        dcSinceEighth_ = true;
+        if (listening && m.eighth.valid && !m.dcSinceEighth)
+            judge(FindingKind::DcHold, t - m.eighth.fs, timing::kDcHold, t);
+        m.dcSinceEighth = true;
         dc_.set(t);
     }
-    if ((changed & pin::SCLK) == 0 || !enabled(after)) return;
+    if ((changed & pin::SCLK) == 0 || !enabled(after)) {
+        steady_ = enabled(after) && m.rise.valid && m.fall.valid && !firstRise_;
+        return;
+    }
     if ((after & pin::SCLK) != 0) {
         if (firstRise_ && sceLow_.valid) judge(FindingKind::SceSetup, t - sceLow_.fs, timing::kSceSetup, t);
         firstRise_ = false;
-        if (rise_.valid) judge(FindingKind::ClockFast, t - rise_.fs, timing::kClockCycle, t);
-        if (fall_.valid) judge(FindingKind::ClockLow, t - fall_.fs, timing::kClockLow, t);
-        if (sdinSinceRise_ & sdin_.valid & (t - sdin_.fs < timing::kSdinSetup + resolution_)) [[unlikely]]
-            judgeClose(FindingKind::SdinSetup, t - sdin_.fs, timing::kSdinSetup, t);
+        if (m.rise.valid) judge(FindingKind::ClockFast, t - m.rise.fs, timing::kClockCycle, t);
+        if (m.fall.valid) judge(FindingKind::ClockLow, t - m.fall.fs, timing::kClockLow, t);
+        if (m.sdinSinceRise & m.sdin.valid & (t - m.sdin.fs < timing::kSdinSetup + resolution_)) [[unlikely]]
+            judgeClose(FindingKind::SdinSetup, t - m.sdin.fs, timing::kSdinSetup, t);
         if (pendingBits == 7) {
-            if (dcSinceEighth_ && dc_.valid) judge(FindingKind::DcSetup, t - dc_.fs, timing::kDcSetup, t);
-            eighth_.set(t);
-            dcSinceEighth_ = false;
+            if (m.dcSinceEighth && dc_.valid) judge(FindingKind::DcSetup, t - dc_.fs, timing::kDcSetup, t);
+            m.eighth.set(t);
+            m.dcSinceEighth = false;
         }
-        rise_.set(t);
-        sdinSinceRise_ = false;
+        m.rise.set(t);
+        m.sdinSinceRise = false;
     } else {
-        if (rise_.valid) judge(FindingKind::ClockHigh, t - rise_.fs, timing::kClockHigh, t);
-        fall_.set(t);
+        if (m.rise.valid) judge(FindingKind::ClockHigh, t - m.rise.fs, timing::kClockHigh, t);
+        m.fall.set(t);
     }
+    steady_ = m.rise.valid && m.fall.valid && !firstRise_;
 }
 
 }  // namespace vitrolux

@@ -176,6 +176,19 @@ int vx_sim_write_png(const vx_sim* sim, const char* path, int glass, int scale) 
     return ok ? 0 : -1;
 }
 
+void vx_sim_on_frame(vx_sim* sim, vx_frame_fn fn, void* user) {
+    if (sim != nullptr) sim->module.onFrame(fn, user);
+}
+
+int vx_sim_write_picture_png(const vx_sim* sim, const char* path, const uint8_t picture[4032], int glass, int scale) {
+    if (sim == nullptr) return -1;
+    sim->module.clearError();
+    if (noPath(sim, path, "vx_sim_write_picture_png") || missing(sim, picture, "vx_sim_write_picture_png")) return -1;
+    bool ok = false;
+    guarded(sim, [&] { ok = sim->module.writePicturePng(path, picture, glass != 0, scale); });
+    return ok ? 0 : -1;
+}
+
 size_t vx_sim_findings(const vx_sim* sim, char* text, size_t size) {
     return textCall(sim, text, size, &SimModule::findings);
 }

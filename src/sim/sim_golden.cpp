@@ -8,6 +8,7 @@
 #include "files/png_file.h"
 #include "sim/golden_diff.h"
 #include "sim/golden_file.h"
+#include "sim/golden_frames.h"
 #include "sim/sim_handle.h"
 #include "vitrolux/sim.h"
 
@@ -81,6 +82,34 @@ long compare(const vx_sim* sim, const char* reference, const char* diffPng, int 
     return differing;
 }
 
+// The kept frames, or false with the error when some were not kept.
+bool keptFrames(const vx_sim* sim, const std::vector<vitrolux::KeptFrame>*& frames, std::string& error) {
+    frames = &sim->module.frames();
+    if (sim->module.framesShown() <= frames->size()) return true;
+    error = "the simulator keeps the pictures of the first " + std::to_string(frames->size()) + " frames; " +
+            std::to_string(sim->module.framesShown()) + " were shown";
+    return false;
+}
+
+long compareFrames(const vx_sim* sim, const char* folder, const char* diffFolder, int flags) {
+    long result = -1;
+    attempt(sim, [&](std::string& e) {
+        const std::vector<vitrolux::KeptFrame>* frames = nullptr;
+        if (!keptFrames(sim, frames, e)) return false;
+        if (updateAsked(flags)) {
+            if (!vitrolux::updateFrames(*frames, folder, e)) return false;
+            result = 0;
+            return true;
+        }
+        std::vector<vitrolux::FrameMismatch> mismatches;
+        if (!vitrolux::compareFrames(*frames, folder, mismatches, e)) return false;
+        if (diffFolder != nullptr && !vitrolux::writeFrameDiffs(*frames, mismatches, diffFolder, e)) return false;
+        result = static_cast<long>(mismatches.size());
+        return true;
+    });
+    return result;
+}
+
 }  // namespace
 
 extern "C" {
@@ -122,6 +151,34 @@ size_t vx_sim_diff_text(const vx_sim* sim, const char* reference, char* text, si
         DarkDots expected{};
         if (!vitrolux::readGolden(reference, expected, e)) return false;
         lines = copyWholeLines(vitrolux::diffText(drivenDots(sim), expected), text, size);
+        return true;
+    });
+    return lines;
+}
+
+long vx_sim_compare_frames(const vx_sim* sim, const char* folder, const char* diff_folder, int flags) {
+    if (sim == nullptr) return -1;
+    if (folder == nullptr) {
+        sim->module.setError("vx_sim_compare_frames: no reference folder");
+        return -1;
+    }
+    return compareFrames(sim, folder, diff_folder, flags);
+}
+
+size_t vx_sim_frames_diff_text(const vx_sim* sim, const char* folder, char* text, size_t size) {
+    if (text != nullptr && size > 0) text[0] = '\0';
+    if (sim == nullptr) return 0;
+    if (folder == nullptr) {
+        sim->module.setError("vx_sim_frames_diff_text: no reference folder");
+        return 0;
+    }
+    std::size_t lines = 0;
+    attempt(sim, [&](std::string& e) {
+        const std::vector<vitrolux::KeptFrame>* frames = nullptr;
+        if (!keptFrames(sim, frames, e)) return false;
+        std::vector<vitrolux::FrameMismatch> mismatches;
+        if (!vitrolux::compareFrames(*frames, folder, mismatches, e)) return false;
+        lines = copyWholeLines(vitrolux::framesDiffText(*frames, mismatches, folder), text, size);
         return true;
     });
     return lines;

@@ -61,7 +61,24 @@ void SimModule::drive(std::uint64_t ns, unsigned lines) {
 }
 
 void SimModule::linesMany(const std::uint64_t* ns, const std::uint8_t* levels, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) lines(ns[i], levels[i]);
+    Pins p = pins();
+    std::size_t i = 0;
+    replay_.linesRun([&](std::uint64_t& fs, std::uint8_t& seen) {
+        while (i < n) {
+            std::uint64_t t = ns[i];
+            const unsigned v = levels[i];
+            ++i;
+            if (arrive(p, t, v)) {
+                // The engine calls back only into the log, which reads none
+                // of these: they are stored once at the end.
+                fs = t * kFsPerNs;
+                seen = p.seen;
+                return true;
+            }
+        }
+        setPins(p);
+        return false;
+    });
 }
 
 std::uint64_t SimModule::bytes(std::uint64_t ns, bool dc, const std::uint8_t* data, std::size_t n,
@@ -111,9 +128,39 @@ const ReplayCounts& SimModule::counts() const {
     return replay_.counts();
 }
 
-void SimModule::drivenPixels(std::uint8_t out[kCells]) const {
-    const RgbImage picture = drivenPicture(snapshot());
+namespace {
+
+// The driven picture as dots, 1 dark.
+void darkDots(const ModuleSnapshot& s, std::uint8_t out[kCells]) {
+    const RgbImage picture = drivenPicture(s);
     for (int i = 0; i < kCells; ++i) out[i] = picture.pixels[static_cast<std::size_t>(i)] == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void SimModule::drivenPixels(std::uint8_t out[kCells]) const { darkDots(snapshot(), out); }
+
+void SimModule::frameShown(const ModuleSnapshot& s, const GlassImage& glass) {
+    ++framesShown_;
+    const std::uint8_t* dots = nullptr;
+    if (frames_.size() < kKeptFrames) {
+        KeptFrame& frame = frames_.emplace_back();
+        frame.fs = s.fs;
+        darkDots(s, frame.dots.data());
+        dots = frame.dots.data();
+    }
+    if (frameFn_ == nullptr) return;
+    std::uint8_t pixels[kCells];
+    if (dots == nullptr) {
+        darkDots(s, pixels);
+        dots = pixels;
+    }
+    frameFn_(frameUser_, s.fs / kFsPerNs, dots, glass.data());
+}
+
+const std::vector<KeptFrame>& SimModule::frames() const {
+    settle();
+    return frames_;
 }
 
 void SimModule::glass(GlassImage& out) const {
@@ -121,18 +168,28 @@ void SimModule::glass(GlassImage& out) const {
     renderGlass({s.supplied, s.defined, &s.registers, &s.ram}, out);
 }
 
-bool SimModule::writePng(const std::string& path, bool glass, int scale) const {
+bool SimModule::savePng(const std::string& path, const RgbImage& picture, int scale) const {
     if (scale < 1 || scale > 64) {
         setError("scale " + std::to_string(scale) + " is not 1 to 64");
         return false;
     }
-    const ModuleSnapshot s = snapshot();
     std::string error;
-    if (!vitrolux::writePng(path, scaled(glass ? glassPicture(s) : drivenPicture(s), scale), error)) {
+    if (!vitrolux::writePng(path, scaled(picture, scale), error)) {
         setError(error);
         return false;
     }
     return true;
+}
+
+bool SimModule::writePng(const std::string& path, bool glass, int scale) const {
+    const ModuleSnapshot s = snapshot();
+    return savePng(path, glass ? glassPicture(s) : drivenPicture(s), scale);
+}
+
+bool SimModule::writePicturePng(const std::string& path, const std::uint8_t* picture, bool glass, int scale) const {
+    GlassImage image;
+    std::copy(picture, picture + kCells, image.begin());
+    return savePng(path, glass ? glassColours(image) : drivenColours(image), scale);
 }
 
 std::vector<std::string> SimModule::findings() const {

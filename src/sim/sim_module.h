@@ -19,6 +19,7 @@
 #include "model/picture.h"
 #include "pcd8544/lcd_glass.h"
 #include "replay/capture_replay.h"
+#include "sim/golden_frames.h"
 #include "sim/line_recording.h"
 
 namespace vitrolux {
@@ -28,20 +29,21 @@ public:
     static constexpr std::uint64_t kFsPerNs = 1000000;
     static constexpr std::uint64_t kMaxNs = UINT64_MAX / kFsPerNs;
     static constexpr std::size_t kLogLines = ControllerLog::kDefaultCapacity;
+    // Frames whose pictures are kept for comparison (4 KB each).
+    static constexpr std::size_t kKeptFrames = 2000;
 
     SimModule();
 
     // The levels from `ns` on. The hot path: a call that changes nothing
     // only moves the time.
     void lines(std::uint64_t ns, unsigned levels) {
-        if (ns < now_ || ns > kMaxNs) [[unlikely]]
-            ns = badTime(ns);
-        now_ = ns;
-        const auto v = static_cast<std::uint8_t>(levels & pin::kModuleLines);
-        if (v == levels_) return;
-        levels_ = v;
-        ++changes_;
-        pass(ns);
+        Pins p = pins();
+        if (arrive(p, ns, levels)) {
+            setPins(p);
+            replay_.linesAt(ns * kFsPerNs, p.seen);
+        } else {
+            setPins(p);
+        }
     }
     // The lines the firmware drives from `ns` on (all at the start). The
     // others are not low: RES and SCE read inactive (high), the rest low.
@@ -64,10 +66,24 @@ public:
     void glass(GlassImage& out) const;
     bool writePng(const std::string& path, bool glass, int scale) const;
 
+    // Every frame's driven picture, the first kKeptFrames of them, and how
+    // many frames there were in all; settled.
+    const std::vector<KeptFrame>& frames() const;
+    std::uint64_t framesShown() const { return framesShown_; }
+
     // Lines of text, each ending in '\n'.
     std::vector<std::string> findings() const;
     std::vector<std::string> notes() const;
     std::vector<std::string> log() const;
+
+    // Called with each frame as the engine counts it (null: none).
+    using FrameFn = void (*)(void* user, std::uint64_t ns, const std::uint8_t* pixels, const std::uint8_t* darkness);
+    void onFrame(FrameFn fn, void* user) {
+        frameFn_ = fn;
+        frameUser_ = user;
+    }
+    // A picture as drivenPixels (glass false) or glass gives it, as a PNG.
+    bool writePicturePng(const std::string& path, const std::uint8_t* picture, bool glass, int scale) const;
 
     void record(bool on);
     bool writeVcd(const std::string& path) const;
@@ -81,6 +97,42 @@ public:
 
 private:
     void logged(std::uint64_t fs, const std::string& text) override;
+    void frameShown(const ModuleSnapshot& s, const GlassImage& glass) override;
+    // What the calls move, copied out so that a run of changes keeps it in
+    // registers.
+    struct Pins {
+        std::uint64_t now;
+        std::uint64_t changes;
+        std::uint8_t levels;  // as given
+        std::uint8_t seen;    // at the module's pins
+    };
+    Pins pins() const { return {now_, changes_, levels_, seen_}; }
+    void setPins(const Pins& p) {
+        now_ = p.now;
+        changes_ = p.changes;
+        levels_ = p.levels;
+        seen_ = p.seen;
+    }
+    // One call's levels at `ns` (a bad time is mended, with its error):
+    // true when the levels at the module's pins change, `p.seen` then
+    // holding them (and the recording the change).
+    bool arrive(Pins& p, std::uint64_t& ns, unsigned levels) {
+        if (ns < p.now || ns > kMaxNs) [[unlikely]] {
+            now_ = p.now;
+            ns = badTime(ns);
+        }
+        p.now = ns;
+        const auto v = static_cast<std::uint8_t>(levels & pin::kModuleLines);
+        if (v == p.levels) return false;
+        p.levels = v;
+        ++p.changes;
+        const auto seen = static_cast<std::uint8_t>((v & driven_) | undrivenHigh_);
+        if (seen == p.seen) return false;
+        p.seen = seen;
+        if (recording_) [[unlikely]]
+            recordChange(ns, seen);
+        return true;
+    }
     // The levels the module's pins carry, handed on when they changed.
     void pass(std::uint64_t ns) {
         const auto seen = static_cast<std::uint8_t>((levels_ & driven_) | undrivenHigh_);
@@ -91,6 +143,7 @@ private:
         replay_.linesAt(ns * kFsPerNs, seen);
     }
     std::uint64_t badTime(std::uint64_t ns);
+    bool savePng(const std::string& path, const RgbImage& picture, int scale) const;
     void recordChange(std::uint64_t ns, std::uint8_t levels);
     void settle() const;
 
@@ -99,6 +152,8 @@ private:
     mutable CaptureReplay replay_;
     mutable std::deque<std::string> log_;
     mutable std::uint64_t logDropped_ = 0;
+    mutable std::vector<KeptFrame> frames_;
+    mutable std::uint64_t framesShown_ = 0;
     mutable std::string error_;
     std::uint64_t now_ = 0;
     std::uint64_t changes_ = 0;
@@ -111,6 +166,8 @@ private:
     std::uint64_t recordStartNs_ = 0;
     std::uint64_t traceNs_ = 0;     // time of the last change recorded
     LineRecording trace_;
+    FrameFn frameFn_ = nullptr;
+    void* frameUser_ = nullptr;
 };
 
 }  // namespace vitrolux

@@ -27,6 +27,19 @@ TEST(AvrPin, PortAndBoardNames) {
         {"D30", "atmega2560", 'C', 7}, {"D42", "atmega2560", 'L', 7}, {"D51", "atmega2560", 'B', 2},
         {"D52", "atmega2560", 'B', 1}, {"D53", "atmega1280", 'B', 0}, {"A0", "atmega2560", 'F', 0},
         {"A15", "atmega2560", 'K', 7}, {"D69", "atmega2560", 'K', 7},
+        // Leonardo and Micro: D0/D1 the serial pins PD2/PD3, D2/D3 the I2C
+        // pins PD1/PD0, the LED D13 on PC7, SPI on D14-D17 (MISO PB3, SCK
+        // PB1, MOSI PB2, SS PB0), A0-A5 on PF7, PF6, PF5, PF4, PF1, PF0,
+        // A6-A11 shared with D4, D6, D8, D9, D10, D12, D30 the TX LED (PD5).
+        {"D0", "atmega32u4", 'D', 2},  {"D1", "atmega32u4", 'D', 3},  {"D2", "atmega32u4", 'D', 1},
+        {"D3", "atmega32u4", 'D', 0},  {"D4", "atmega32u4", 'D', 4},  {"D5", "atmega32u4", 'C', 6},
+        {"D6", "atmega32u4", 'D', 7},  {"D7", "atmega32u4", 'E', 6},  {"D8", "atmega32u4", 'B', 4},
+        {"D9", "atmega32u4", 'B', 5},  {"D10", "atmega32u4", 'B', 6}, {"D11", "atmega32u4", 'B', 7},
+        {"D12", "atmega32u4", 'D', 6}, {"D13", "atmega32u4", 'C', 7}, {"D15", "atmega32u4", 'B', 1},
+        {"D16", "atmega32u4", 'B', 2}, {"A0", "atmega32u4", 'F', 7},  {"A1", "atmega32u4", 'F', 6},
+        {"A2", "atmega32u4", 'F', 5},  {"A3", "atmega32u4", 'F', 4},  {"A4", "atmega32u4", 'F', 1},
+        {"A5", "atmega32u4", 'F', 0},  {"D23", "atmega32u4", 'F', 0}, {"A6", "atmega32u4", 'D', 4},
+        {"A7", "atmega32u4", 'D', 7},  {"A11", "atmega32u4", 'D', 6}, {"D30", "atmega32u4", 'D', 5},
     };
     for (const PinCase& c : cases) {
         std::string error;
@@ -46,7 +59,9 @@ TEST(AvrPin, RefusedNamesSayWhy) {
         {"X13", "atmega328p", "not a port pin"},   {"D", "atmega328p", "not a port pin"},
         {"D20", "atmega328p", "Uno/Nano has no such pin"}, {"A6", "atmega328p", "Uno/Nano has no such pin"},
         {"D70", "atmega2560", "Mega has no such pin"},     {"A16", "atmega2560", "Mega has no such pin"},
-        {"D13", "atmega32u4", "name atmega32u4's pins as PB5"},
+        {"A12", "atmega32u4", "Leonardo/Micro has no such pin"},
+        {"D31", "atmega32u4", "Leonardo/Micro has no such pin"},
+        {"D13", "atmega1284p", "name atmega1284p's pins as PB5"},
     };
     for (const auto& c : cases) {
         std::string error;

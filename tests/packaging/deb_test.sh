@@ -23,6 +23,7 @@ for p in "$program" "$lib" "$dev" "$python"; do [[ -n $p ]] || fail "a package i
 
 listing=$(files "$program")
 has "$listing" /usr/bin/vitrolux vitrolux
+grep -Eq '^/usr/lib/(.*/)?vitrolux/vitrolux-window\.so$' <<< "$listing" || fail "vitrolux lacks the window's module"
 has "$listing" /usr/share/metainfo/org.vitrolux.Vitrolux.metainfo.xml vitrolux
 has "$listing" /usr/share/doc/vitrolux/copyright vitrolux
 lacks "$listing" libvitrolux-sim vitrolux
@@ -47,10 +48,18 @@ grep -Eq '^/usr/lib/(.*/)?libvitrolux-sim\.so$' <<< "$listing" || fail "libvitro
 grep -Eq '^/usr/lib/(.*/)?pkgconfig/vitrolux-sim\.pc$' <<< "$listing" || fail "libvitrolux-sim-dev lacks the .pc file"
 grep -Eq '^/usr/lib/(.*/)?cmake/vitrolux-sim/vitrolux-sim-config\.cmake$' <<< "$listing" ||
     fail "libvitrolux-sim-dev lacks the CMake package"
+has "$listing" /usr/include/vitrolux/arduino/Arduino.h libvitrolux-sim-dev
+has "$listing" /usr/share/vitrolux-sim/arduino/sketch_main.cpp libvitrolux-sim-dev
+has "$listing" /usr/include/vitrolux/u8x8_vitrolux.h libvitrolux-sim-dev
+has "$listing" /usr/share/vitrolux-sim/u8x8/u8x8_vitrolux.c libvitrolux-sim-dev
+grep -Eq '^/usr/lib/(.*/)?cmake/vitrolux-sim/vitrolux-sketch\.cmake$' <<< "$listing" ||
+    fail "libvitrolux-sim-dev lacks vitrolux_add_sketch"
+grep -Eq '^/usr/lib/(.*/)?pkgconfig/vitrolux-arduino\.pc$' <<< "$listing" || fail "libvitrolux-sim-dev lacks vitrolux-arduino.pc"
 [[ $(field "$dev" Depends) == "libvitrolux-sim0 (= $(field "$lib" Version))" ]] || fail "libvitrolux-sim-dev's Depends"
 
 listing=$(files "$python")
 has "$listing" /usr/lib/python3/dist-packages/vitrolux_sim.py python3-vitrolux-sim
+has "$listing" /usr/lib/python3/dist-packages/vitrolux_luma.py python3-vitrolux-sim
 [[ $(field "$python" Architecture) == all ]] || fail "python3-vitrolux-sim's architecture"
 grep -q 'libvitrolux-sim0' <<< "$(field "$python" Depends)" || fail "python3-vitrolux-sim does not need the library"
 

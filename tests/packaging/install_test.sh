@@ -38,6 +38,12 @@ fi
 
 program=$root/usr/bin/vitrolux
 "$program" --version | grep -q '^vitrolux ' || fail "the installed program does not start"
+# The window's module where the installed program looks for it: with no
+# display the window gets as far as saying so.
+compgen -G "$root/usr/lib*/vitrolux/vitrolux-window.so" > /dev/null ||
+    compgen -G "$root/usr/lib/*/vitrolux/vitrolux-window.so" > /dev/null || fail "the window's module is not installed"
+said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1)
+[[ $said == "vitrolux: no display: "* ]] || fail "the installed program's window: $said"
 
 # The manual page: each command's help, word for word.
 page=$(gzip -dc "$root/usr/share/man/man1/vitrolux.1.gz")

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -80,9 +81,14 @@ TEST(ReplayEnds, SignalsEndAsTheCapturesEndWould) {
         const int writer = ::open(fifo.c_str(), O_WRONLY);
         const std::string vcd = cleanCapture(false);
         ASSERT_EQ(::write(writer, vcd.data(), vcd.size()), static_cast<ssize_t>(vcd.size()));
-        // Wait until the data run is decoded, then signal.
-        for (int i = 0; i < 400 && fileBytes(out).find("0x40 Set Y 0") == std::string::npos; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        // Signal once the replay has read the whole capture: a byte it has
+        // read is decoded before it looks at the signal. (The log cannot
+        // tell: the addressing before a data run is held until the run ends.)
+        int unread = 1;
+        for (int i = 0; i < 2000 && unread > 0; ++i) {
+            ASSERT_EQ(::ioctl(writer, FIONREAD, &unread), 0);
+            if (unread > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         ::kill(pid, row.signal);
         int status = 0;
         ::waitpid(pid, &status, 0);

@@ -23,7 +23,7 @@ trap 'echo "install test ($mode): command failed at line $LINENO" >&2' ERR
 for part in sim sim-dev python; do
     cmake --install "$build" --prefix "$prefix" --component "$part" > /dev/null
 done
-cp -r "$src/examples/fourwire" "$src/examples/arduino" "$tmp/"
+cp -r "$src/examples/fourwire" "$src/examples/arduino" "$src/tests/sim/sketch" "$tmp/"
 # $tmp/out is left for the first example to make, as a user's would be.
 
 # Only the C interface leaves the library.
@@ -32,6 +32,85 @@ lib=$(find "$prefix" -name 'libvitrolux-sim.so.0' | head -n 1)
 foreign=$(nm -D --defined-only "$lib" | awk '{print $3}' | grep -v '^vx_' || true)
 [ -z "$foreign" ] || fail "exports more than vx_*: $foreign"
 
+# The test sketch made programs by vitrolux_add_sketch, the core and the
+# sketch built with every warning an error: bit-banged, through the SPI
+# library, and with its reset forgotten.
+sketch_test() {
+    cat > "$tmp/sketch/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.16)
+project(sketches CXX)
+find_package(vitrolux-sim 0.1 REQUIRED)
+add_compile_options(-Wall -Wextra -Wshadow -Wconversion -Werror)
+vitrolux_add_sketch(text_sketch text_sketch.ino SOURCES lib/tiny_pcd8544.cpp INCLUDES lib)
+vitrolux_add_sketch(text_sketch_spi text_sketch.ino SOURCES lib/tiny_pcd8544.cpp INCLUDES lib DEFINES USE_SPI_LIBRARY)
+vitrolux_add_sketch(text_sketch_no_reset text_sketch.ino SOURCES lib/tiny_pcd8544.cpp INCLUDES lib DEFINES FORGET_RESET)
+vitrolux_add_sketch(text_sketch_busy text_sketch.ino SOURCES lib/tiny_pcd8544.cpp INCLUDES lib DEFINES REDRAW_IN_LOOP)
+CMAKE
+    cmake -S "$tmp/sketch" -B "$tmp/sketch/build" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" > /dev/null
+    cmake --build "$tmp/sketch/build" > /dev/null
+    local bin=$tmp/sketch/build out=$tmp/out/sketch
+    mkdir -p "$out"
+    "$bin/text_sketch" --pins SCLK=7,SDIN=6,DC=5,SCE=4,RES=3 --for 1s --strict --png "$out/soft.png" \
+        --trace "$out/soft.vcd" --frames "$out/frames" --log > "$out/soft.txt" 2> "$out/soft.err" ||
+        fail "text_sketch: exit $?: $(cat "$out/soft.err")"
+    "$bin/text_sketch_spi" --pins SCLK=13,SDIN=11,DC=5,SCE=4,RES=3 --png "$out/spi.png" > "$out/spi.txt" 2>&1 ||
+        fail "text_sketch_spi: exit $?"
+    for run in soft spi; do
+        "$python" "$src/tests/sim/python/png_pixels.py" "$out/$run.png" text-and-box || fail "sketch $run.png shows otherwise"
+        grep -qx 'findings: none' "$out/$run.txt" || fail "sketch $run: $(grep finding "$out/$run.txt")"
+    done
+    # 504 data bytes a frame, the eight commands of begin() and display().
+    grep -qx 'bytes: 512 (8 commands, 504 data), 0 cut short' "$out/soft.txt" || fail "sketch: $(grep bytes: "$out/soft.txt")"
+    grep -qx 'run: 1.000000000 s simulated, the time given by --for' "$out/soft.txt" || fail "sketch: $(grep run: "$out/soft.txt")"
+    grep -q ' Vop 60 (VLCD' "$out/soft.txt" || fail "sketch: the log has no Vop 60"
+    grep -q '^drawn' "$out/soft.err" || fail "sketch: Serial said $(cat "$out/soft.err")"
+    # One frame, listed; its picture the sketch's.
+    [ "$(wc -l < "$out/frames/frames.txt")" -eq 1 ] || fail "sketch frames: $(cat "$out/frames/frames.txt")"
+    "$python" "$src/tests/sim/python/png_pixels.py" "$out/frames/frame-00001.png" text-and-box || fail "sketch frame 1 shows otherwise"
+    # Its trace replays to the same picture and judgement.
+    "$vitrolux" replay "$out/soft.vcd" --png "$out/soft-replay.png" --strict > "$out/soft-replay.txt" ||
+        fail "replay of the sketch's trace: $(grep finding "$out/soft-replay.txt")"
+    cmp -s "$out/soft.png" "$out/soft-replay.png" || fail "sketch: the replay's picture differs"
+
+    # The reset forgotten: a finding, and exit 1 under --strict only.
+    local code=0
+    "$bin/text_sketch_no_reset" --pins SCLK=7,SDIN=6,DC=5,SCE=4,RES=3 --strict > "$out/no-reset.txt" 2>&1 || code=$?
+    [ "$code" -eq 1 ] || fail "no reset with --strict: exit $code"
+    grep -q '^finding: no reset after supply-on' "$out/no-reset.txt" || fail "no reset: $(grep finding "$out/no-reset.txt")"
+    grep -q '^final state: supplied, registers undefined (no reset)' "$out/no-reset.txt" || fail "no reset: $(grep state "$out/no-reset.txt")"
+    "$bin/text_sketch_no_reset" --pins SCLK=7,SDIN=6,DC=5,SCE=4,RES=3 > /dev/null 2>&1 || fail "no reset without --strict: exit $?"
+
+    # Bad options: one line, exit 2, nothing run.
+    code=0
+    "$bin/text_sketch" --pins SCLK=7,SDIN=6,DC=5,SCE=4 --png "$out/bad.png" > "$out/bad.txt" 2>&1 || code=$?
+    [ "$code" -eq 2 ] || fail "bad --pins: exit $code"
+    grep -qx -- '--pins SCLK=7,SDIN=6,DC=5,SCE=4: RES missing (SCLK, SDIN, DC, SCE and RES are needed) (see --help)' "$out/bad.txt" ||
+        fail "bad --pins says: $(cat "$out/bad.txt")"
+    [ ! -e "$out/bad.png" ] || fail "bad --pins wrote a picture"
+    code=0
+    "$bin/text_sketch" --pins SCLK=7,SDIN=6,DC=5,SCE=4,RES=3 --for soon > "$out/bad.txt" 2>&1 || code=$?
+    [ "$code" -eq 2 ] && grep -q -- '--for soon: not a duration' "$out/bad.txt" || fail "bad --for: exit $code, $(cat "$out/bad.txt")"
+    # SIGTERM in the middle of a long run: the sketch stops where it is,
+    # the outputs up to there are written, exit 128 + 15. The signal goes
+    # once setup() has drawn (Serial says so on standard error).
+    "$bin/text_sketch_busy" --pins SCLK=7,SDIN=6,DC=5,SCE=4,RES=3 --for 3600s --png "$out/busy.png" \
+        > "$out/busy.txt" 2> "$out/busy.err" &
+    local busy=$! tries=0
+    until grep -q '^drawn' "$out/busy.err" 2> /dev/null || [ $tries -ge 600 ]; do sleep 0.05; tries=$((tries + 1)); done
+    kill -TERM "$busy"
+    code=0
+    wait "$busy" || code=$?
+    [ "$code" -eq 143 ] || fail "SIGTERM: exit $code"
+    grep -q '^run: .* simulated, stopped by a signal$' "$out/busy.txt" || fail "SIGTERM: $(cat "$out/busy.txt")"
+    "$python" "$src/tests/sim/python/png_pixels.py" "$out/busy.png" text-and-box || fail "SIGTERM: busy.png shows otherwise"
+
+    # A picture that cannot be written: exit 2 after the run.
+    code=0
+    "$bin/text_sketch" --pins SCLK=7,SDIN=6,DC=5,SCE=4,RES=3 --png "$out/no/such/folder.png" > /dev/null 2>&1 || code=$?
+    [ "$code" -eq 2 ] || fail "unwritable --png: exit $code"
+}
+
 case "$mode" in
 pkgconfig)
     export PKG_CONFIG_PATH
@@ -39,7 +118,9 @@ pkgconfig)
     warn="-Wall -Wextra -Wshadow -Wconversion -Werror $sanitize"
     (cd "$tmp/fourwire" && cc -std=c99 -pedantic $warn ./*.c $(pkg-config --cflags --libs vitrolux-sim) -o fourwire_test) &
     c_build=$!
-    (cd "$tmp/arduino" && c++ -std=c++17 $warn -I. ./*.cpp $(pkg-config --cflags --libs vitrolux-sim) -o arduino_test)
+    core=$(pkg-config --variable=sourcedir vitrolux-arduino)
+    (cd "$tmp/arduino" && c++ -std=c++17 $warn ./*.cpp "$core"/arduino_*.cpp \
+        $(pkg-config --cflags --libs vitrolux-arduino) -o arduino_test)
     wait "$c_build" || fail "the four-wire example does not build"
     export LD_LIBRARY_PATH
     LD_LIBRARY_PATH=$(pkg-config --variable=libdir vitrolux-sim)
@@ -52,15 +133,15 @@ cmake)
 cmake_minimum_required(VERSION 3.16)
 project(arduino_test CXX)
 find_package(vitrolux-sim 0.1 REQUIRED)
-add_executable(arduino_test arduino_test.cpp Nokia5110.cpp vitrolux_board.cpp)
-target_compile_features(arduino_test PRIVATE cxx_std_17)
-target_link_libraries(arduino_test PRIVATE vitrolux::sim)
+add_executable(arduino_test arduino_test.cpp Nokia5110.cpp)
+target_link_libraries(arduino_test PRIVATE vitrolux::arduino)
 CMAKE
     cmake -S "$tmp/arduino" -B "$tmp/arduino/build" -DCMAKE_PREFIX_PATH="$prefix" \
         -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" > /dev/null
     cmake --build "$tmp/arduino/build" > /dev/null
     "$tmp/arduino/build/arduino_test" "$tmp/out"
     runs="uno-shiftout uno-spi fast-shiftout"
+    sketch_test
     ;;
 *)
     fail "unknown mode $mode"
@@ -102,6 +183,16 @@ if [ "$mode" = pkgconfig ]; then
     fi
 fi
 
+# u8g2's pins-and-delay callback, installed as a source, driven as u8g2
+# drives it; its trace replays clean.
+if [ "$mode" = pkgconfig ]; then
+    cc -std=c99 -pedantic $warn "$src/tests/sim/u8x8/u8x8_port_test.c" "$(pkg-config --variable=u8x8_source vitrolux-sim)" \
+        $(pkg-config --cflags --libs vitrolux-sim) -o "$tmp/u8x8_port_test" || fail "the u8x8 callback does not build"
+    "$tmp/u8x8_port_test" "$tmp/out"
+    "$vitrolux" replay "$tmp/out/u8x8.vcd" --strict > "$tmp/out/u8x8-replay.txt" ||
+        fail "the u8x8 trace replays with: $(grep finding "$tmp/out/u8x8-replay.txt")"
+fi
+
 # The installed GoogleTest helper builds on its own against the installed
 # headers and fails with the reference's fault in words.
 if [ "$mode" = pkgconfig ]; then
@@ -132,6 +223,10 @@ with vx.Sim() as sim:
     sim.lines(0, vx.VDD | vx.SCE)
     sim.lines(1000, vx.VDD | vx.SCE | vx.RES)
     sim.bytes(2000, 0, [0x21, 0xC8, 0x20, 0x0C])
+    assert sim.registers().vop == 72 and sim.findings() == [], sim.findings()
+from vitrolux_luma import LumaSerial
+with vx.Sim() as sim:
+    LumaSerial(sim, bus_speed_hz=4_000_000).command(0x21, 0xC8, 0x20, 0x0C)
     assert sim.registers().vop == 72 and sim.findings() == [], sim.findings()
 ' || fail "the installed Python module does not work"
 fi

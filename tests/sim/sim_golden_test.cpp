@@ -39,19 +39,29 @@ std::string expectedText() {
     return out;
 }
 
-// Supply, reset, the usual initialisation in normal mode, then the whole
-// RAM from bank 0, column 0.
+// Supply, reset, the usual initialisation in normal mode and the address
+// at bank 0, column 0; returns when the next transfer may start.
+std::uint64_t switchOn(vx_sim* sim) {
+    vx_sim_lines(sim, 0, VX_VDD | VX_SCE);
+    vx_sim_lines(sim, 1000, VX_VDD | VX_SCE | VX_RES);
+    static const std::uint8_t init[] = {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C, 0x80, 0x40};
+    return vx_sim_bytes(sim, 2000, 0, init, sizeof init, 4000000);
+}
+
+// The whole RAM, bank after bank, of the pattern ramByte() gives.
+std::vector<std::uint8_t> patternRam() {
+    std::vector<std::uint8_t> ram;
+    for (int bank = 0; bank < 6; ++bank)
+        for (int column = 0; column < kW; ++column) ram.push_back(ramByte(bank, column));
+    return ram;
+}
+
+// The module switched on, then the pattern in the whole RAM.
 struct Drawn {
     vx_sim* sim = vx_sim_new();
     Drawn() {
-        vx_sim_lines(sim, 0, VX_VDD | VX_SCE);
-        vx_sim_lines(sim, 1000, VX_VDD | VX_SCE | VX_RES);
-        static const std::uint8_t init[] = {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C, 0x80, 0x40};
-        std::uint64_t t = vx_sim_bytes(sim, 2000, 0, init, sizeof init, 4000000);
-        std::vector<std::uint8_t> ram;
-        for (int bank = 0; bank < 6; ++bank)
-            for (int column = 0; column < kW; ++column) ram.push_back(ramByte(bank, column));
-        t = vx_sim_bytes(sim, t, 1, ram.data(), ram.size(), 4000000);
+        const std::vector<std::uint8_t> ram = patternRam();
+        const std::uint64_t t = vx_sim_bytes(sim, switchOn(sim), 1, ram.data(), ram.size(), 4000000);
         vx_sim_lines(sim, t + 5000000, VX_VDD | VX_SCE | VX_RES);  // a pause: the frame is shown
     }
     ~Drawn() { vx_sim_free(sim); }
@@ -323,6 +333,131 @@ TEST(SimGolden, GoogleTestHelperPrintsThePictureAndItsDifferences) {
     EXPECT_NE(said.find("-" + firstLine.substr(1)), std::string::npos) << "pixel (0, 0) marked: " << said;
     EXPECT_TRUE(exists(testPath("helper.txt.diff.png")));
     EXPECT_NE(std::string(failures.GetTestPartResult(1).message()).find("absent.txt: No such file"), std::string::npos);
+}
+
+// Three frames, each shown once the traffic pauses: the RAM cleared, the
+// pattern of Drawn, the RAM all dark (shown when the frames are queried).
+struct ThreeFrames {
+    vx_sim* sim = vx_sim_new();
+    ThreeFrames() {
+        const std::vector<std::uint8_t> clear(504, 0x00), pattern = patternRam(), dark(504, 0xFF);
+        // No pause between the initialisation and the clearing.
+        std::uint64_t t = vx_sim_bytes(sim, switchOn(sim), 1, clear.data(), clear.size(), 4000000);
+        for (const std::vector<std::uint8_t>& ram : {pattern, dark})
+            t = vx_sim_bytes(sim, t + 5000000, 1, ram.data(), ram.size(), 4000000);
+    }
+    ~ThreeFrames() { vx_sim_free(sim); }
+};
+
+std::string uniformText(char c) {
+    std::string out;
+    for (int y = 0; y < kH; ++y) out += std::string(kW, c) + "\n";
+    return out;
+}
+
+// The references as the test knows them, in all three forms.
+void writeThreeReferences(const std::string& folder) {
+    ::mkdir(folder.c_str(), 0777);
+    writeFile(folder + "/frame-00001.txt", uniformText('.'));
+    writeFile(folder + "/frame-00002.txt", expectedText());
+    writeGreyPng(folder + "/frame-00003.png", kW, kH, std::vector<std::uint8_t>(kW * kH, 0));
+}
+
+std::string framesText(vx_sim* sim, const std::string& folder) {
+    std::vector<char> text(64 * 1024);
+    vx_sim_frames_diff_text(sim, folder.c_str(), text.data(), text.size());
+    return text.data();
+}
+
+TEST(SimGoldenFrames, EveryFrameAgainstItsOwnReference) {
+    ThreeFrames f;
+    const std::string refs = testPath("frames"), diffs = testPath("frames.diff");
+    writeThreeReferences(refs);
+    EXPECT_EQ(vx_sim_compare_frames(f.sim, refs.c_str(), diffs.c_str(), 0), 0) << vx_sim_error(f.sim);
+    EXPECT_EQ(vx_sim_frames_diff_text(f.sim, refs.c_str(), nullptr, 0), 0u);
+    EXPECT_FALSE(exists(diffs));
+
+    // Frame 2 four pixels off, a reference past the last frame, frame 3's
+    // reference gone.
+    writeFile(refs + "/frame-00002.txt", flippedText());
+    writeFile(refs + "/frame-00004.txt", uniformText('.'));
+    EXPECT_EQ(vx_sim_compare_frames(f.sim, refs.c_str(), diffs.c_str(), 0), 2) << vx_sim_error(f.sim);
+    std::remove((refs + "/frame-00003.png").c_str());
+    EXPECT_EQ(vx_sim_compare_frames(f.sim, refs.c_str(), diffs.c_str(), 0), 3) << vx_sim_error(f.sim);
+    EXPECT_FALSE(exists(diffs + "/frame-00001.diff.png"));
+    const Rgb diff = readRgbPng(diffs + "/frame-00002.diff.png");
+    ASSERT_EQ(diff.width, kW * 4);
+    for (const Flip& flip : kFlips)
+        EXPECT_EQ(diff.at(4 * flip.x + 1, 4 * flip.y + 1), darkAt(flip.x, flip.y) ? 0xFF0000u : 0x0000FFu);
+
+    const std::string said = framesText(f.sim, refs);
+    std::string marked = expectedText();
+    for (const Flip& flip : kFlips) {
+        char& c = marked[static_cast<std::size_t>(flip.y * (kW + 1) + flip.x)];
+        c = c == '#' ? '+' : '-';
+    }
+    EXPECT_NE(said.find(": 4 pixels differ from " + refs + "/frame-00002.txt\n" + marked), std::string::npos) << said;
+    EXPECT_EQ(said.rfind("frame 2 of 3 at ", 0), 0u) << said;
+    EXPECT_NE(said.find("frame 3 of 3 at "), std::string::npos) << said;
+    EXPECT_NE(said.find(": no reference " + refs + "/frame-00003.png (or .pbm, .txt)\n" + uniformText('#')),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(refs + "/frame-00004.txt: no such frame, the simulator showed 3\n"), std::string::npos) << said;
+}
+
+TEST(SimGoldenFrames, UpdateModeRewritesTheFolder) {
+    ThreeFrames f;
+    const std::string refs = testPath("update-frames");
+    writeThreeReferences(refs);
+    const std::string crlf = withCrLf(uniformText('.'));
+    writeFile(refs + "/frame-00001.txt", crlf);  // matches: left as written
+    writeFile(refs + "/frame-00002.txt", flippedText());
+    std::remove((refs + "/frame-00003.png").c_str());
+    writeFile(refs + "/frame-00004.txt", uniformText('.'));
+    EXPECT_EQ(vx_sim_compare_frames(f.sim, refs.c_str(), nullptr, VX_GOLDEN_UPDATE), 0) << vx_sim_error(f.sim);
+    EXPECT_EQ(readFile(refs + "/frame-00001.txt"), crlf);
+    EXPECT_EQ(readFile(refs + "/frame-00002.txt"), expectedText());
+    EXPECT_EQ(readFile(refs + "/frame-00003.txt"), uniformText('#'));  // in frame 1's form
+    EXPECT_FALSE(exists(refs + "/frame-00004.txt"));
+    EXPECT_EQ(vx_sim_compare_frames(f.sim, refs.c_str(), nullptr, 0), 0);
+
+    // A folder that does not exist yet is made, in PNG.
+    const std::string fresh = testPath("fresh/frames");
+    EXPECT_EQ(vx_sim_compare_frames(f.sim, fresh.c_str(), nullptr, VX_GOLDEN_UPDATE), 0) << vx_sim_error(f.sim);
+    const Rgb first = readRgbPng(fresh + "/frame-00001.png");
+    ASSERT_EQ(first.width, kW);
+    EXPECT_EQ(first.at(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(vx_sim_compare_frames(f.sim, fresh.c_str(), nullptr, 0), 0);
+
+    writeFile(refs + "/frame-00002.txt", "junk");
+    EXPECT_EQ(vx_sim_compare_frames(f.sim, refs.c_str(), nullptr, 0), -1);
+    EXPECT_NE(std::string(vx_sim_error(f.sim)).find(refs + "/frame-00002.txt: "), std::string::npos);
+    EXPECT_EQ(vx_sim_compare_frames(f.sim, nullptr, nullptr, 0), -1);
+    EXPECT_EQ(std::string(vx_sim_error(f.sim)), "vx_sim_compare_frames: no reference folder");
+}
+
+TEST(SimGoldenFrames, GoogleTestHelperPrintsEachDifferingFrame) {
+    ThreeFrames f;
+    const std::string refs = testPath("helper-frames");
+    writeThreeReferences(refs);
+    EXPECT_SIM_FRAMES_MATCH_GOLDEN(f.sim, refs);
+    writeFile(refs + "/frame-00002.txt", flippedText());
+    ::setenv("VITROLUX_GOLDEN_DIFF_DIR", testPath("").c_str(), 1);
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        EXPECT_SIM_FRAMES_MATCH_GOLDEN(f.sim, refs);
+    }
+    ::unsetenv("VITROLUX_GOLDEN_DIFF_DIR");
+    ASSERT_EQ(failures.size(), 1);
+    const std::string said = failures.GetTestPartResult(0).message();
+    EXPECT_NE(said.find("1 frame of f.sim differ from " + refs + " (diff pictures: " + testPath("helper-frames.diff") +
+                        ")\nframe 2 of 3 at "),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("4 pixels differ"), std::string::npos) << said;
+    EXPECT_TRUE(exists(testPath("helper-frames.diff/frame-00002.diff.png")));
 }
 
 }  // namespace

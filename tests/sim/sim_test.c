@@ -9,23 +9,7 @@
 
 #include <vitrolux/sim.h>
 
-static int failures = 0;
-
-#define CHECK(cond)                                                     \
-    do {                                                                \
-        if (!(cond)) {                                                  \
-            fprintf(stderr, "%s:%d: CHECK(%s) failed\n", __FILE__, __LINE__, #cond); \
-            ++failures;                                                 \
-        }                                                               \
-    } while (0)
-
-#define CHECK_TEXT(text, part)                                                             \
-    do {                                                                                   \
-        if (strstr((text), (part)) == NULL) {                                              \
-            fprintf(stderr, "%s:%d: \"%s\" not in:\n%s\n", __FILE__, __LINE__, (part), (text)); \
-            ++failures;                                                                    \
-        }                                                                                  \
-    } while (0)
+#include "c_check.h"
 
 static char text[65536];
 static char tmpdir[256]; /* the test's own folder, under $TMPDIR */
@@ -398,6 +382,105 @@ static void test_files_and_errors(void) {
     vx_sim_free(sim);
 }
 
+/* Frames as the simulator counts them, handed over as they come. */
+struct frames_seen {
+    int n;
+    uint64_t t_ns;
+    uint8_t pixels[VX_PIXELS];
+    uint8_t darkness[VX_PIXELS];
+};
+
+static void keep_frame(void *user, uint64_t t_ns, const uint8_t pixels[4032], const uint8_t darkness[4032]) {
+    struct frames_seen *seen = user;
+    ++seen->n;
+    seen->t_ns = t_ns;
+    memcpy(seen->pixels, pixels, VX_PIXELS);
+    memcpy(seen->darkness, darkness, VX_PIXELS);
+}
+
+/* Pixel (x, y) of `frame` in normal mode: bit y % 8 of the bank's byte. */
+static int frame_shows(const uint8_t frame[504], const uint8_t pixels[VX_PIXELS]) {
+    for (int y = 0; y < VX_ROWS; ++y)
+        for (int x = 0; x < VX_COLUMNS; ++x)
+            if (pixels[y * VX_COLUMNS + x] != ((frame[(y / 8) * VX_COLUMNS + x] >> (y % 8)) & 1)) return 0;
+    return 1;
+}
+
+static int same_file(const char *a, const char *b) {
+    FILE *fa = fopen(a, "rb"), *fb = fopen(b, "rb");
+    int same = fa != NULL && fb != NULL;
+    while (same) {
+        const int ca = fgetc(fa), cb = fgetc(fb);
+        same = ca == cb;
+        if (ca == EOF || cb == EOF) break;
+    }
+    if (fa != NULL) fclose(fa);
+    if (fb != NULL) fclose(fb);
+    return same;
+}
+
+static void test_frames_as_they_come(void) {
+    vx_sim *sim = vx_sim_new();
+    struct frames_seen seen;
+    memset(&seen, 0, sizeof seen);
+    vx_sim_on_frame(sim, keep_frame, &seen);
+    uint8_t one[504], two[504];
+    pattern(one, 1);
+    pattern(two, 2);
+
+    /* A pause of 3 ms, seen when the next change comes (D/C here). */
+    uint64_t t = send_frame(sim, power_on(sim, 0), one, 4000000);
+    const int before = seen.n;
+    vx_sim_lines(sim, t + 3000000, vx_sim_levels(sim) ^ VX_DC);
+    CHECK(seen.n == before + 1);
+    CHECK(seen.t_ns >= t && seen.t_ns <= t + 3000000);
+    CHECK(frame_shows(one, seen.pixels));
+
+    /* Its picture as a PNG: what vx_sim_write_png writes of the same,
+     * driven and glass. */
+    char a[512], b[512];
+    uint8_t darkness[VX_PIXELS];
+    vx_sim_glass(sim, darkness);
+    CHECK(memcmp(darkness, seen.darkness, VX_PIXELS) == 0);
+    for (int glass = 0; glass <= 1; ++glass) {
+        snprintf(a, sizeof a, "%s/frame-%d.png", tmpdir, glass);
+        snprintf(b, sizeof b, "%s/now-%d.png", tmpdir, glass);
+        CHECK(vx_sim_write_picture_png(sim, a, glass ? seen.darkness : seen.pixels, glass, 3) == 0);
+        CHECK(vx_sim_write_png(sim, b, glass, 3) == 0);
+        CHECK(same_file(a, b));
+    }
+
+    /* The next picture is the next frame; the same picture again is none. */
+    t = send_frame(sim, t + 3000000, two, 4000000);
+    vx_sim_lines(sim, t + 3000000, vx_sim_levels(sim) ^ VX_DC);
+    CHECK(seen.n == before + 2 && frame_shows(two, seen.pixels));
+    t = send_frame(sim, t + 3000000, two, 4000000);
+    vx_sim_lines(sim, t + 3000000, vx_sim_levels(sim) ^ VX_DC);
+    CHECK(seen.n == before + 2);
+
+    /* NULL stops the calls. */
+    vx_sim_on_frame(sim, NULL, NULL);
+    t = send_frame(sim, t + 3000000, one, 4000000);
+    vx_sim_lines(sim, t + 3000000, vx_sim_levels(sim) ^ VX_DC);
+    CHECK(seen.n == before + 2);
+
+    /* Bad arguments: -1, the error says why, nothing written; a success
+     * clears it. */
+    snprintf(a, sizeof a, "%s/bad.png", tmpdir);
+    CHECK(vx_sim_write_picture_png(sim, a, NULL, 0, 1) == -1);
+    CHECK_TEXT(vx_sim_error(sim), "no buffer");
+    CHECK(vx_sim_write_picture_png(sim, a, seen.pixels, 0, 65) == -1);
+    CHECK_TEXT(vx_sim_error(sim), "scale 65");
+    CHECK(vx_sim_write_picture_png(sim, "", seen.pixels, 0, 1) == -1);
+    CHECK_TEXT(vx_sim_error(sim), "no path");
+    CHECK(access(a, F_OK) != 0);
+    CHECK(vx_sim_write_picture_png(sim, a, seen.pixels, 0, 1) == 0);
+    CHECK(strcmp(vx_sim_error(sim), "") == 0);
+    vx_sim_on_frame(NULL, keep_frame, &seen);
+    CHECK(vx_sim_write_picture_png(NULL, a, seen.pixels, 0, 1) == -1);
+    vx_sim_free(sim);
+}
+
 /* Every call takes a NULL simulator without a crash and does what the
  * header says; a NULL buffer is an error that changes nothing; a later
  * success clears the error. */
@@ -666,6 +749,7 @@ int main(void) {
     test_notes();
     test_text_sizes();
     test_files_and_errors();
+    test_frames_as_they_come();
     test_null_and_errors_cleared();
     test_lines_many();
     test_times_near_the_limit();

@@ -79,3 +79,35 @@ def test_bad_references_raise(sim, tmp_path, name, content, words):
         path.write_bytes(content)
     with pytest.raises(vx.VxSimError, match=re.escape(words)):
         vx.assert_matches_golden(sim, path)
+
+
+def test_every_frame_against_its_reference(sim, tmp_path, monkeypatch):
+    # The fixture's frames: the cleared RAM with the one byte, shown when
+    # queried; then a pause and a second byte make a second frame.
+    refs = tmp_path / "frames"
+    t = sim.time + 5_000_000
+    t = sim.bytes(t, 0, [0x80 | 6, 0x40 | 1])
+    sim.bytes(t, 1, [0xF0])
+    second = expected_text().splitlines(keepends=True)
+    for y in range(12, 16):
+        second[y] = second[y][:6] + "#" + second[y][7:]
+    monkeypatch.setenv("VITROLUX_UPDATE_GOLDEN", "1")
+    vx.assert_frames_match_golden(sim, refs)  # the folder made, as PNG
+    monkeypatch.delenv("VITROLUX_UPDATE_GOLDEN")
+    assert sorted(p.name for p in refs.iterdir()) == ["frame-00001.png", "frame-00002.png"]
+    vx.assert_frames_match_golden(sim, refs)
+
+    (refs / "frame-00002.png").unlink()
+    (refs / "frame-00002.txt").write_text(expected_text())
+    diffs = tmp_path / "diffs"
+    with pytest.raises(AssertionError) as failure:
+        vx.assert_frames_match_golden(sim, refs, diffs)
+    said = str(failure.value)
+    assert f"1 frame of {refs} differ (diff pictures: {diffs})\nframe 2 of 2 at " in said
+    assert f": 4 pixels differ from {refs}/frame-00002.txt\n" in said
+    marked = "".join(row[:6] + "+" + row[7:] if 12 <= y < 16 else row for y, row in enumerate(second))
+    assert marked in said
+    assert (diffs / "frame-00002.diff.png").exists()
+    assert sim.compare_frames(refs) == 1
+    with pytest.raises(vx.VxSimError, match="a path has no NUL character"):
+        sim.compare_frames("a\0b")

@@ -70,7 +70,7 @@ def _path_arg(path):
     if not raw:
         raise VxSimError("empty path")
     if b"\0" in raw:
-        raise VxSimError(f"path {path!r} holds a NUL character")
+        raise VxSimError(f"{path!r}: a path has no NUL character")
     return raw
 
 
@@ -384,13 +384,8 @@ _text_of = _declare("vx_sim_text", _SIZE, _P, ctypes.c_char_p, _SIZE)
 _compare = _declare("vx_sim_compare", ctypes.c_long, _P, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_int)
 _diff_text = _declare("vx_sim_diff_text", _SIZE, _P, ctypes.c_char_p, ctypes.c_char_p, _SIZE)
 _TEXT_BYTES = ROWS * (COLUMNS + 1) + 1
-
-
-def _path_bytes(path):
-    encoded = os.fsencode(path)
-    if b"\0" in encoded:
-        raise VxSimError(f"{path!r}: a path has no NUL character")
-    return encoded
+_compare_frames = _declare("vx_sim_compare_frames", ctypes.c_long, _P, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_int)
+_frames_diff_text = _declare("vx_sim_frames_diff_text", _SIZE, _P, ctypes.c_char_p, ctypes.c_char_p, _SIZE)
 
 
 def _sim_text(self):
@@ -405,8 +400,8 @@ def _sim_compare(self, reference, diff_png=None, update=False):
     some do, a diff picture goes to diff_png. update (or VITROLUX_UPDATE_GOLDEN=1)
     rewrites a reference that differs and returns 0. VxSimError for a reference
     that cannot be read."""
-    diff = None if diff_png is None else _path_bytes(diff_png)
-    n = _compare(self._sim(), _path_bytes(reference), diff, UPDATE_GOLDEN if update else 0)
+    diff = None if diff_png is None else _path_arg(diff_png)
+    n = _compare(self._sim(), _path_arg(reference), diff, UPDATE_GOLDEN if update else 0)
     if n < 0:
         raise VxSimError(self.error())
     return n
@@ -416,14 +411,45 @@ def _sim_diff_text(self, reference):
     """The text picture with the differences from the reference marked: '+' dark
     here and clear in the reference, '-' the other way round."""
     buf = ctypes.create_string_buffer(_TEXT_BYTES)
-    if _diff_text(self._sim(), _path_bytes(reference), buf, _TEXT_BYTES) == 0:
+    if _diff_text(self._sim(), _path_arg(reference), buf, _TEXT_BYTES) == 0:
         raise VxSimError(self.error())
     return buf.value.decode()
+
+
+def _sim_compare_frames(self, folder, diff_folder=None, update=False):
+    """How many frames differ from their references in folder (frame-00001.png,
+    ... or .pbm, .txt), a frame without a reference or a reference past the last
+    frame counted; a diff picture per differing frame goes to diff_folder.
+    update (or VITROLUX_UPDATE_GOLDEN=1) rewrites the folder and returns 0.
+    VxSimError for a reference that cannot be read."""
+    diff = None if diff_folder is None else _path_arg(diff_folder)
+    n = _compare_frames(self._sim(), _path_arg(folder), diff, UPDATE_GOLDEN if update else 0)
+    if n < 0:
+        raise VxSimError(self.error())
+    return n
+
+
+def _sim_frames_diff_text(self, folder):
+    """Each frame that differs from its reference in words, with the frame as
+    text and its differences marked; "" when all match."""
+    path = _path_arg(folder)
+    lines = _frames_diff_text(self._sim(), path, None, 0)
+    if lines == 0:
+        if self.error():
+            raise VxSimError(self.error())
+        return ""
+    # A line is a frame's row or a line naming a frame and a path.
+    size = lines * (COLUMNS + 2) + 2 * len(path) * lines + 4096
+    buf = ctypes.create_string_buffer(size)
+    _frames_diff_text(self._sim(), path, buf, size)
+    return buf.value.decode(errors="replace")
 
 
 Sim.text = _sim_text
 Sim.compare = _sim_compare
 Sim.diff_text = _sim_diff_text
+Sim.compare_frames = _sim_compare_frames
+Sim.frames_diff_text = _sim_frames_diff_text
 
 
 def assert_matches_golden(sim, reference, diff_png=None):
@@ -446,4 +472,26 @@ def assert_matches_golden(sim, reference, diff_png=None):
             f"the differences ('+' dark here and clear in the reference, '-' the other way round):\n"
             f"{sim.diff_text(reference)}"
             "VITROLUX_UPDATE_GOLDEN=1 takes the picture as the new reference"
+        )
+
+
+def assert_frames_match_golden(sim, folder, diff_folder=None):
+    """Fails (AssertionError) when any frame differs from its reference in
+    folder (frame-00001.png, ...), with each differing frame as text and its
+    differences marked. The diff pictures go to diff_folder, else to
+    $VITROLUX_GOLDEN_DIFF_DIR or the temporary folder, in a folder named after
+    the references'. With VITROLUX_UPDATE_GOLDEN=1 the folder is rewritten instead."""
+    if diff_folder is None:
+        import tempfile
+
+        base = os.environ.get("VITROLUX_GOLDEN_DIFF_DIR") or tempfile.gettempdir()
+        name = os.path.basename(os.path.normpath(os.fspath(folder)))
+        diff_folder = os.path.join(base, name + ".diff")
+    n = sim.compare_frames(folder, diff_folder)
+    if n:
+        raise AssertionError(
+            f"{n} frame{'s' if n != 1 else ''} of {os.fspath(folder)} differ"
+            f" (diff pictures: {os.fspath(diff_folder)})\n"
+            f"{sim.frames_diff_text(folder)}"
+            "VITROLUX_UPDATE_GOLDEN=1 takes the frames as the new references"
         )

@@ -2,7 +2,7 @@
 judges what a picture shows without the writer's own code or Pillow; and
 the pictures the examples must show.
 
-    python3 png_pixels.py FILE.png checkerboard|frame-and-box
+    python3 png_pixels.py FILE.png checkerboard|frame-and-box|text-and-box
 
 exits 1 with the differing pixels when FILE.png (driven picture, scale 1)
 does not show that picture."""
@@ -69,7 +69,21 @@ def frame_and_box(x, y):
     return x in (0, 83) or y in (0, 47) or (30 <= x < 54 and 16 <= y < 32)
 
 
-PICTURES = {"checkerboard": checkerboard, "frame-and-box": frame_and_box}
+# The test sketch's three lines of text, one RAM column per character
+# whose byte is the character's code, bank after bank.
+SKETCH_TEXT = ["Hi 42", "FF abc", "-3.142"]
+
+
+def text_and_box(x, y):
+    """The test sketch's picture: its text in banks 0 to 2, a box at the
+    bottom right."""
+    bank = y // 8
+    line = SKETCH_TEXT[bank] if bank < len(SKETCH_TEXT) else ""
+    byte = ord(line[x]) if x < len(line) else 0
+    return bool(byte >> (y % 8) & 1) or (x >= 60 and y >= 24)
+
+
+PICTURES = {"checkerboard": checkerboard, "frame-and-box": frame_and_box, "text-and-box": text_and_box}
 
 
 def wrong_pixels(path, dark):

@@ -165,6 +165,28 @@ VX_SIM_API void vx_sim_glass(const vx_sim *sim, uint8_t darkness[4032]);
  * out of range, a file that cannot be written). */
 VX_SIM_API int vx_sim_write_png(const vx_sim *sim, const char *path, int glass, int scale);
 
+/* Frames as they come: from now on `fn` is called with each frame as the
+ * simulator counts it (vx_counts.frames), that is each new picture the
+ * glass showed once the traffic paused for 2 ms (the simulator sees the
+ * pause when the next change or a query comes), with the time it was
+ * shown and its picture as vx_sim_pixels (`pixels`) and vx_sim_glass
+ * (`darkness`) give it, valid during the call. A query (vx_sim_pixels,
+ * vx_sim_findings, ...) judges the traffic so far as a capture's end
+ * would, so the picture of its moment counts as a frame too. `fn` runs inside the
+ * simulator's call and must not call the simulator: keep a copy and write
+ * it once that call has returned (vx_sim_write_picture_png). NULL `fn`
+ * stops the calls; a NULL simulator does nothing. */
+typedef void (*vx_frame_fn)(void *user, uint64_t t_ns, const uint8_t pixels[4032], const uint8_t darkness[4032]);
+VX_SIM_API void vx_sim_on_frame(vx_sim *sim, vx_frame_fn fn, void *user);
+
+/* A picture given as vx_sim_pixels (glass 0) or vx_sim_glass (glass 1)
+ * gives it, as the PNG that vx_sim_write_png writes of that picture. 0 on
+ * success, -1 with vx_sim_error set (path NULL or empty, picture NULL,
+ * scale out of range, a file that cannot be written); -1 for a NULL
+ * simulator. */
+VX_SIM_API int vx_sim_write_picture_png(const vx_sim *sim, const char *path, const uint8_t picture[4032], int glass,
+                                        int scale);
+
 /* Violations of the data sheet, once per kind, in the words of `vitrolux
  * replay`: "finding: SCLK faster than 4 MHz (cycle under 250 ns): first
  * at 0.000001250 s (measured 200 ns), 8 times". Returns how many kinds. */
@@ -232,6 +254,33 @@ VX_SIM_API long vx_sim_compare(const vx_sim *sim, const char *reference, const c
  * reference. Returns 48, or 0 with vx_sim_error set for a reference that
  * cannot be read. */
 VX_SIM_API size_t vx_sim_diff_text(const vx_sim *sim, const char *reference, char *text, size_t size);
+
+/* Every frame (those vx_counts.frames counts: the picture each time the
+ * traffic paused for 2 ms after a change, or was queried) compared with
+ * its own reference in `folder`: frame-00001.png, frame-00002.png, ...,
+ * the names of `vitrolux replay --frames` (each may be a .pbm or the text
+ * form, .txt, instead; the first of the three found counts). Returns how
+ * many frames differ, a frame without a reference and a reference past
+ * the last frame counted as differing; -1 with vx_sim_error set for a
+ * reference that cannot be read, or when more frames were shown than the
+ * simulator keeps the pictures of (the first 2000). Where a frame differs
+ * and `diff_folder` is not NULL, its diff picture (as vx_sim_compare's)
+ * goes there as frame-00003.diff.png, the folder made if missing.
+ *
+ * Update mode (as vx_sim_compare's): the folder is made if missing, the
+ * references that differ, are missing or are unreadable are written (in
+ * the form of frame 1's reference, else PNG), those past the last frame
+ * removed; returns 0, or -1 when one cannot be written. */
+VX_SIM_API long vx_sim_compare_frames(const vx_sim *sim, const char *folder, const char *diff_folder, int flags);
+
+/* What vx_sim_compare_frames finds, in words: for each frame that differs
+ * a line "frame 3 of 5 at 12.5 ms: 40 pixels differ from DIR/frame-00003.png"
+ * and the frame as text with the differences marked (as vx_sim_diff_text);
+ * for a frame without a reference the line and the frame as text; for a
+ * reference past the last frame one line. Whole lines as the texts above;
+ * returns how many lines there are in all (0 when every frame matches), or
+ * 0 with vx_sim_error set as vx_sim_compare_frames sets it. */
+VX_SIM_API size_t vx_sim_frames_diff_text(const vx_sim *sim, const char *folder, char *text, size_t size);
 
 #ifdef __cplusplus
 }

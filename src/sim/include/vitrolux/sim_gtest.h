@@ -11,6 +11,13 @@
  * GoogleTest's temporary folder, named after the reference
  * ("hello.txt.diff.png"). With VITROLUX_UPDATE_GOLDEN=1 the references are
  * rewritten instead (vx_sim_compare's update mode).
+ *
+ *     EXPECT_SIM_FRAMES_MATCH_GOLDEN(sim, "golden/menu");
+ *
+ * compares every frame with its reference in the folder (frame-00001.png,
+ * ...; see vx_sim_compare_frames) and prints each frame that differs with
+ * its differences marked; the diff pictures go to a folder named after the
+ * references' ("menu.diff") in the same place as above.
  */
 #ifndef VITROLUX_SIM_GTEST_H
 #define VITROLUX_SIM_GTEST_H
@@ -58,11 +65,36 @@ inline ::testing::AssertionResult simMatchesGolden(const char* simExpr, const ch
            << marked << "VITROLUX_UPDATE_GOLDEN=1 takes the picture as the new reference";
 }
 
+inline ::testing::AssertionResult simFramesMatchGolden(const char* simExpr, const char* folderExpr,
+                                                       const vx_sim* sim, const std::string& folder) {
+    std::string name = folder;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    const std::string diff = diffPathFor(name);
+    const std::string diffFolder = diff.substr(0, diff.size() - 4);  // "menu.diff"
+    const long differing = vx_sim_compare_frames(sim, folder.c_str(), diffFolder.c_str(), 0);
+    if (differing == 0) return ::testing::AssertionSuccess();
+    if (differing < 0)
+        return ::testing::AssertionFailure() << "the frames of " << simExpr << " not compared with " << folderExpr
+                                             << ": " << vx_sim_error(sim);
+    const size_t lines = vx_sim_frames_diff_text(sim, folder.c_str(), nullptr, 0);
+    std::vector<char> text(lines * (86 + 2 * folder.size()) + 4096);
+    vx_sim_frames_diff_text(sim, folder.c_str(), text.data(), text.size());
+    return ::testing::AssertionFailure()
+           << differing << (differing == 1 ? " frame" : " frames") << " of " << simExpr << " differ from " << folder
+           << " (diff pictures: " << diffFolder << ")\n"
+           << text.data() << "VITROLUX_UPDATE_GOLDEN=1 takes the frames as the new references";
+}
+
 }  // namespace vitrolux_sim_gtest
 
 #define EXPECT_SIM_MATCHES_GOLDEN(sim, reference) \
     EXPECT_PRED_FORMAT2(::vitrolux_sim_gtest::simMatchesGolden, sim, reference)
 #define ASSERT_SIM_MATCHES_GOLDEN(sim, reference) \
     ASSERT_PRED_FORMAT2(::vitrolux_sim_gtest::simMatchesGolden, sim, reference)
+
+#define EXPECT_SIM_FRAMES_MATCH_GOLDEN(sim, folder) \
+    EXPECT_PRED_FORMAT2(::vitrolux_sim_gtest::simFramesMatchGolden, sim, folder)
+#define ASSERT_SIM_FRAMES_MATCH_GOLDEN(sim, folder) \
+    ASSERT_PRED_FORMAT2(::vitrolux_sim_gtest::simFramesMatchGolden, sim, folder)
 
 #endif /* VITROLUX_SIM_GTEST_H */
