@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -37,6 +38,13 @@
 #include "test_folder.h"
 
 namespace vitrolux::testing {
+
+// The initialisation send writes after the reset, from the data sheet's
+// encoding: extended set, Vop 72, temperature coefficient 2, bias 1/8 (for
+// a 1:48 multiplex), basic set, display normal.
+inline constexpr std::uint8_t kInit[] = {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C};
+// A millisecond on the pin timeline.
+inline constexpr std::uint64_t kMs = 1'000'000;
 
 // Every real backend, registered as in the program (realHardware() is
 // generated from the driver folders' declarations), on the emulations.

@@ -16,8 +16,6 @@
 namespace vitrolux::testing {
 namespace {
 
-constexpr std::uint8_t kInit[] = {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C};
-constexpr std::uint64_t kMs = 1'000'000;
 
 LcdRam pattern() {
     LcdRam ram;

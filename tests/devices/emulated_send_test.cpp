@@ -9,8 +9,6 @@
 namespace vitrolux::testing {
 namespace {
 
-constexpr std::uint8_t kInit[] = {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C};
-constexpr std::uint64_t kMs = 1'000'000;
 
 std::string gpioName(bool vdd = true) {
     return "gpio:gpiochip0:11,10,24,8,23," + std::string(vdd ? "25" : "-");
