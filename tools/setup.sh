@@ -46,9 +46,12 @@ generator=()
 if [ "$mode" = test ]; then
     # Tests on, and the benchmarks built only to prove that they compile
     # (without optimisation, as the tests): the test run measures nothing.
-    # No debug information: nothing reads it in a test run.
+    # No debug information: nothing reads it in a test run; the tests
+    # compiled eight files to a unit, the commands' option parsing
+    # unoptimised.
     cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DVITROLUX_BUILD_TESTS=ON -DVITROLUX_BENCH_CHECK_ONLY=ON -DVITROLUX_DEBUG_INFO=OFF > /dev/null
+          -DVITROLUX_BUILD_TESTS=ON -DVITROLUX_BENCH_CHECK_ONLY=ON -DVITROLUX_DEBUG_INFO=OFF \
+          -DVITROLUX_UNITY_TESTS=ON -DVITROLUX_COMMANDS_UNOPTIMISED=ON > /dev/null
 elif [ ${#generator[@]} -gt 0 ]; then
     # Once; after that the build reruns CMake by itself when a CMakeLists.txt
     # changed, and Ninja sees that nothing else did in a few milliseconds.

@@ -34,7 +34,8 @@ struct ConvertOptions {
 
 struct SendOptions {
     std::vector<std::string> inputs;
-    int contrast = -1;  // Vop 0..127, -1 for the window's
+    int contrast = -1;  // Vop 0..127, -1 for the kept one or the window's
+    int bias = -1;      // bias system 0..7, -1 for the kept one or the window's
     std::vector<std::uint8_t> commands;
     int intervalMs = -1;  // -1: a GIF's own delays, or 1000
     bool loop = false;
@@ -44,6 +45,10 @@ struct SendOptions {
     int scale = 1;
     bool glass = false;        // --glass PRESET given
     double vth = glass::kVth;  // its liquid's threshold
+    // --check DEVICE: the bring-up on that device instead of pictures.
+    std::string check;
+    int stepMs = 3000;  // how long each step is shown
+    std::string keep;   // "VOP,BS" to keep for the device, empty for none
 };
 
 // `vitrolux avr`: the firmware, its chip and clock, which pin drives which

@@ -101,6 +101,8 @@ void checkOutputOptions(const CLI::App& app, FileKind kind) {
 
 }  // namespace
 
+// One declaration per option, in --help's order: a table in code, longer
+// than 60 lines because there are that many options, not that many steps.
 void addConvertOptions(CLI::App& app, CommandLine& cl) {
     ConvertOptions& c = cl.convert;
     app.footer(kFooter);

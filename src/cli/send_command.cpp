@@ -12,9 +12,12 @@
 #include "cli/glass_option.h"
 #include "image/picture_sink.h"
 #include "image/picture_source.h"
+#include "cli/send_check.h"
 #include "cli/send_device.h"
-#include "cli/exit_codes.h"
 #include "devices/device_extras.h"
+#include "devices/device_registry.h"
+#include "devices/kept_contrast.h"
+#include "replay/time_text.h"
 #include "lcdlink/send_sequence.h"
 #include "lcdlink/vcd_trace.h"
 #include "pcd8544/virtual_module.h"
@@ -25,8 +28,8 @@ namespace {
 
 constexpr const char* kFooter =
     "The module is switched on as the window does it (supply, reset, the six\n"
-    "initialisation commands), then --contrast and --cmd, then each INPUT (every\n"
-    "frame of an animated GIF) in turn. Without --off the module stays on,\n"
+    "initialisation commands), then --contrast, --bias and --cmd, then each INPUT\n"
+    "(every frame of an animated GIF) in turn. Without --off the module stays on,\n"
     "showing the last picture: parallel ports and FTDI chips keep their pins\n"
     "after the program ends. GPIO lines (gpio, spi) are released at their levels:\n"
     "the kernel keeps them on common boards but promises nothing; --hold keeps\n"
@@ -34,10 +37,20 @@ constexpr const char* kFooter =
     "basic instruction set (0x20 or 0x22) so that the frames land in the RAM.\n"
     "Ctrl+C (or SIGTERM, SIGHUP) stops a --loop or a --hold: the lines go low\n"
     "and the trace is completed.\n"
+    "Bringing up a module: --check DEVICE switches it on, shows all pixels dark,\n"
+    "all clear and a checkerboard, then sweeps Vop 30 to 90 in steps of 4 at\n"
+    "bias 1/9, 1/8, 1/7 and 1/6 (BS 2 to 5; --bias BS sweeps one), each step\n"
+    "held --step long with its words and numbers on standard output, and ends\n"
+    "with every line low. --keep VOP,BS then keeps the Vop and bias that looked\n"
+    "best for that device (in $XDG_CONFIG_HOME/vitrolux/contrast, else\n"
+    "~/.config/vitrolux/contrast); send and the window start from them where no\n"
+    "--contrast or --bias is given.\n"
     "Examples:\n"
     "  vitrolux send logo.png --lpt1 /dev/parport0 --contrast 70\n"
     "  vitrolux send a.ima b.ima --interval 500 --loop\n"
     "  vitrolux send logo.png --lpt1 virtual --png glass.png --scale 4\n"
+    "  vitrolux send --check /dev/parport0 --step 2s\n"
+    "  vitrolux send --check ftdi --keep 58,4\n"
     "Exit codes: 0 done, 1 the device failed (cannot be opened, or stopped\n"
     "answering: it is released and the pictures stop; one line names the device\n"
     "and the reason),\n"
@@ -100,7 +113,7 @@ private:
 constexpr double kVisible = 0.5;
 
 // Why the virtual glass shows no picture at the module's Vop, or empty.
-std::string glassNote(const VirtualModule& module, double vth) {
+std::string glassNote(const VirtualModule& module, double vth, const std::string& device) {
     if (!module.supplied()) return {};
     const Pcd8544Registers& r = module.registers();
     const GlassLevels levels = glassLevels(r, vth);
@@ -109,12 +122,34 @@ std::string glassNote(const VirtualModule& module, double vth) {
                                                : nullptr;
     if (what == nullptr) return {};
     return "at Vop " + std::to_string(r.Vop) + " the glass shows no picture (" + what + "); Vop " +
-           std::to_string(bestVop(r.BS, vth)) + " suits it";
+           std::to_string(bestVop(r.BS, vth)) + " suits it (send --check " + device +
+           " sweeps Vop and bias and keeps the choice)";
 }
 
 int fail(int code, const std::string& what) {
     std::fprintf(stderr, "vitrolux send: %s\n", what.c_str());
     return code;
+}
+
+// The Vop and bias kept for the device, where the command line gives
+// none; a kept setting that is used is said in a note, and a file that
+// cannot be read in one line (the defaults then stay).
+void keptContrastFor(const std::string& device, const std::string& file, SendPlan& plan) {
+    if (file.empty() || device.empty() || (plan.contrast >= 0 && plan.bias >= 0)) return;
+    const KeptContrastRead kept = readKeptContrast(file, device);
+    if (!kept.problem.empty()) std::fprintf(stderr, "vitrolux send: %s\n", kept.problem.c_str());
+    if (!kept.setting) return;
+    std::vector<std::string> used;
+    if (plan.contrast < 0) {
+        plan.contrast = kept.setting->vop;
+        used.push_back(vopWords(kept.setting->vop));
+    }
+    if (plan.bias < 0) {
+        plan.bias = kept.setting->bs;
+        used.push_back(biasWords(kept.setting->bs));
+    }
+    std::fprintf(stderr, "vitrolux send: note: %s as kept for %s\n",
+                 (used.size() == 2 ? used[0] + " and " + used[1] : used[0]).c_str(), device.c_str());
 }
 
 // Every input's frames in turn; empty, or what is wrong.
@@ -130,12 +165,13 @@ std::string readFrames(const CommandLine& cl, std::vector<PictureFrame>& frames)
 // What one send works with from the port's opening to its release, in the
 // order it is set up (and so taken down in reverse).
 struct SendRun {
-    SendRun(TickSource& ticks, std::string device, VirtualModule* virtualModule)
-        : bench(ticks), failure(std::move(device)), module(virtualModule) {}
+    SendRun(TickSource& ticks, const std::string& device, VirtualModule* virtualModule)
+        : bench(ticks), failure(device), module(virtualModule), deviceName(device) {}
     Workbench bench;
     std::unique_ptr<VcdTrace> trace;
     FailureRecord failure;
     VirtualModule* module;
+    std::string deviceName;
     DeviceExtras* extras = nullptr;
 };
 
@@ -189,12 +225,13 @@ int endSendRun(SendRun& run, const CommandLine& cl) {
     Workbench& bench = run.bench;
     // The glass as it showed the last picture, before any switching off.
     GlassImage glass{};
-    if (run.module != nullptr) {
+    const bool checking = !s.check.empty();
+    if (run.module != nullptr && !checking) {
         run.module->renderGlass(glass, s.vth);
-        if (const std::string note = glassNote(*run.module, s.vth); !note.empty())
+        if (const std::string note = glassNote(*run.module, s.vth, run.deviceName); !note.empty())
             std::fprintf(stderr, "vitrolux send: note: %s\n", note.c_str());
     }
-    const bool off = s.off || s.hold || stopRequested;
+    const bool off = s.off || s.hold || stopRequested || checking;
     if (off) Lines_Off(bench);
     // Without --off the device leaves its lines as they are at close.
     if (run.extras != nullptr && bench.portOpen()) run.extras->leaveModuleOn(!off);
@@ -213,12 +250,51 @@ int endSendRun(SendRun& run, const CommandLine& cl) {
     return code;
 }
 
+// --check, --step and --keep; --check drives its own device and pictures,
+// so the options of those are refused beside it.
+void addCheckOptions(CLI::App& app, SendOptions& s, std::initializer_list<CLI::Option*> excluded) {
+    CLI::Option* check = app.add_option("--check", s.check,
+                                        "bring up a module on DEVICE (named as for --lpt1): the\n"
+                                        "pictures and the contrast sweep below, then every line low")
+                             ->type_name("DEVICE");
+    for (CLI::Option* other : excluded) check->excludes(other);
+    for (const char* name : {"--cmd", "--interval", "--loop", "--hold", "--png", "--glass"})
+        check->excludes(app.get_option(name));
+    app.add_option_function<std::string>(
+           "--step",
+           [&s](const std::string& text) {
+               std::uint64_t fs = 0;
+               parseDuration(text, fs);
+               s.stepMs = static_cast<int>(fs / 1'000'000'000'000ULL);
+           },
+           "how long --check shows each step (default 3s)")
+        ->type_name("TIME")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                std::uint64_t fs = 0;
+                if (!parseDuration(text, fs) || fs > 600'000'000'000'000'000ULL)
+                    return "'" + text + "' is not a time from 0 to 600s (2s, 500ms)";
+                return {};
+            },
+            ""));
+    app.add_option("--keep", s.keep,
+                   "with --check: show the checkerboard at Vop VOP and bias\n"
+                   "system BS and keep them for DEVICE")
+        ->type_name("VOP,BS")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                ContrastSetting setting;
+                return parseContrastSetting(text, setting);
+            },
+            ""));
+}
+
 }  // namespace
 
 void addSendOptions(CLI::App& app, CommandLine& cl) {
     SendOptions& s = cl.send;
     app.footer(kFooter);
-    app.add_option("inputs", s.inputs, "the pictures to show, in turn ('-': standard input)")->type_name("INPUT...")->required();
+    app.add_option("inputs", s.inputs, "the pictures to show, in turn ('-': standard input)")->type_name("INPUT...");
     CLI::Option* lpt1 = app.add_option("--lpt1", cl.lpt1,
                                        "the device to drive, as the window's --lpt1 names it\n"
                                        "(vitrolux --help lists the names); default as LPT1 there")
@@ -228,9 +304,18 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
     lpt2->excludes(lpt1);
     app.add_option("--trace", cl.trace, "a Value Change Dump of every write, as the window's")
         ->type_name("FILE");
-    app.add_option("--contrast", s.contrast, "Vop after the initialisation, 0-127 (the window's is 72)")
-        ->type_name("V")
-        ->transform(inRange(0, 127, true));
+    CLI::Option* contrast =
+        app.add_option("--contrast", s.contrast,
+                       "Vop after the initialisation, 0-127 (default: the one\n"
+                       "kept for the device, else the window's 72)")
+            ->type_name("V")
+            ->transform(inRange(0, 127, true));
+    app.add_option("--bias", s.bias,
+                   "bias system after the initialisation, 0-7 for bias\n"
+                   "1/11 to 1/4 (default: the one kept for the device, else\n"
+                   "3, 1/8); with --check, the one bias to sweep")
+        ->type_name("BS")
+        ->transform(inRange(0, 7, true));
     app.add_option_function<std::string>(
            "--cmd", [&s](const std::string& list) { commandBytes(list, s.commands); },
            "raw command bytes after the initialisation,\n"
@@ -263,7 +348,14 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
     addScaleOption(app, s.scale, "--png");
     addGlassOption(app, s.glass, s.vth, "--png: the glass on this preset's liquid");
     addPictureOptions(app, cl.picture);
+    addCheckOptions(app, s, {lpt1, lpt2, contrast, off});
     app.callback([&cl, &app] {
+        const SendOptions& so = cl.send;
+        if (so.check.empty() && so.inputs.empty()) usageError("INPUT... is required (or --check DEVICE)");
+        if (!so.check.empty() && !so.inputs.empty()) usageError("--check takes no INPUT");
+        for (const char* option : {"--step", "--keep"})
+            if (app.count(option) > 0 && so.check.empty()) usageError(std::string(option) + " needs --check DEVICE");
+        if (app.count("--keep") > 0 && app.count("--bias") > 0) usageError("--keep gives the bias itself");
         if (app.count("--scale") > 0 && cl.send.png.empty()) usageError("--scale applies only to --png");
         checkInputOptions(app, cl.send.inputs, cl.picture);
     });
@@ -271,7 +363,8 @@ void addSendOptions(CLI::App& app, CommandLine& cl) {
 
 int runSend(const CommandLine& cl) {
     SteadyMicrosecondClock traceClock;
-    return runSendWith(cl, {systemTicks(), pause, makeSendDevice, traceClock});
+    return runSendWith(cl, {systemTicks(), pause, makeSendDevice, traceClock, keptContrastPath(),
+                            listKernelPorts("/")});
 }
 
 int runSendWith(const CommandLine& cl, const SendRig& rig) {
@@ -280,8 +373,9 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
     std::vector<PictureFrame> frames;
     if (const std::string error = readFrames(cl, frames); !error.empty()) return fail(kExitUsage, error);
 
+    const bool checking = !s.check.empty();
     const int number = cl.lpt2.empty() ? 1 : 2;
-    const std::string& name = number == 1 ? cl.lpt1 : cl.lpt2;
+    const std::string& name = checking ? s.check : number == 1 ? cl.lpt1 : cl.lpt2;
     std::string error;
     std::unique_ptr<PortDevice> device = rig.makeDevice(number, name, error);
     if (device == nullptr) return fail(kExitUsage, error);
@@ -293,15 +387,29 @@ int runSendWith(const CommandLine& cl, const SendRig& rig) {
                      "vitrolux send: the system lists no parallel port, so the pictures go to the "
                      "virtual module (--png FILE shows its glass, --lpt1 names a device)\n");
 
-    SendRun run(rig.ticks, name.empty() ? "LPT" + std::to_string(number) : name, module);
+    const std::string deviceName = portDeviceName(number, name, rig.kernelPorts);
+    SendPlan plan{s.contrast, s.bias, s.commands};
+    if (!checking) keptContrastFor(deviceName, rig.keptContrastFile, plan);
+    SendRun run(rig.ticks, deviceName.empty() ? "LPT" + std::to_string(number) : deviceName, module);
     if (const int code = openSendRun(run, cl, rig, number, std::move(device)); code != kExitOk) return code;
     stopRequested = 0;
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, requestStop);
-    if (run.bench.portOpen()) switchOnForPictures(run.bench, {s.contrast, s.commands});
-    playFrames(run.bench, frames, s, rig);
-    const int code = endSendRun(run, cl);
+    // The bring-up's words go to standard output: a closed pipe ends it as a
+    // signal would, instead of killing the program with the lines high.
+    void (*formerPipe)(int) = checking ? std::signal(SIGPIPE, SIG_IGN) : SIG_DFL;
+    int code = kExitOk;
+    if (checking) {
+        if (run.bench.portOpen())
+            code = runBringUp(run.bench, s, run.deviceName,
+                              {rig.pause, [] { return stopRequested != 0; }, rig.keptContrastFile});
+    } else {
+        if (run.bench.portOpen()) switchOnForPictures(run.bench, plan);
+        playFrames(run.bench, frames, s, rig);
+    }
+    const int endCode = endSendRun(run, cl);
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
-    return code;
+    if (checking) std::signal(SIGPIPE, formerPipe);
+    return code != kExitOk ? code : endCode;
 }
 
 }  // namespace vitrolux

@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
+#include "devices/kernel_ports.h"
 #include "lcdlink/port_device.h"
 #include "lcdlink/tick_source.h"
 #include "lcdlink/vcd_trace.h"
@@ -16,7 +18,8 @@ void addSendOptions(CLI::App& command, CommandLine& into);
 int runSend(const CommandLine& options);
 
 // What send runs on: the clock of the power-on's waits, the pause between
-// pictures, the device maker and the trace's clock. Tests give fakes.
+// pictures, the device maker and the trace's clock, the file of settings
+// kept per device and the ports the kernel lists. Tests give fakes.
 struct SendRig {
     TickSource& ticks;
     std::function<void(int ms)> pause;
@@ -24,6 +27,11 @@ struct SendRig {
                                               std::string& error)>
         makeDevice;
     MicrosecondClock& traceClock;
+    // Where the Vop and bias kept per device are read and --keep writes
+    // them; empty: nothing is read or kept.
+    std::string keptContrastFile = {};
+    // What names a port chosen by default (portDeviceName).
+    std::vector<KernelPort> kernelPorts = {};
 };
 
 int runSendWith(const CommandLine& options, const SendRig& rig);

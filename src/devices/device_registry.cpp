@@ -135,9 +135,19 @@ bool choosePortDevices(const DeviceRegistry& registry, const std::string& lpt1,
         }
         // A third kernel port has no box, so it is not counted: counting it
         // would hide both boxes.
-        if (device != nullptr) out.count = static_cast<std::uint8_t>(number);
+        if (device != nullptr) {
+            out.count = static_cast<std::uint8_t>(number);
+            out.names[number - 1] = portDeviceName(number, name, kernelPorts);
+        }
     }
     return true;
+}
+
+std::string portDeviceName(int number, const std::string& name, const std::vector<KernelPort>& kernelPorts) {
+    if (!name.empty()) return name;
+    if (number >= 1 && kernelPorts.size() >= static_cast<std::size_t>(number))
+        return kernelPorts[static_cast<std::size_t>(number - 1)].device;
+    return takesVirtualModule(number, name, kernelPorts.size(), false) ? "virtual" : std::string();
 }
 
 }  // namespace vitrolux

@@ -68,8 +68,15 @@ bool takesVirtualModule(int number, const std::string& name, std::size_t listedP
 // number with a device, which says how many boxes the window offers.
 struct PortChoice {
     std::unique_ptr<PortDevice> devices[2];
+    std::string names[2];  // each device's name (portDeviceName), empty for none
     std::uint8_t count = 0;
 };
+
+// The name that port `number`'s device goes by: the given name, else the
+// kernel's port of that number (its node), else "virtual" where the
+// virtual module stands in; empty where nothing is. Settings kept per
+// device are kept under it.
+std::string portDeviceName(int number, const std::string& name, const std::vector<KernelPort>& kernelPorts);
 
 // False, with "--lptN name: reason" in `error`, when a named device cannot
 // be used.

@@ -13,11 +13,12 @@ namespace vitrolux {
 
 struct SendPlan {
     int contrast = -1;                   // Vop 0..127 after the initialisation; -1 keeps the window's
+    int bias = -1;                       // bias system 0..7 after it; -1 keeps the window's
     std::vector<std::uint8_t> commands;  // raw command bytes after that
 };
 
 // Supply and reset, the six initialisation commands, then the plan's
-// contrast and raw commands. The port must be open.
+// contrast and bias and its raw commands. The port must be open.
 void switchOnForPictures(Workbench& bench, const SendPlan& plan);
 
 // The grid becomes the picture and is uploaded as one whole frame.

@@ -73,6 +73,12 @@ public:
 
 private:
     bool nextLine(std::string& line);
+    // The comment and header lines, up to the first row of levels.
+    bool readHeaderLines(std::vector<std::string>& commentNames, std::vector<std::string>& header,
+                         std::string& error);
+    void nameColumns(std::size_t columns, const std::vector<std::string>& header,
+                     const std::vector<std::string>& commentNames);
+    std::uint64_t smallestTimeStepFs();
     bool fail(const std::string& what, std::string& error) const {
         error = "line " + std::to_string(line_) + ": " + what;
         return false;
@@ -124,9 +130,21 @@ bool CsvCapture::nextLine(std::string& line) {
 }
 
 bool CsvCapture::readHeader(std::string& error) {
-    std::vector<std::string> commentNames;
+    std::vector<std::string> commentNames, header;
+    if (!readHeaderLines(commentNames, header, error)) return false;
+    if (firstRow_.empty() && header.empty()) return fail("no rows of levels in the CSV capture", error);
+    const std::size_t columns = firstRow_.empty() ? header.size() : fields(firstRow_, separator_).size();
+    nameColumns(columns, header, commentNames);
+    if (timeColumn_ < 0 && periodFs_ == 0)
+        return fail("a CSV capture without a time column or a sample rate (\"; Samplerate: 24 MHz\")", error);
+    levels_.assign(columns, '?');
+    if (timeColumn_ >= 0 && periodFs_ == 0 && !firstRow_.empty()) periodFs_ = smallestTimeStepFs();
+    return true;
+}
+
+bool CsvCapture::readHeaderLines(std::vector<std::string>& commentNames, std::vector<std::string>& header,
+                                 std::string& error) {
     std::string line;
-    std::vector<std::string> header;
     while (nextLine(line)) {
         const std::string t = trimmed(line);
         if (t.empty()) continue;
@@ -163,10 +181,13 @@ bool CsvCapture::readHeader(std::string& error) {
         }
         header = f;
     }
-    if (firstRow_.empty() && header.empty()) return fail("no rows of levels in the CSV capture", error);
-    const std::size_t columns = firstRow_.empty() ? header.size() : fields(firstRow_, separator_).size();
-    // Names: the header's, or sigrok's channel comment where the header
-    // row holds only units ("logic") or sample numbers.
+    return true;
+}
+
+// Names: the header's, or sigrok's channel comment where the header row
+// holds only units ("logic") or sample numbers.
+void CsvCapture::nameColumns(std::size_t columns, const std::vector<std::string>& header,
+                             const std::vector<std::string>& commentNames) {
     for (std::size_t i = 0; i < columns; ++i) {
         const std::string h = i < header.size() ? header[i] : "";
         if (lowerStarts(h, "time")) {
@@ -186,30 +207,28 @@ bool CsvCapture::readHeader(std::string& error) {
         if (name.empty()) name = "D" + std::to_string(k);
         vars_.push_back({"", name, std::to_string(column), 1});
     }
-    if (timeColumn_ < 0 && periodFs_ == 0)
-        return fail("a CSV capture without a time column or a sample rate (\"; Samplerate: 24 MHz\")", error);
-    levels_.assign(columns, '?');
-    if (timeColumn_ >= 0 && periodFs_ == 0 && !firstRow_.empty()) {
-        // Rows of a time column are changes: the smallest step among the
-        // first few thousand is at most a few sampling periods, and taken as
-        // the sampling period it can only leave more undecided.
-        long double previous = 0, smallest = 0;
-        secondsFs(fields(firstRow_, separator_)[static_cast<std::size_t>(timeColumn_)], previous);
-        while (ahead_.size() < 4096 && nextLine(line)) {
-            const std::string t = trimmed(line);
-            if (t.empty() || t.front() == ';') continue;
-            ahead_.push_back(t);
-            const std::vector<std::string> f = fields(t, separator_);
-            long double now = 0;
-            if (f.size() <= static_cast<std::size_t>(timeColumn_) ||
-                !secondsFs(f[static_cast<std::size_t>(timeColumn_)], now))
-                break;
-            if (now > previous && (smallest == 0 || now - previous < smallest)) smallest = now - previous;
-            previous = now;
-        }
-        periodFs_ = static_cast<std::uint64_t>(smallest * static_cast<long double>(kFsPerSecond) + 0.5L);
+}
+
+// Rows of a time column are changes: the smallest step among the first few
+// thousand is at most a few sampling periods, and taken as the sampling
+// period it can only leave more undecided. The rows read stay ahead.
+std::uint64_t CsvCapture::smallestTimeStepFs() {
+    long double previous = 0, smallest = 0;
+    secondsFs(fields(firstRow_, separator_)[static_cast<std::size_t>(timeColumn_)], previous);
+    std::string line;
+    while (ahead_.size() < 4096 && nextLine(line)) {
+        const std::string t = trimmed(line);
+        if (t.empty() || t.front() == ';') continue;
+        ahead_.push_back(t);
+        const std::vector<std::string> f = fields(t, separator_);
+        long double now = 0;
+        if (f.size() <= static_cast<std::size_t>(timeColumn_) ||
+            !secondsFs(f[static_cast<std::size_t>(timeColumn_)], now))
+            break;
+        if (now > previous && (smallest == 0 || now - previous < smallest)) smallest = now - previous;
+        previous = now;
     }
-    return true;
+    return static_cast<std::uint64_t>(smallest * static_cast<long double>(kFsPerSecond) + 0.5L);
 }
 
 bool CsvCapture::row(const std::string& line, VcdSink* sink, const std::vector<int>* slots, std::string& error) {

@@ -1,8 +1,8 @@
 // The one main window. Every control is a direct child at a fixed place;
 // nothing is laid out or anchored, so resizing moves nothing. The handlers
 // carry the names of their control and event, spread over files by aspect:
-// form1_link.cpp, form1_power.cpp, form1_text.cpp, form1_drawing.cpp,
-// form1_scroll.cpp, form1_files.cpp and form1_view.cpp; the editing that
+// form1_link.cpp, form1_power.cpp, form1_contrast.cpp, form1_text.cpp,
+// form1_drawing.cpp, form1_scroll.cpp, form1_files.cpp and form1_view.cpp; the editing that
 // comes on top of them (undo and redo, the clipboard, import and export,
 // reached by shortcuts and the grid's context menu) in form1_edit.cpp, and
 // the drawing tools and the selection in form1_tools.cpp.
@@ -16,6 +16,7 @@
 #include "window/file_dialogs.h"
 #include "window/form_services.h"
 #include "window/picture_dialogs.h"
+#include "lcdlink/bring_up.h"
 #include "lcdlink/workbench.h"
 #include "model/grid_shapes.h"
 #include "model/picture_history.h"
@@ -94,6 +95,17 @@ public:
     // Module power (form1_power.cpp).
     void LCD_on_offDown();
     void LCD_on_offUp();
+
+    // The contrast kept per device (form1_contrast.cpp). What LPT1 and LPT2
+    // reach, by name, and the file of kept settings (empty: none kept).
+    std::string deviceNames[2];
+    std::string keptContrastFile;
+    // "Réglage du contraste…": the dialog that sweeps Vop and bias on the
+    // module that is on, and keeps the choice for its device.
+    void openContrastSweep();
+    QAction* contrastSweepAction = nullptr;
+    // The setting kept for the open port's device, read when it opened.
+    const std::optional<ContrastSetting>& keptContrast() const { return keptContrast_; }
 
     // Text entry (form1_text.cpp).
     void Memo1KeyDown(int key);
@@ -182,6 +194,13 @@ protected:
 private:
     void createControls();
     void wireEvents();
+    void createContrastAction();
+    const std::string& openDeviceName() const;
+    // The slider at the kept Vop of the device just opened.
+    void startFromKeptContrast();
+    // After the power-on's initialisation: the kept Vop and bias, if any.
+    void applyKeptContrast();
+    void keepChosenContrast(ContrastSetting setting);
     void Sel_LPTClick(QCheckBox* box, int number);
     void portFailed(std::uint8_t number, const DeviceFailure& failure) override;
 
@@ -245,6 +264,7 @@ private:
     // Where the last copied selection came from, for a paste in place.
     std::optional<Cell> copiedAt_;
     QImage copiedImage_;
+    std::optional<ContrastSetting> keptContrast_;
 };
 
 // The single main-window instance while it exists.

@@ -85,6 +85,7 @@ void TForm1::createEditActions() {
     createToolActions();
     contextMenu->addSeparator();
     contextMenu->addMenu(toolMenu);
+    createContrastAction();
 
     PaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PaintBox1, &QWidget::customContextMenuRequested, this, &TForm1::showContextMenu);

@@ -35,7 +35,10 @@ void TForm1::Sel_LPT2Click() { Sel_LPTClick(Sel_LPT2, 2); }
 
 void TForm1::Sel_LPTClick(QCheckBox* box, int number) {
     if (box->isChecked()) {
-        if (Open_Port(bench_, number)) return;
+        if (Open_Port(bench_, number)) {
+            startFromKeptContrast();
+            return;
+        }
         std::fprintf(stderr, "vitrolux: LPT%d: %s\n", number,
                      bench_.VicLPT.lastOpenError().c_str());
         std::fflush(stderr);

@@ -1,4 +1,5 @@
 // Module power-on and power-off.
+#include <QAction>
 #include <QTimer>
 
 #include "window/form1.h"
@@ -17,6 +18,7 @@ void TForm1::LCD_on_offDown() {
         return;
     }
     Contraste->setEnabled(true);
+    contrastSweepAction->setEnabled(true);
     Memo1->setEnabled(true);
     Transfert_LCD->setEnabled(true);
     On_Off_Scroll->setEnabled(true);
@@ -33,6 +35,7 @@ void TForm1::LCD_on_offDown() {
     // The greeting replaces the picture and is sent: a step of its own.
     const EditStep step = beginStep();
     Power_On_Module(bench_);
+    applyKeptContrast();
     endStep(step, true);
     Paint_Cells();
 }
@@ -44,6 +47,7 @@ void TForm1::LCD_on_offUp() {
     On_Off_Scroll->setColLed(colors::clOlive);
     LCD_on_off->setColLed(colors::clActiveCaption);
     Contraste->setEnabled(false);
+    contrastSweepAction->setEnabled(false);
     Memo1->setEnabled(false);
     Transfert_LCD->setEnabled(false);
     On_Off_Scroll->setEnabled(false);

@@ -278,6 +278,8 @@ void ImportDialog::layoutChosen(int index) {
     optionsChanged();
 }
 
+// The dialog's controls in the order they show, each with its signal: a
+// list, long because the dialog has that many options.
 ExportDialog::ExportDialog(QWidget* parent, const OutputOptions& options, const PixelGrid& current)
     : QDialog(parent), current_(current) {
     setObjectName("ExportDialog");

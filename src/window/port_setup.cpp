@@ -6,7 +6,7 @@
 namespace vitrolux {
 
 bool setUpPorts(Workbench& bench, const CommandLine& options,
-                const std::vector<KernelPort>& kernelPorts, std::string& error) {
+                const std::vector<KernelPort>& kernelPorts, std::string& error, std::string (*names)[2]) {
     const DeviceRegistry registry(installedHardware());
     PortChoice choice;
     if (!choosePortDevices(registry, options.lpt1, options.lpt2, kernelPorts, choice, error))
@@ -16,13 +16,14 @@ bool setUpPorts(Workbench& bench, const CommandLine& options,
         if (auto* module = dynamic_cast<VirtualModule*>(device.get()))
             attachModuleWindow(*module, number);
         if (device != nullptr) bench.VicLPT.setDevice(number, std::move(device));
+        if (names != nullptr) (*names)[number - 1] = choice.names[number - 1];
     }
     bench.VicLPT.setPortCount(choice.count);
     return true;
 }
 
-bool setUpPorts(Workbench& bench, const CommandLine& options, std::string& error) {
-    return setUpPorts(bench, options, listKernelPorts("/"), error);
+bool setUpPorts(Workbench& bench, const CommandLine& options, std::string& error, std::string (*names)[2]) {
+    return setUpPorts(bench, options, listKernelPorts("/"), error, names);
 }
 
 }  // namespace vitrolux

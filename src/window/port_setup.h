@@ -13,11 +13,14 @@
 namespace vitrolux {
 
 // Installs the devices of LPT1 and LPT2 and the port count. False, with a
-// message in `error`, when a named device cannot be used.
+// message in `error`, when a named device cannot be used. `names`, when
+// given, receives the devices' names (portDeviceName).
 bool setUpPorts(Workbench& bench, const CommandLine& options,
-                const std::vector<KernelPort>& kernelPorts, std::string& error);
+                const std::vector<KernelPort>& kernelPorts, std::string& error,
+                std::string (*names)[2] = nullptr);
 
 // The same with the ports that this system's kernel lists.
-bool setUpPorts(Workbench& bench, const CommandLine& options, std::string& error);
+bool setUpPorts(Workbench& bench, const CommandLine& options, std::string& error,
+                std::string (*names)[2] = nullptr);
 
 }  // namespace vitrolux

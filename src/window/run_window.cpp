@@ -17,6 +17,7 @@
 #include "window/trace_report.h"
 #include "cli/exit_codes.h"
 #include "devices/device_registry.h"
+#include "devices/kept_contrast.h"
 #include "lcdlink/vcd_trace.h"
 #include "lcdlink/workbench.h"
 #include "view/lcd_glass_view.h"
@@ -86,7 +87,8 @@ int runWindow(const CommandLine& options) {
 
     static Workbench bench;  // lives for the whole run, zeroed at start
     std::string error;
-    if (!setUpPorts(bench, options, error)) {
+    std::string deviceNames[2];
+    if (!setUpPorts(bench, options, error, &deviceNames)) {
         std::fprintf(stderr, "vitrolux: %s\n", error.c_str());
         return kExitUsage;
     }
@@ -112,6 +114,8 @@ int runWindow(const CommandLine& options) {
     // The windows, their file dialogs and message boxes speak French.
     installWindowTranslations();
     TForm1 form(bench);
+    for (int i = 0; i < 2; ++i) form.deviceNames[i] = deviceNames[i];
+    form.keptContrastFile = keptContrastPath();
     if (trace != nullptr) reportTraceFailures(*trace, options.trace, form);
     CloseOnSignals closeOnSignals(form);
     form.show();

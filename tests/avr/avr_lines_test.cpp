@@ -16,7 +16,7 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-class Recorder : public LineSink {
+class LineRecorder : public LineSink {
 public:
     void linesAt(std::uint64_t fs, std::uint8_t lines) override { seen.push_back({fs, lines}); }
     std::vector<Seen> seen;
@@ -38,7 +38,7 @@ constexpr std::uint64_t kCycleFs = 62'500'000;  // 16 MHz
 constexpr std::uint32_t kHz = 16'000'000;
 
 TEST(AvrLines, InputsAreUndrivenNotLow) {
-    Recorder rec;
+    LineRecorder rec;
     AvrLines lines(unoWiring(), SpiPins{{'B', 5}, {'B', 3}}, kHz, rec);
     // All pins inputs: RES and SCE read high, VDD is on, the rest low.
     EXPECT_EQ(lines.levels(), pin::RES | pin::SCE | pin::VDD);
@@ -54,7 +54,7 @@ TEST(AvrLines, InputsAreUndrivenNotLow) {
 }
 
 TEST(AvrLines, ChangesWithinOneCycleMerge) {
-    Recorder rec;
+    LineRecorder rec;
     AvrLines lines(unoWiring(), std::nullopt, kHz, rec);
     lines.portChanged(5, 'B', 0x00, 0x3F);
     lines.portChanged(5, 'B', 0x02, 0x3F);  // same cycle: only the end counts
@@ -65,7 +65,7 @@ TEST(AvrLines, ChangesWithinOneCycleMerge) {
 }
 
 TEST(AvrLines, SpiByteAsClockAndDataEdges) {
-    Recorder rec;
+    LineRecorder rec;
     AvrLines lines(unoWiring(), SpiPins{{'B', 5}, {'B', 3}}, kHz, rec);
     lines.portChanged(0, 'B', 0x06, 0x2F);  // SCK, MOSI, DC, SCE, RES outputs; RES, SCE high
     lines.spiChanged(1, spiSetup(spcr::SPE | spcr::MSTR, 0));
@@ -92,7 +92,7 @@ TEST(AvrLines, SpiByteAsClockAndDataEdges) {
 }
 
 TEST(AvrLines, SpiIdleClockFollowsCpol) {
-    Recorder rec;
+    LineRecorder rec;
     AvrLines lines(unoWiring(), SpiPins{{'B', 5}, {'B', 3}}, kHz, rec);
     lines.portChanged(0, 'B', 0x00, 0x2F);
     EXPECT_EQ(lines.levels() & pin::SCLK, 0);
@@ -103,7 +103,7 @@ TEST(AvrLines, SpiIdleClockFollowsCpol) {
 }
 
 TEST(AvrLines, CyclesToFemtoseconds) {
-    Recorder rec;
+    LineRecorder rec;
     const AvrLines at16(unoWiring(), std::nullopt, kHz, rec);
     EXPECT_EQ(at16.toFs(16'000'000), 1'000'000'000'000'000u);
     const AvrLines odd(unoWiring(), std::nullopt, 7'372'800, rec);

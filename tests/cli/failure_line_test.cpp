@@ -7,13 +7,13 @@
 namespace vitrolux::testing {
 namespace {
 
-struct LineCase {
+struct FailureLineCase {
     DeviceFailure failure;
     const char* line;
 };
 
 TEST(FailureLine, SaysEachKindWithTheDeviceAndTheRelease) {
-    const LineCase cases[] = {
+    const FailureLineCase cases[] = {
         {{FailureKind::Unplugged, "usb bulk write failed"},
          "ftdi:0: stopped answering (unplugged?): usb bulk write failed; released"},
         {{FailureKind::Permission, ""}, "ftdi:0: access refused; released"},
@@ -22,7 +22,7 @@ TEST(FailureLine, SaysEachKindWithTheDeviceAndTheRelease) {
         {{FailureKind::ShortWrite, "3 of 40 bytes"}, "ftdi:0: took a write only in part: 3 of 40 bytes; released"},
         {{FailureKind::Io, ""}, "ftdi:0: failed; released"},
     };
-    for (const LineCase& c : cases) EXPECT_EQ(failureLine("ftdi:0", c.failure), c.line);
+    for (const FailureLineCase& c : cases) EXPECT_EQ(failureLine("ftdi:0", c.failure), c.line);
 }
 
 }  // namespace

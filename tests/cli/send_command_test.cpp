@@ -115,7 +115,7 @@ protected:
                                     numbers_.push_back(number);
                                     return std::unique_ptr<PortDevice>(device_());
                                 },
-                                clock_});
+                                clock_, kept_});
     }
 
     QTemporaryDir dir_;
@@ -128,9 +128,10 @@ protected:
     std::vector<LcdRam> shown_;
     std::vector<int> numbers_;
     std::function<void()> onPause_;
+    std::string kept_;  // the file of settings kept per device; none when empty
 };
 
-constexpr std::uint8_t kInit[] = {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C};
+constexpr std::uint8_t kSendInit[] = {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C};
 
 // The module is on as the window leaves it, holds the picture in its RAM,
 // and the trace decodes to the six commands and the one frame.
@@ -146,7 +147,7 @@ TEST_F(Send, ModuleHoldsThePictureAndTheTraceHasInitAndFrame) {
     const std::vector<std::uint8_t> writes = traceWrites(fileBytes(path("t.vcd")));
     ASSERT_GT(writes.size(), 6u);
     std::vector<SerialByte> expected;
-    for (std::uint8_t c : kInit) expected.push_back(cmdByte(c));
+    for (std::uint8_t c : kSendInit) expected.push_back(cmdByte(c));
     for (const SerialByte& b : frameBytes(ramOf("a.ima"))) expected.push_back(b);
     const SerialDecode decoded = decodeSerial(writes);
     EXPECT_EQ(decoded.bytes, expected);
@@ -411,6 +412,228 @@ TEST_F(Send, GlassPresetsByTheWindowsNames) {
             << cl.error;
     }
     EXPECT_EQ(send({a, "--lpt1", "virtual", "--glass", "Moyen"}), 2) << "--glass needs --png";
+}
+
+}  // namespace
+}  // namespace vitrolux::testing
+
+namespace vitrolux::testing {
+namespace {
+
+// The bring-up: what the module shows at each held step, the bytes on the
+// wire, the words on standard output, and every line low at the end.
+class SendCheck : public Send {
+protected:
+    struct Held {
+        GlassImage glass{};
+        int vop = 0, bs = 0;
+    };
+    // send with standard output and error kept in out_ and err_.
+    int check(std::vector<std::string> args) {
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int code = send(std::move(args));
+        err_ = ::testing::internal::GetCapturedStderr();
+        out_ = ::testing::internal::GetCapturedStdout();
+        return code;
+    }
+    void SetUp() override {
+        onPause_ = [this] {
+            Held h;
+            module_.renderGlass(h.glass);
+            h.vop = module_.registers().Vop;
+            h.bs = module_.registers().BS;
+            held_.push_back(h);
+        };
+    }
+    // The checkerboard's RAM, from its description: 4 x 4 squares, the top
+    // left one dark; bit n of a byte is row 8 bank + n.
+    static LcdRam checker() {
+        LcdRam ram{};
+        for (int x = 0; x < kColumns; ++x)
+            for (int y = 0; y < kRows; ++y)
+                if ((x / 4 + y / 4) % 2 == 0) ram[(y / 8) * kColumns + x] |= static_cast<std::uint8_t>(1 << (y % 8));
+        return ram;
+    }
+    std::vector<Held> held_;
+    std::string out_, err_;
+};
+
+int darkPixels(const GlassImage& glass) {
+    return static_cast<int>(std::count_if(glass.begin(), glass.end(), [](std::uint8_t d) { return d > 128; }));
+}
+
+TEST_F(SendCheck, EachStepHeldWithItsWordsThenTheSweepThenEveryLineLow) {
+    ASSERT_EQ(check({"--check", "virtual", "--bias", "3", "--step", "2s", "--trace", path("t.vcd")}), 0) << err_;
+    // Three pictures, then 16 positions: Vop 30 to 90 in steps of 4.
+    ASSERT_EQ(held_.size(), 19u);
+    EXPECT_EQ(pauses_, std::vector<int>(19, 2000));
+    EXPECT_EQ(darkPixels(held_[0].glass), kCells) << "all dark";
+    EXPECT_EQ(darkPixels(held_[1].glass), 0) << "all clear";
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x)
+            ASSERT_EQ(held_[2].glass[static_cast<std::size_t>(y * kColumns + x)] > 128, (x / 4 + y / 4) % 2 == 0)
+                << x << "," << y;
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(held_[3 + i].vop, 30 + 4 * static_cast<int>(i));
+        EXPECT_EQ(held_[3 + i].bs, 3);
+    }
+    EXPECT_EQ(module_.lines(), 0) << "every line low at the end";
+
+    // On the wire: the initialisation, all segments on (0x09), normal mode
+    // (0x0C) and an empty frame, normal mode and the checker, then for each
+    // position the extended set, bias system 3 (0x13), Vop, the basic set.
+    std::vector<SerialByte> expected;
+    for (std::uint8_t c : kSendInit) expected.push_back(cmdByte(c));
+    expected.push_back(cmdByte(0x09));
+    expected.push_back(cmdByte(0x0C));
+    for (const SerialByte& b : frameBytes(LcdRam{})) expected.push_back(b);
+    expected.push_back(cmdByte(0x0C));
+    for (const SerialByte& b : frameBytes(checker())) expected.push_back(b);
+    for (int vop = 30; vop <= 90; vop += 4)
+        for (std::uint8_t c : {std::uint8_t{0x21}, std::uint8_t{0x13}, static_cast<std::uint8_t>(0x80 | vop),
+                               std::uint8_t{0x20}})
+            expected.push_back(cmdByte(c));
+    const std::vector<std::uint8_t> writes = traceWrites(fileBytes(path("t.vcd")));
+    EXPECT_EQ(decodeSerial(writes).bytes, expected);
+    EXPECT_EQ(writes.back(), 0x00);
+
+    // The words: one line per step, the numbers of each position (VLCD =
+    // 3.06 V + 0.06 V x Vop), and how to keep the best.
+    EXPECT_NE(out_.find("\nstep 1 of 3, all pixels dark: if the glass stays clear, check the supply"),
+              std::string::npos)
+        << out_;
+    EXPECT_NE(out_.find("\nstep 2 of 3, all pixels clear"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("\nstep 3 of 3, a checkerboard"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("\n1/16: Vop 30 (VLCD 4.86 V), bias 1/8 (BS 3)\n"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("\n16/16: Vop 90 (VLCD 8.46 V), bias 1/8 (BS 3)\n"), std::string::npos) << out_;
+    EXPECT_EQ(out_.substr(out_.rfind('\n', out_.size() - 2) + 1),
+              "keep the best with: vitrolux send --check virtual --keep VOP,BS\n");
+    EXPECT_EQ(std::count(out_.begin(), out_.end(), '\n'), 1 + 3 + 1 + 16 + 1);
+    EXPECT_EQ(err_, "");
+}
+
+// Without --bias the sweep goes through the four biases, 1/9 to 1/6.
+TEST_F(SendCheck, TheWholeSweepCoversFourBiases) {
+    ASSERT_EQ(check({"--check", "virtual", "--step", "0"}), 0) << err_;
+    ASSERT_EQ(held_.size(), 3u + 64u);
+    for (int bs = 2; bs <= 5; ++bs)
+        for (int k = 0; k < 16; ++k) {
+            const Held& h = held_[static_cast<std::size_t>(3 + (bs - 2) * 16 + k)];
+            ASSERT_EQ(h.bs, bs);
+            ASSERT_EQ(h.vop, 30 + 4 * k);
+        }
+    EXPECT_NE(out_.find("\n64/64: Vop 90 (VLCD 8.46 V), bias 1/6 (BS 5)\n"), std::string::npos) << out_;
+}
+
+// A signal in the middle of the sweep ends it at once, every line low.
+TEST_F(SendCheck, ASignalEndsTheSweepWithEveryLineLow) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        held_.clear();
+        onPause_ = [this, sig] {
+            held_.emplace_back();
+            if (held_.size() == 6) std::raise(sig);
+        };
+        ASSERT_EQ(check({"--check", "virtual", "--trace", path("t.vcd")}), 0) << err_;
+        EXPECT_EQ(held_.size(), 6u);
+        EXPECT_EQ(module_.lines(), 0);
+        EXPECT_EQ(traceWrites(fileBytes(path("t.vcd"))).back(), 0x00);
+        EXPECT_EQ(out_.find("keep the best"), std::string::npos) << out_;
+    }
+}
+
+// --keep: the checker at the chosen setting, the setting kept for the
+// device, and send then starts from it.
+TEST_F(SendCheck, KeepShowsTheSettingAndSendStartsFromIt) {
+    kept_ = path("cfg/vitrolux/contrast");
+    ASSERT_EQ(check({"--check", "virtual", "--keep", "50,5"}), 0) << err_;
+    ASSERT_EQ(held_.size(), 1u);
+    EXPECT_EQ(held_[0].vop, 50);
+    EXPECT_EQ(held_[0].bs, 5);
+    EXPECT_EQ(module_.lines(), 0);
+    EXPECT_NE(fileBytes(kept_).find("\n50 5 virtual\n"), std::string::npos) << fileBytes(kept_);
+    EXPECT_EQ(out_, "kept for virtual in " + kept_ +
+                        ": Vop 50 (VLCD 6.06 V), bias 1/6 (BS 5); send and the window start from it\n");
+
+    const std::string a = picture("a.ima", 5);
+    struct Case {
+        std::vector<std::string> extra;
+        int vop, bs;
+        const char* note;  // the note that says what came from the file
+    };
+    for (const Case& c : {Case{{}, 50, 5, "Vop 50 (VLCD 6.06 V) and bias 1/6 (BS 5) as kept for virtual"},
+                          Case{{"--contrast", "60"}, 60, 5, "bias 1/6 (BS 5) as kept for virtual"},
+                          Case{{"--contrast", "60", "--bias", "2"}, 60, 2, nullptr}}) {
+        std::vector<std::string> args{a, "--lpt1", "virtual", "--trace", path("t.vcd")};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        ASSERT_EQ(check(args), 0) << err_;
+        EXPECT_EQ(module_.registers().Vop, c.vop);
+        EXPECT_EQ(module_.registers().BS, c.bs);
+        EXPECT_EQ(module_.ram(), ramOf("a.ima"));
+        // After the six initialisation commands: extended set, bias, Vop,
+        // basic set.
+        const SerialDecode decoded = decodeSerial(traceWrites(fileBytes(path("t.vcd"))));
+        const std::vector<SerialByte> after(decoded.bytes.begin() + 6, decoded.bytes.begin() + 10);
+        EXPECT_EQ(after, (std::vector<SerialByte>{cmdByte(0x21), cmdByte(static_cast<std::uint8_t>(0x10 | c.bs)),
+                                                  cmdByte(static_cast<std::uint8_t>(0x80 | c.vop)), cmdByte(0x20)}));
+        EXPECT_EQ(err_, c.note == nullptr ? "" : std::string("vitrolux send: note: ") + c.note + "\n");
+    }
+    // Another device has nothing kept.
+    ASSERT_EQ(check({a, "--lpt2", "virtual-not"}), 0) << err_;
+    EXPECT_EQ(module_.registers().Vop, 72);
+    EXPECT_EQ(module_.registers().BS, 3);
+}
+
+// A kept file that is damaged or cannot be read: one line, the defaults,
+// the file as it was; a keep that cannot be written: one line, exit 2.
+TEST_F(SendCheck, DamagedKeptFileIsOneLineAndTheDefaults) {
+    kept_ = path("contrast");
+    const std::string damaged = "58 4 virtual extra\n\xff\xfe 58\n999 4 virtual\n";
+    writeFileBytes(kept_, damaged);
+    const std::string a = picture("a.ima", 5);
+    ASSERT_EQ(check({a, "--lpt1", "virtual"}), 0);
+    EXPECT_EQ(module_.registers().Vop, 72);
+    EXPECT_EQ(module_.registers().BS, 3);
+    EXPECT_EQ(err_, "vitrolux send: " + kept_ + " line 2: not 'VOP BS DEVICE' (2 lines passed over); the defaults are used\n");
+    EXPECT_EQ(fileBytes(kept_), damaged);
+
+    kept_ = dir_.path().toStdString();  // a folder where the file should be
+    ASSERT_EQ(check({"--check", "virtual", "--keep", "50,4"}), 2);
+    EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+    EXPECT_EQ(err_.rfind("vitrolux send: --keep " + kept_ + ": ", 0), 0u) << err_;
+    EXPECT_EQ(module_.lines(), 0);
+}
+
+// Options that --check does not take, and those that only it takes.
+TEST(SendCheckOptions, MisusesAreOneLine) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"send", "--check", "virtual", "a.ima"},
+          std::vector<std::string>{"send", "--check", "virtual", "--lpt1", "virtual"},
+          std::vector<std::string>{"send", "--check", "virtual", "--loop"},
+          std::vector<std::string>{"send", "--check", "virtual", "--keep", "50,8"},
+          std::vector<std::string>{"send", "--check", "virtual", "--keep", "50,4", "--bias", "3"},
+          std::vector<std::string>{"send", "--check", "virtual", "--step", "soon"},
+          std::vector<std::string>{"send", "a.ima", "--keep", "50,4"},
+          std::vector<std::string>{"send", "a.ima", "--step", "1s"},
+          std::vector<std::string>{"send", "a.ima", "--bias", "8"}}) {
+        const CommandLine cl = parseProgramCommandLine(args);
+        EXPECT_NE(cl.error, "") << args.back();
+        EXPECT_EQ(cl.error.find('\n'), std::string::npos) << cl.error;
+    }
+}
+
+// As the program: a reader that goes away ends the bring-up as a signal
+// would (and so with every line low, as above), instead of SIGPIPE
+// killing the program with the module on. No --trace here: it has the
+// program ignore SIGPIPE for a trace on a pipe of its own.
+TEST(SendCheckProgram, AClosedOutputEndsTheBringUpCleanly) {
+    const ProgramRun run = runProgram(
+        {"-c", QString("'%1' send --check virtual --step 100ms | head -n 2; exit ${PIPESTATUS[0]}").arg(VITROLUX_PROGRAM)},
+        {}, "/bin/bash");
+    EXPECT_EQ(run.exitCode, 0) << "128 + 13 is a SIGPIPE: " << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("switched on: supply, reset pulse, initialisation at Vop 72", 0), 0u) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace vitrolux {
 namespace {
 
 // One press and release on a cell (or on the frame when cell is '-').
-struct Step {
+struct JoystickStep {
     char cell;
     QStringList atPress;    // events with the Button letter they saw
     QStringList atRelease;
@@ -23,7 +23,7 @@ struct Step {
 
 struct Sequence {
     const char* label;
-    std::vector<Step> steps;
+    std::vector<JoystickStep> steps;
 };
 
 void PrintTo(const Sequence& s, std::ostream* os) { *os << s.label; }
@@ -41,7 +41,7 @@ TEST_P(JoyStickSequence, LettersAndEventsFollowThePresses) {
     ASSERT_EQ(joy.Button(), QChar('i'));
 
     int n = 0;
-    for (const Step& step : GetParam().steps) {
+    for (const JoystickStep& step : GetParam().steps) {
         SCOPED_TRACE(::testing::Message() << "step " << ++n << " on " << step.cell);
         const QPoint at = step.cell == '-' ? QPoint(1, 1) : joy.cellRect(QChar(step.cell)).center();
         QTest::mousePress(&joy, step.mouseButton, {}, at);

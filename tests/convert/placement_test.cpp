@@ -12,10 +12,10 @@ namespace {
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
-struct Picture {
+struct SourcePicture {
     int width, height;
     std::vector<std::uint32_t> pixels;
-    Picture(int w, int h, std::uint32_t fill = kWhite) : width(w), height(h), pixels(w * h, fill) {}
+    SourcePicture(int w, int h, std::uint32_t fill = kWhite) : width(w), height(h), pixels(w * h, fill) {}
     void set(int x, int y, std::uint32_t c = kBlack) { pixels[y * width + x] = c; }
     ArgbView view() const { return {width, height, pixels.data(), width}; }
 };
@@ -44,7 +44,7 @@ class Turn : public ::testing::TestWithParam<TurnCase> {};
 // (clockwise), then the flip.
 TEST_P(Turn, TopLeftPixelLands) {
     const TurnCase c = GetParam();
-    Picture p(30, 20);
+    SourcePicture p(30, 20);
     p.set(0, 0);
     const LightImage light = placePicture(p.view(), {c.rotate, c.flip, Placement::Crop});
     EXPECT_TRUE(dark(light, c.x, c.y));
@@ -62,14 +62,14 @@ INSTANTIATE_TEST_SUITE_P(Turns, Turn,
     ::vitrolux::testing::CaseName{});
 
 TEST(Place, CropKeepsTheTopLeftAndLightOutside) {
-    Picture p(100, 10, kBlack);
+    SourcePicture p(100, 10, kBlack);
     const LightImage light = placePicture(p.view(), {});
     for (int y = 0; y < kRows; ++y)
         for (int x = 0; x < kColumns; ++x) ASSERT_EQ(dark(light, x, y), y < 10) << x << "," << y;
 }
 
 TEST(Place, CenterPutsAnUnscaledPictureInTheMiddle) {
-    Picture p(10, 10, kBlack);
+    SourcePicture p(10, 10, kBlack);
     const LightImage light = placePicture(p.view(), {0, Flip::None, Placement::Center});
     for (int y = 0; y < kRows; ++y)
         for (int x = 0; x < kColumns; ++x)
@@ -78,7 +78,7 @@ TEST(Place, CenterPutsAnUnscaledPictureInTheMiddle) {
 
 // 200 x 50 scales by 0.42 to 84 x 21, centred: rows 13 to 33.
 TEST(Place, FitKeepsTheAspectAndCentres) {
-    Picture p(200, 50, kBlack);
+    SourcePicture p(200, 50, kBlack);
     const LightImage light = placePicture(p.view(), {0, Flip::None, Placement::Fit});
     for (int y = 0; y < kRows; ++y) ASSERT_EQ(dark(light, 40, y), y >= 13 && y < 34) << y;
     EXPECT_EQ(darkCount(light), 84 * 21);
@@ -86,7 +86,7 @@ TEST(Place, FitKeepsTheAspectAndCentres) {
 
 // A sprite's box at the glass's top left takes the place of the glass.
 TEST(Place, FitStretchAndCenterFillASpritesBox) {
-    Picture wide(32, 16, kBlack);
+    SourcePicture wide(32, 16, kBlack);
     PlaceOptions fit{0, Flip::None, Placement::Fit, 16, 8};
     const LightImage fitted = placePicture(wide.view(), fit);
     for (int y = 0; y < kRows; ++y)
@@ -94,7 +94,7 @@ TEST(Place, FitStretchAndCenterFillASpritesBox) {
     fit.boxHeight = 16;  // 16 x 8 centred in 16 x 16: rows 4 to 11
     const LightImage tall = placePicture(wide.view(), fit);
     for (int y = 0; y < 16; ++y) ASSERT_EQ(dark(tall, 3, y), y >= 4 && y < 12) << y;
-    Picture dot(2, 2, kBlack);
+    SourcePicture dot(2, 2, kBlack);
     const LightImage centred = placePicture(dot.view(), {0, Flip::None, Placement::Center, 10, 6});
     EXPECT_TRUE(dark(centred, 4, 2));
     EXPECT_TRUE(dark(centred, 5, 3));
@@ -106,12 +106,12 @@ TEST(Place, FitStretchAndCenterFillASpritesBox) {
 // Scaling averages: a 168 x 96 picture of one-pixel stripes becomes a flat
 // half grey, not every other stripe.
 TEST(Place, StretchAveragesTheAreaEachPixelCovers) {
-    Picture p(168, 96);
+    SourcePicture p(168, 96);
     for (int y = 0; y < 96; ++y)
         for (int x = 0; x < 168; x += 2) p.set(x, y);
     const LightImage light = placePicture(p.view(), {0, Flip::None, Placement::Stretch});
     for (double l : light) ASSERT_NEAR(l, 0.5, 1e-9);
-    Picture small(21, 12, kBlack);
+    SourcePicture small(21, 12, kBlack);
     small.set(20, 11, kWhite);
     const LightImage up = placePicture(small.view(), {0, Flip::None, Placement::Stretch});
     EXPECT_EQ(darkCount(up), kCells - 16) << "one picture pixel covers 4 x 4 glass pixels";
@@ -120,7 +120,7 @@ TEST(Place, StretchAveragesTheAreaEachPixelCovers) {
 // Shrinking a picture turned half round or flipped gives the turned small
 // picture: each 2 x 2 block of the large one is one glass pixel.
 TEST(Place, ShrunkTurnsAsTheUnscaledPicture) {
-    Picture small(84, 48), large(168, 96);
+    SourcePicture small(84, 48), large(168, 96);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 84; ++x)
             if ((x * 5 + y * 3) % 7 < 3 || x == 2 * y) {
@@ -138,9 +138,9 @@ TEST(Place, ShrunkTurnsAsTheUnscaledPicture) {
 }
 
 // The picture turned and flipped beforehand, pixel by pixel.
-Picture turnedCopy(const Picture& p, int rotate, Flip flip) {
+SourcePicture turnedCopy(const SourcePicture& p, int rotate, Flip flip) {
     const bool swap = rotate == 90 || rotate == 270;
-    Picture out(swap ? p.height : p.width, swap ? p.width : p.height);
+    SourcePicture out(swap ? p.height : p.width, swap ? p.width : p.height);
     for (int v = 0; v < out.height; ++v)
         for (int u = 0; u < out.width; ++u) {
             int x = u, y = v;  // clockwise: the bottom left comes to the top left
@@ -158,7 +158,7 @@ Picture turnedCopy(const Picture& p, int rotate, Flip flip) {
 // where it can; the light is the same, to the bit, as from a copy turned
 // beforehand and read straight.
 TEST(Place, ShrinkingATurnedPictureEqualsShrinkingATurnedCopy) {
-    Picture p(301, 203);  // neither side a multiple of the band
+    SourcePicture p(301, 203);  // neither side a multiple of the band
     std::uint32_t seed = 12345;
     for (std::uint32_t& px : p.pixels) {
         seed = seed * 1103515245u + 12345u;
@@ -167,7 +167,7 @@ TEST(Place, ShrinkingATurnedPictureEqualsShrinkingATurnedCopy) {
     for (int rotate : {0, 90, 180, 270})
         for (Flip flip : {Flip::None, Flip::Horizontal, Flip::Vertical})
             for (Placement placement : {Placement::Fit, Placement::Stretch}) {
-                const Picture copy = turnedCopy(p, rotate, flip);
+                const SourcePicture copy = turnedCopy(p, rotate, flip);
                 EXPECT_EQ(placePicture(p.view(), {rotate, flip, placement}),
                           placePicture(copy.view(), {0, Flip::None, placement}))
                     << "rotate " << rotate << " flip " << static_cast<int>(flip);
@@ -175,7 +175,7 @@ TEST(Place, ShrinkingATurnedPictureEqualsShrinkingATurnedCopy) {
 }
 
 TEST(Place, TransparentIsLightAndAnEmptyPictureAllLight) {
-    Picture p(5, 5, 0x00000000u);
+    SourcePicture p(5, 5, 0x00000000u);
     EXPECT_EQ(darkCount(placePicture(p.view(), {})), 0);
     EXPECT_EQ(darkCount(placePicture(ArgbView{}, {0, Flip::None, Placement::Fit})), 0);
 }

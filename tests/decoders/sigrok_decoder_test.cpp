@@ -81,7 +81,7 @@ std::vector<std::string> sigrokCommands(const std::string& vcd, const std::strin
     return texts;
 }
 
-struct Traffic {
+struct DecoderTraffic {
     const char* name;
     FirmwareStyle style;
     void (*send)(FirmwareCapture&);
@@ -98,7 +98,7 @@ FirmwareStyle fast(bool mode3, bool csPerByte) {
     return s;
 }
 
-const Traffic kTraffic[] = {
+const DecoderTraffic kTraffic[] = {
     {"EveryInstruction", fast(false, false),
      [](FirmwareCapture& fw) {
          fw.powerUp();
@@ -139,7 +139,7 @@ const Traffic kTraffic[] = {
      }},
 };
 
-class SigrokDecoder : public ::testing::TestWithParam<Traffic> {};
+class SigrokDecoder : public ::testing::TestWithParam<DecoderTraffic> {};
 
 TEST_P(SigrokDecoder, NamesTheCommandsAsTheControllerLogDoes) {
     VITROLUX_NEED_TOOL("sigrok-cli");

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "device_rig.h"
 #include "devices/device_driver.h"
 #include "devices/device_extras.h"
 #include "devices/device_name.h"
@@ -13,7 +12,11 @@
 #include "devices/ftdi/ftdi_spi_device.h"
 #include "devices/gpio/gpio_lines_device.h"
 #include "devices/spidev/spidev_device.h"
+#include "devices/device_registry.h"
+#include "fake_ftdi.h"
+#include "fake_gpio.h"
 #include "fake_parport.h"
+#include "fake_spi.h"
 #include "lcdlink/workbench.h"
 #include "pcd8544/virtual_module.h"
 #include "test_folder.h"
@@ -115,7 +118,7 @@ TEST(DeviceDrivers, TableFeedsKindsAndHelp) {
 // one GPIO chip.
 struct FakeHardware {
     std::shared_ptr<fakes::FakeFtdiState> ftdi = std::make_shared<fakes::FakeFtdiState>();
-    std::shared_ptr<fakes::FakeGpioState> gpio = gpioChip0();
+    std::shared_ptr<fakes::FakeGpioState> gpio = fakes::gpioChip0();
     std::shared_ptr<fakes::FakeSpiState> spi = std::make_shared<fakes::FakeSpiState>();
     HardwareBackends hw;
     FakeHardware() {
@@ -326,7 +329,7 @@ TEST_F(ListingRoot, ListsWhatIsFound) {
     std::ofstream(root / "dev/spidev0.1") << "";
     std::ofstream(root / "dev/spidev0.0") << "";
     HardwareBackends hw = fake.hw;
-    hw.set<ParportApi>([] { return std::make_unique<fakes::FakeParport>(std::make_shared<fakes::FakeParportState>()); });
+    hw.set<ParportApi>([] { return std::make_unique<fakes::FakeParport>(); });
     const std::string text = DeviceRegistry(hw, root.string()).listing();
     for (const std::string& part :
          {(root / "dev/parport0").string(), std::string("0403:6014  serial H1  FT232H"),

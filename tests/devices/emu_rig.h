@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,10 +33,18 @@
 #include "module_decoder.h"
 #include "files/picture_file.h"
 #include "lcdlink/vcd_trace.h"
+#include "lcdlink/workbench.h"
 #include "main/command_table.h"
 #include "test_folder.h"
 
 namespace vitrolux::testing {
+
+// The initialisation send writes after the reset, from the data sheet's
+// encoding: extended set, Vop 72, temperature coefficient 2, bias 1/8 (for
+// a 1:48 multiplex), basic set, display normal.
+inline constexpr std::uint8_t kInit[] = {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C};
+// A millisecond on the pin timeline.
+inline constexpr std::uint64_t kMs = 1'000'000;
 
 // Every real backend, registered as in the program (realHardware() is
 // generated from the driver folders' declarations), on the emulations.
@@ -43,6 +53,19 @@ inline HardwareBackends emulatedHardware() { return realHardware(); }
 // The Raspberry Pi wiring of README: gpio on SCLK 11, SDIN 10, RES 24,
 // SCE 8, D/C 23, VDD 25; spi's D/C, RES, VDD and SCE on the same lines.
 constexpr unsigned kSclk = 11, kSdin = 10, kRes = 24, kSce = 8, kDc = 23, kVdd = 25;
+
+class EmulatedHardware;
+
+// A kind of device as a test case: its name for `--lpt1` and the chips it
+// needs; `bus` for the kinds that send whole bytes (MPSSE, spidev).
+struct KindCase {
+    const char* name;  // for the test's name
+    std::string device;
+    std::function<void(EmulatedHardware&)> attach;
+    bool bus = false;
+};
+
+inline void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class EmulatedHardware : public ::testing::Test {
 public:
@@ -83,7 +106,20 @@ public:
         emu::EmuNode& n = emu::addSpidev("/dev/spidev0.0");
         n.ceLine = hardwareCs ? emu::line::SCE : 0;
         if (hardwareCs) emu::board().drive(emu::line::SCE, emu::line::SCE, emu::board().now());
+        lastSpiBus = &n;
         return n;
+    }
+
+    // The window's way in: `name` made through the registry, LPT1 open on a
+    // bench whose waits pass on the board.
+    std::unique_ptr<Workbench> openBench(const std::string& name) {
+        std::string error;
+        std::unique_ptr<PortDevice> device = DeviceRegistry(hardware_, dir_).make(name, error);
+        EXPECT_NE(device, nullptr) << error;
+        auto bench = std::make_unique<Workbench>(boardTicks_);
+        bench->VicLPT.setDevice(1, std::move(device));
+        EXPECT_TRUE(Open_Port(*bench, 1)) << bench->VicLPT.lastOpenError();
+        return bench;
     }
 
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
@@ -129,6 +165,8 @@ public:
     const std::array<std::uint8_t, 504>& expectedRam() const { return expected_; }
 
     HardwareBackends hardware_ = emulatedHardware();
+    emu::EmuNode* lastSpiBus = nullptr;
+    emu::BoardTicks boardTicks_;
     std::string dir_;
     std::string err;
     int pauses_ = 0;

@@ -13,17 +13,11 @@ class EmulatedDevices : public EmulatedHardware {
 protected:
     // The window's way: open, power on, a frame, close.
     std::unique_ptr<Workbench> powerOn(const std::string& name) {
-        std::string error;
-        std::unique_ptr<PortDevice> device = DeviceRegistry(hardware_, dir_).make(name, error);
-        EXPECT_NE(device, nullptr) << error;
-        auto bench = std::make_unique<Workbench>(ticks_);
-        bench->VicLPT.setDevice(1, std::move(device));
-        EXPECT_TRUE(Open_Port(*bench, 1)) << bench->VicLPT.lastOpenError();
+        std::unique_ptr<Workbench> bench = openBench(name);
         Supply_And_Reset(*bench);
         Init_Controller(bench->lines);
         return bench;
     }
-    emu::BoardTicks ticks_;
 };
 
 // The window's close drives every line low on every kind that keeps its

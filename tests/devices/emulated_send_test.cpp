@@ -9,14 +9,6 @@
 namespace vitrolux::testing {
 namespace {
 
-constexpr std::uint8_t kInit[] = {0x21, 0xC8, 0x06, 0x13, 0x20, 0x0C};
-constexpr std::uint64_t kMs = 1'000'000;
-
-struct KindCase {
-    const char* name;  // for the test's name
-    std::string device;
-    std::function<void(EmulatedHardware&)> attach;
-};
 
 std::string gpioName(bool vdd = true) {
     return "gpio:gpiochip0:11,10,24,8,23," + std::string(vdd ? "25" : "-");
@@ -68,6 +60,41 @@ TEST_P(EveryKind, OffLeavesEveryLineLow) {
     EXPECT_TRUE(m.timing.kept()) << m.timing.report();
     for (const auto& g : emu::gpioChips()) EXPECT_EQ(g->setsRefused, 0) << "set after release";
     for (const auto& p : emu::parports()) EXPECT_EQ(p.writesUnclaimed, 0);
+}
+
+// --check: the bring-up's commands and pictures reach the module within
+// the data sheet's limits on every kind, each step held, every line low at
+// the end. The bytes are written from the data sheet's encoding: display
+// control D 0 E 1 (all segments on), D 1 E 0 (normal); bias system 0001 0
+// BS; Vop 1 Vop6..Vop0, between the extended (0x21) and basic (0x20) sets.
+TEST_P(EveryKind, CheckBringsUpWithinTheLimitsAndEndsLow) {
+    GetParam().attach(*this);
+    ASSERT_EQ(send({"--check", GetParam().device, "--bias", "4", "--step", "1s"}), 0) << err;
+    const emu::ModuleView m = module();
+    EXPECT_EQ(pauses_, 3 + 16);
+    // Address commands aside (bus devices address a frame once, the others
+    // bank by bank): set X (1xxx xxxx) and set Y (0100 0yyy) in the basic set.
+    std::vector<std::uint8_t> commands;
+    bool extended = false;
+    for (std::uint8_t c : m.commands()) {
+        if ((c & 0xF8) == 0x20) extended = (c & 0x01) != 0;
+        else if (!extended && (c >= 0x80 || (c & 0xF8) == 0x40)) continue;
+        commands.push_back(c);
+    }
+    std::vector<std::uint8_t> expected(std::begin(kInit), std::end(kInit));
+    for (int c : {0x09, 0x0C, 0x0C}) expected.push_back(static_cast<std::uint8_t>(c));
+    for (int vop = 30; vop <= 90; vop += 4)
+        for (int c : {0x21, 0x14, 0x80 | vop, 0x20}) expected.push_back(static_cast<std::uint8_t>(c));
+    EXPECT_EQ(commands, expected);
+    // The RAM holds the checkerboard: 4 x 4 squares, the top left one dark.
+    for (int x = 0; x < 84; ++x)
+        for (int bank = 0; bank < 6; ++bank)
+            ASSERT_EQ(m.ram[static_cast<std::size_t>(bank * 84 + x)], (x / 4) % 2 == 0 ? 0x0F : 0xF0) << x;
+    EXPECT_EQ(m.cutBytes, 0);
+    EXPECT_TRUE(m.timing.kept()) << m.timing.report();
+    EXPECT_EQ(m.supplyOff.size(), 1u);
+    EXPECT_EQ(m.finalLines, 0);
+    EXPECT_EQ(m.inputsHighUnsupplied, 0);
 }
 
 // An FTDI chip in bit-bang mode that writes at `ratio` times the rate

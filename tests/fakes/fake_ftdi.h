@@ -1,5 +1,8 @@
-// A stand-in for libftdi1 behind FtdiApi: adapters that are "attached",
-// failures to play, and a record of every call and every byte sent.
+// A stand-in for libftdi1 behind FtdiApi, for the core's and the windows'
+// tests, which build without its headers: adapters that are "attached", an
+// open or mode change that fails, and a record of every call and every byte
+// sent. How the real wrapper meets the library, failures mid-write
+// included, is tested on the emulation (ftdi/emu).
 #pragma once
 
 #include <algorithm>
@@ -11,7 +14,6 @@
 
 #include "devices/ftdi/ftdi_api.h"
 #include "devices/ftdi/mpsse.h"
-#include "fail_after.h"
 
 namespace vitrolux::fakes {
 
@@ -21,22 +23,18 @@ struct FakeFtdiState {
     std::optional<DeviceFailure> openFailure;
     std::optional<DeviceFailure> bitmodeFailure;
     FtdiChip chip = FtdiChip::FT232H;  // what an open finds
-    // Counted in bytes sent.
-    FailAfter writeFailure{.failure = {FailureKind::Unplugged, "usb bulk write failed"}};
 
     // What the device did.
     bool open = false;
-    int opens = 0, closes = 0, writeCalls = 0;
+    int opens = 0, closes = 0;
     std::uint16_t openedVid = 0, openedPid = 0;
     std::string openedSerial;
     std::vector<std::pair<std::uint8_t, std::uint8_t>> bitmodes;  // outputs, mode
-    std::vector<std::size_t> modeSetAt;  // bytes sent before each mode change
     std::vector<int> rates;
     std::vector<std::uint8_t> sent;  // every byte the adapter took, in order
     std::vector<std::uint8_t> answer;  // the MPSSE's bad-command echoes, not yet read
     int purges = 0;
     int latency = -1;
-    bool writtenWhileClosed = false;
 };
 
 class FakeFtdi : public FtdiApi {
@@ -84,20 +82,14 @@ public:
             return false;
         }
         s_->bitmodes.emplace_back(outputs, mode);
-        s_->modeSetAt.push_back(s_->sent.size());
         return true;
     }
     bool setBaudrate(int rate, DeviceFailure&) override {
         s_->rates.push_back(rate);
         return true;
     }
-    bool write(const std::uint8_t* data, std::size_t count, DeviceFailure& failure) override {
-        ++s_->writeCalls;
-        if (!s_->open) s_->writtenWhileClosed = true;
-        bool failed = false;
-        const std::size_t taken = s_->writeFailure.take(s_->sent.size(), count, failure, failed);
-        s_->sent.insert(s_->sent.end(), data, data + taken);
-        if (failed) return false;
+    bool write(const std::uint8_t* data, std::size_t count, DeviceFailure&) override {
+        s_->sent.insert(s_->sent.end(), data, data + count);
         // The sync probe ends every set-up write: echoed as the engine does.
         if (count > 0 && data[count - 1] == mpsse::SyncProbe)
             s_->answer.insert(s_->answer.end(), {mpsse::BadCommand, mpsse::SyncProbe});

@@ -1,5 +1,7 @@
-// A stand-in for libgpiod behind GpioApi: chips that exist, failures to
-// play, and a record of the request and of every bulk set.
+// A stand-in for libgpiod behind GpioApi, for the core's and the windows'
+// tests, which build without its headers: chips that exist, a request that fails, and a record of the
+// request and of every bulk set. Failures of a set are tested on the
+// emulation (gpio/emu).
 #pragma once
 
 #include <memory>
@@ -8,21 +10,18 @@
 #include <vector>
 
 #include "devices/gpio/gpio_api.h"
-#include "fail_after.h"
 
 namespace vitrolux::fakes {
 
 struct FakeGpioState {
     std::vector<GpioChipInfo> chips;
     std::optional<DeviceFailure> requestFailure;
-    FailAfter setFailure;  // counted in bulk sets
 
     bool requested = false;
     int requests = 0, releases = 0;
     std::string chip;
     std::vector<unsigned> offsets;
     std::vector<std::vector<int>> sets;  // every bulk set, in order
-    bool setWhileReleased = false;
 };
 
 class FakeGpio : public GpioApi {
@@ -53,11 +52,7 @@ public:
         s_->offsets = offsets;
         return true;
     }
-    bool set(const int* values, std::size_t count, DeviceFailure& failure) override {
-        if (!s_->requested) s_->setWhileReleased = true;
-        bool failed = false;
-        s_->setFailure.take(s_->sets.size(), 1, failure, failed);
-        if (failed) return false;
+    bool set(const int* values, std::size_t count, DeviceFailure&) override {
         s_->sets.emplace_back(values, values + count);
         return true;
     }
@@ -69,5 +64,12 @@ public:
 private:
     std::shared_ptr<FakeGpioState> s_;
 };
+
+// One Raspberry Pi chip of 54 lines.
+inline std::shared_ptr<FakeGpioState> gpioChip0() {
+    auto g = std::make_shared<FakeGpioState>();
+    g->chips.push_back({"gpiochip0", "pinctrl-bcm2835", 54});
+    return g;
+}
 
 }  // namespace vitrolux::fakes

@@ -1,6 +1,7 @@
-// A stand-in for spidev behind SpiApi: the bus's fastest clock, failures to
-// play, and a record of every transfer with how many GPIO sets came before
-// it (so D/C can be read for each byte).
+// A stand-in for spidev behind SpiApi, for the core's and the windows'
+// tests, which build without the device backends: the bus's fastest clock, an open that fails, and the
+// settings asked for. Transfers and their failures are tested on the
+// emulation (emu/kernel_emu.h).
 #pragma once
 
 #include <algorithm>
@@ -12,27 +13,18 @@
 #include <vector>
 
 #include "devices/spidev/spi_api.h"
-#include "fail_after.h"
-#include "fake_gpio.h"
 
 namespace vitrolux::fakes {
 
 struct FakeSpiState {
     std::uint32_t busMaxHz = 125000000;
     std::optional<DeviceFailure> openFailure;
-    FailAfter transferFailure;  // counted in transfers
-    std::shared_ptr<FakeGpioState> gpio;  // whose sets are counted
 
     bool open = false;
     std::string path;
     bool noChipSelect = false;
     std::uint32_t speed = 0;
     int closes = 0;
-    struct Transfer {
-        std::size_t gpioSetsBefore;
-        std::vector<std::uint8_t> bytes;
-    };
-    std::vector<Transfer> transfers;
 };
 
 class FakeSpi : public SpiApi {
@@ -58,14 +50,7 @@ public:
         return true;
     }
     std::uint32_t speedHz() const override { return s_->speed; }
-    bool transfer(const std::uint8_t* data, std::size_t count, DeviceFailure& failure) override {
-        bool failed = false;
-        s_->transferFailure.take(s_->transfers.size(), 1, failure, failed);
-        if (failed) return false;
-        s_->transfers.push_back(
-            {s_->gpio ? s_->gpio->sets.size() : 0, std::vector<std::uint8_t>(data, data + count)});
-        return true;
-    }
+    bool transfer(const std::uint8_t*, std::size_t, DeviceFailure&) override { return true; }
     void close() override {
         ++s_->closes;
         s_->open = false;

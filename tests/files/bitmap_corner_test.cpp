@@ -20,8 +20,8 @@ namespace {
 using testing::BmpBuilder;
 using testing::oneBitRows;
 
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kBmpBlack = 0x000000;
+constexpr std::uint32_t kBmpWhite = 0xFFFFFF;
 
 BitmapDecode decode(const std::vector<std::uint8_t>& bytes) {
     MemoryByteSource source(bytes.data(), bytes.size());
@@ -79,7 +79,7 @@ BmpBuilder blackFirstOneBit(std::int32_t width, std::int32_t height, auto dark) 
     BmpBuilder b;
     b.width = width;
     b.height = height;
-    b.palette = {kBlack, kWhite};
+    b.palette = {kBmpBlack, kBmpWhite};
     b.data = oneBitRows(width, height, dark);
     return b;
 }
@@ -183,7 +183,7 @@ TEST(BitmapCorner, Rle8RunsLiteralsMovesAndEnds) {
     b.height = 4;
     b.bits = 8;
     b.compression = bmpcomp::kRle8;
-    b.palette = {kBlack, kWhite, 0x808080};
+    b.palette = {kBmpBlack, kBmpWhite, 0x808080};
     b.data = {
         5, 0,  0, 3, 1, 0, 2, 0,  0, 0,  // bottom row (y 3): 5 black, literal white black grey, pad
         0, 2, 2, 1,                      // move 2 right and 1 up: row y 2 has no pixel
@@ -250,7 +250,7 @@ TEST(BitmapCorner, Rle8OfATallPictureLandsItsCornerRight) {
     b.height = height;
     b.bits = 8;
     b.compression = bmpcomp::kRle8;
-    b.palette = {kBlack, kWhite, 0x404040};
+    b.palette = {kBmpBlack, kBmpWhite, 0x404040};
     b.data = data;
     const BitmapDecode d = decode(b.bytes());
     ASSERT_EQ(d.error, ImportError::None);
@@ -269,7 +269,7 @@ TEST(BitmapCorner, Rle4NibblesAlternate) {
     b.height = 1;
     b.bits = 4;
     b.compression = bmpcomp::kRle4;
-    b.palette = {kBlack, kWhite};
+    b.palette = {kBmpBlack, kBmpWhite};
     b.data = {3, 0x01, 0, 3, 0x10, 0x10, 0, 1};  // black white black, literal white black white
     const BitmapDecode d = decode(b.bytes());
     ASSERT_EQ(d.error, ImportError::None);
@@ -282,7 +282,7 @@ TEST(BitmapCorner, RunLengthDataUpToItsLimitDecodesAndBeyondIsRefused) {
     BmpBuilder b;
     b.bits = 8;
     b.compression = bmpcomp::kRle8;
-    b.palette = {kBlack, kWhite};
+    b.palette = {kBmpBlack, kBmpWhite};
     const std::vector<std::uint8_t> head = b.bytes();
     // Zeros read as "end of line": 48 of them end the bitmap.
     SparseSource atLimit(head, head.size() + kMaxRleDataBytes);
@@ -360,7 +360,7 @@ TEST(BitmapCorner, IndexPastThePaletteHasNoColour) {
     b.width = 2;
     b.height = 1;
     b.bits = 8;
-    b.palette = {kBlack};
+    b.palette = {kBmpBlack};
     b.data = {0, 1, 0, 0};
     const BitmapDecode d = decode(b.bytes());
     ASSERT_EQ(d.error, ImportError::None);

@@ -10,15 +10,15 @@
 namespace vitrolux {
 namespace {
 
-struct KindCase {
+struct BmpKindCase {
     const char* path;
     PictureKind kind;
     const char* extension;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.path; }
+void PrintTo(const BmpKindCase& c, std::ostream* os) { *os << c.path; }
 
-class PictureKinds : public ::testing::TestWithParam<KindCase> {};
+class PictureKinds : public ::testing::TestWithParam<BmpKindCase> {};
 
 TEST_P(PictureKinds, FollowTheExtensionWithoutRegardToCase) {
     EXPECT_EQ(pictureKindOf(GetParam().path), GetParam().kind);
@@ -27,17 +27,17 @@ TEST_P(PictureKinds, FollowTheExtensionWithoutRegardToCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, PictureKinds,
-    ::testing::Values(KindCase{"/p/a.bmp", PictureKind::Bitmap, "bmp"},
-                      KindCase{"/p/a.BmP", PictureKind::Bitmap, "BmP"},
-                      KindCase{"/p/a.ico", PictureKind::Icon, "ico"},
-                      KindCase{"/p/a.WMF", PictureKind::Metafile, "WMF"},
-                      KindCase{"/p/a.emf", PictureKind::Metafile, "emf"},
-                      KindCase{"/p/a.png", PictureKind::Unknown, "png"},
-                      KindCase{"/p/a.bmp.gz", PictureKind::Unknown, "gz"},
-                      KindCase{"/p/a.bmpx", PictureKind::Unknown, "bmpx"},
-                      KindCase{"/p.bmp/a", PictureKind::Unknown, ""},
-                      KindCase{"/p/a.", PictureKind::Unknown, ""},
-                      KindCase{"/p/.bmp", PictureKind::Bitmap, "bmp"}),
+    ::testing::Values(BmpKindCase{"/p/a.bmp", PictureKind::Bitmap, "bmp"},
+                      BmpKindCase{"/p/a.BmP", PictureKind::Bitmap, "BmP"},
+                      BmpKindCase{"/p/a.ico", PictureKind::Icon, "ico"},
+                      BmpKindCase{"/p/a.WMF", PictureKind::Metafile, "WMF"},
+                      BmpKindCase{"/p/a.emf", PictureKind::Metafile, "emf"},
+                      BmpKindCase{"/p/a.png", PictureKind::Unknown, "png"},
+                      BmpKindCase{"/p/a.bmp.gz", PictureKind::Unknown, "gz"},
+                      BmpKindCase{"/p/a.bmpx", PictureKind::Unknown, "bmpx"},
+                      BmpKindCase{"/p.bmp/a", PictureKind::Unknown, ""},
+                      BmpKindCase{"/p/a.", PictureKind::Unknown, ""},
+                      BmpKindCase{"/p/.bmp", PictureKind::Bitmap, "bmp"}),
     ::vitrolux::testing::CaseName{});
 
 TEST(ImportErrorText, TheFourMessages) {

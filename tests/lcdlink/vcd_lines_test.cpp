@@ -12,7 +12,7 @@ namespace {
 
 // Data-register bits as the cable wires them: SCLK bit 0, SDIN 1, RES 2,
 // SCE 3, D/C 4, VDD 5.
-constexpr std::uint8_t kSclk = 0x01, kRes = 0x04, kSce = 0x08, kVdd = 0x20;
+constexpr std::uint8_t kBitSclk = 0x01, kBitRes = 0x04, kBitSce = 0x08, kBitVdd = 0x20;
 
 std::string record(VcdLineRecords& records, std::uint64_t time, std::uint8_t levels) {
     char out[VcdLineRecords::kMaxRecord];
@@ -30,13 +30,13 @@ TEST(VcdLines, HeaderNamesTheSixLinesInThePinMapsOrder) {
 TEST(VcdLines, FirstRecordDumpsEveryLineAndLaterOnesOnlyTheChanges) {
     VcdLineRecords records;
     EXPECT_FALSE(records.started());
-    EXPECT_EQ(record(records, 0, kVdd | kSce),
+    EXPECT_EQ(record(records, 0, kBitVdd | kBitSce),
               "#0\n$dumpvars\n1V\n0R\n1E\n0D\n0C\n0S\n$end\n");
-    EXPECT_EQ(record(records, 7, kVdd | kRes | kSce | kSclk), "#7\n1R\n1C\n");
-    EXPECT_EQ(record(records, 8, kVdd | kRes | kSce | kSclk), "#8\n") << "nothing changed: the time alone";
+    EXPECT_EQ(record(records, 7, kBitVdd | kBitRes | kBitSce | kBitSclk), "#7\n1R\n1C\n");
+    EXPECT_EQ(record(records, 8, kBitVdd | kBitRes | kBitSce | kBitSclk), "#8\n") << "nothing changed: the time alone";
     // Bits above the six lines are no line: they neither show nor count as a change.
-    EXPECT_EQ(record(records, 9, 0xC0 | kVdd | kRes | kSce | kSclk), "#9\n");
-    EXPECT_EQ(records.levels(), 0xC0 | kVdd | kRes | kSce | kSclk);
+    EXPECT_EQ(record(records, 9, 0xC0 | kBitVdd | kBitRes | kBitSce | kBitSclk), "#9\n");
+    EXPECT_EQ(records.levels(), 0xC0 | kBitVdd | kBitRes | kBitSce | kBitSclk);
 }
 
 TEST(VcdLines, TheLongestRecordFitsItsRoom) {

@@ -8,20 +8,20 @@
 namespace vitrolux {
 namespace {
 
-struct PixelCase {
+struct GridPixelCase {
     int x, y;
     int index;
     std::uint8_t value;
 };
 
-void PrintTo(const PixelCase& c, std::ostream* os) {
+void PrintTo(const GridPixelCase& c, std::ostream* os) {
     *os << "(" << c.x << ", " << c.y << ") -> LCD_Ram[" << c.index << "] = " << int(c.value);
 }
 
-class SinglePixelPack : public ::testing::TestWithParam<PixelCase> {};
+class SinglePixelPack : public ::testing::TestWithParam<GridPixelCase> {};
 
 TEST_P(SinglePixelPack, SetsOneBitOfOneByte) {
-    const PixelCase c = GetParam();
+    const GridPixelCase c = GetParam();
     Picture p;
     p.Pixel_Grid[cellIndex(c.x, c.y)] = 1;
     Pack_Pixel_Grid(p);
@@ -30,8 +30,8 @@ TEST_P(SinglePixelPack, SetsOneBitOfOneByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corners, SinglePixelPack,
-                         ::testing::Values(PixelCase{0, 0, 0, 1}, PixelCase{83, 47, 503, 128},
-                                           PixelCase{5, 13, 89, 32}),
+                         ::testing::Values(GridPixelCase{0, 0, 0, 1}, GridPixelCase{83, 47, 503, 128},
+                                           GridPixelCase{5, 13, 89, 32}),
     ::vitrolux::testing::CaseName{});
 
 TEST(Pack, AllLightAndAllDark) {

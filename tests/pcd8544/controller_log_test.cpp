@@ -60,7 +60,7 @@ TEST_F(LogTest, OurPowerOnIsSixCommandsAndThreeFramesAndOffIsSupplyOff) {
 }
 
 // The words for each command byte, in the set it arrives in.
-struct CommandCase {
+struct LogCommandCase {
     const char* name;
     bool extended;  // H when the byte arrives
     std::uint8_t byte;
@@ -68,12 +68,12 @@ struct CommandCase {
 };
 
 // By name, not by bytes (the padding is uninitialised).
-void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LogCommandCase& c, std::ostream* os) { *os << c.name; }
 
-class CommandTexts : public LogTest, public ::testing::WithParamInterface<CommandCase> {};
+class CommandTexts : public LogTest, public ::testing::WithParamInterface<LogCommandCase> {};
 
 TEST_P(CommandTexts, NameEachCommandWithItsFields) {
-    const CommandCase c = GetParam();
+    const LogCommandCase c = GetParam();
     powerAndReset();
     command(c.extended ? 0x21 : 0x20);
     const std::size_t before = texts().size();
@@ -84,37 +84,37 @@ TEST_P(CommandTexts, NameEachCommandWithItsFields) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandTexts,
     ::testing::Values(
-        CommandCase{"Nop", false, 0x00, "NOP"},
-        CommandCase{"FunctionSet", true, 0x26, "Function set: PD 1, V 1, H 0"},
-        CommandCase{"Blank", false, 0x08, "Display blank"},
-        CommandCase{"Normal", false, 0x0C, "Display normal"},
-        CommandCase{"AllOn", false, 0x09, "Display all on"},
-        CommandCase{"Inverse", false, 0x0D, "Display inverse"},
-        CommandCase{"SetX", false, 0x80 | 83, "Set X 83"},
-        CommandCase{"SetY", false, testing::sheet::kSetY | 5, "Set Y 5"},
-        CommandCase{"Temperature", true, 0x07, "Temperature coefficient 3"},
-        CommandCase{"Bias", true, 0x14, "Bias system 4 (1/7)"},
-        CommandCase{"VopOff", true, 0x80, "Vop 0 (VLCD generator off)"},
-        CommandCase{"VopTop", true, 0x80 | 90, "Vop 90 (VLCD 8.46 V)"},
-        CommandCase{"VopClamped", true, 0x80 | 91, "Vop 91 (VLCD 8.50 V, clamped from 8.52 V)"},
-        CommandCase{"XPastRam", false, 0x80 | 84, "Set X 84 — warning: X > 83 addresses no RAM"},
-        CommandCase{"YPastRam", false, testing::sheet::kSetYPastRam, "Set Y 6 — warning: Y > 5 addresses no RAM"},
-        CommandCase{"Db1", false, 0x0E, "Display control 0x0E — warning: DB1 must be 0: ignored"},
-        CommandCase{"BiasInBasicSet", false, 0x13,
+        LogCommandCase{"Nop", false, 0x00, "NOP"},
+        LogCommandCase{"FunctionSet", true, 0x26, "Function set: PD 1, V 1, H 0"},
+        LogCommandCase{"Blank", false, 0x08, "Display blank"},
+        LogCommandCase{"Normal", false, 0x0C, "Display normal"},
+        LogCommandCase{"AllOn", false, 0x09, "Display all on"},
+        LogCommandCase{"Inverse", false, 0x0D, "Display inverse"},
+        LogCommandCase{"SetX", false, 0x80 | 83, "Set X 83"},
+        LogCommandCase{"SetY", false, testing::sheet::kSetY | 5, "Set Y 5"},
+        LogCommandCase{"Temperature", true, 0x07, "Temperature coefficient 3"},
+        LogCommandCase{"Bias", true, 0x14, "Bias system 4 (1/7)"},
+        LogCommandCase{"VopOff", true, 0x80, "Vop 0 (VLCD generator off)"},
+        LogCommandCase{"VopTop", true, 0x80 | 90, "Vop 90 (VLCD 8.46 V)"},
+        LogCommandCase{"VopClamped", true, 0x80 | 91, "Vop 91 (VLCD 8.50 V, clamped from 8.52 V)"},
+        LogCommandCase{"XPastRam", false, 0x80 | 84, "Set X 84 — warning: X > 83 addresses no RAM"},
+        LogCommandCase{"YPastRam", false, testing::sheet::kSetYPastRam, "Set Y 6 — warning: Y > 5 addresses no RAM"},
+        LogCommandCase{"Db1", false, 0x0E, "Display control 0x0E — warning: DB1 must be 0: ignored"},
+        LogCommandCase{"BiasInBasicSet", false, 0x13,
                     "Bias system 3 (1/8) — warning: an extended-set command sent with H = 0: "
                     "ignored"},
-        CommandCase{"SetYInExtendedSet", true, 0x42,
+        LogCommandCase{"SetYInExtendedSet", true, 0x42,
                     "Set Y 2 — warning: a basic-set command sent with H = 1: ignored"},
-        CommandCase{"DisplayInExtendedSet", true, 0x0C,
+        LogCommandCase{"DisplayInExtendedSet", true, 0x0C,
                     "Display normal — warning: a basic-set command sent with H = 1: ignored"},
-        CommandCase{"Reserved", false, 0x3C,
+        LogCommandCase{"Reserved", false, 0x3C,
                     "Command 0x3C — warning: no instruction has this code: ignored"},
-        CommandCase{"ReservedExtended", true, 0x18,
+        LogCommandCase{"ReservedExtended", true, 0x18,
                     "Command 0x18 — warning: no instruction has this code: ignored"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Data bytes to consecutive addresses make one run with its RAM range.
-struct RunCase {
+struct LogRunCase {
     const char* name;
     std::vector<std::uint8_t> setup;  // commands before the data (basic set)
     int bytes;
@@ -122,12 +122,12 @@ struct RunCase {
 };
 
 // By name, not by bytes (the padding is uninitialised).
-void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LogRunCase& c, std::ostream* os) { *os << c.name; }
 
-class DataRuns : public LogTest, public ::testing::WithParamInterface<RunCase> {};
+class DataRuns : public LogTest, public ::testing::WithParamInterface<LogRunCase> {};
 
 TEST_P(DataRuns, SummariseWithTheirRange) {
-    const RunCase& c = GetParam();
+    const LogRunCase& c = GetParam();
     powerAndReset();
     for (std::uint8_t b : c.setup) command(b);
     const std::size_t before = texts().size();
@@ -138,15 +138,15 @@ TEST_P(DataRuns, SummariseWithTheirRange) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DataRuns,
     ::testing::Values(
-        RunCase{"OneByte", {0x20, 0x85, 0x42}, 1, "1 data byte, bank 2, X 5"},
-        RunCase{"OneBank", {0x20, 0x42}, 84, "84 data bytes, bank 2, X 0–83"},
-        RunCase{"AcrossBanks", {0x20, 0x80 | 80, 0x41}, 10,
+        LogRunCase{"OneByte", {0x20, 0x85, 0x42}, 1, "1 data byte, bank 2, X 5"},
+        LogRunCase{"OneBank", {0x20, 0x42}, 84, "84 data bytes, bank 2, X 0–83"},
+        LogRunCase{"AcrossBanks", {0x20, 0x80 | 80, 0x41}, 10,
                 "10 data bytes, bank 1 X 80 to bank 2 X 5"},
-        RunCase{"Vertical", {0x22, 0x87, 0x40}, 6,
+        LogRunCase{"Vertical", {0x22, 0x87, 0x40}, 6,
                 "6 data bytes, X 7, banks 0–5 (vertical addressing)"},
-        RunCase{"PowerDown", {0x24, 0x40}, 3,
+        LogRunCase{"PowerDown", {0x24, 0x40}, 3,
                 "3 data bytes, bank 0, X 0–2 (power-down: stored, not shown)"},
-        RunCase{"OutsideRam", {0x20, testing::sheet::kSetYPastRam}, 2,
+        LogRunCase{"OutsideRam", {0x20, testing::sheet::kSetYPastRam}, 2,
                 "2 data bytes, bank 6, X 0–1 — warning: no RAM at this address: lost"}),
     [](const auto& row) { return std::string(row.param.name); });
 

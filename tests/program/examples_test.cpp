@@ -35,7 +35,7 @@
 namespace vitrolux::testing {
 namespace {
 
-class CountingClock : public MicrosecondClock {
+class ExampleClock : public MicrosecondClock {
 public:
     std::uint64_t nowUs() override { return now_ += 3; }
 
@@ -158,13 +158,13 @@ void makeFixtures(const QDir& dir) {
 #endif
 }
 
-struct Outcome {
+struct ExampleOutcome {
     int exitCode = -1;
     std::string out, err;
 };
 
 // The program itself, in `dir`, with no display.
-Outcome runInFolder(const QString& dir, const std::vector<std::string>& args) {
+ExampleOutcome runInFolder(const QString& dir, const std::vector<std::string>& args) {
     QStringList list;
     for (const std::string& a : args) list << QString::fromStdString(a);
     QProcess p;
@@ -180,17 +180,20 @@ Outcome runInFolder(const QString& dir, const std::vector<std::string>& args) {
 // send through the parser and the command as the program runs them, on
 // stand-in devices and a leaping clock; a --loop is stopped with Ctrl+C
 // after ten pictures, past the end of the examples' lists.
-Outcome sendInFolder(const QString& dir, const std::vector<std::string>& args) {
+ExampleOutcome sendInFolder(const QString& dir, const std::vector<std::string>& args) {
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir);
-    Outcome outcome;
+    ExampleOutcome outcome;
     const CommandLine cl = parseProgramCommandLine(args);
     outcome.err = cl.error;
     if (cl.error.empty()) {
         LeapingTicks ticks;
-        CountingClock clock;
+        ExampleClock clock;
         int pauses = 0;
         constexpr int kPicturesBeforeStop = 10;
+        // Each example keeps its contrast apart, as on a machine of its own.
+        static int examplesRun = 0;
+        const std::string keptFile = (dir + "/kept-contrast-" + QString::number(++examplesRun)).toStdString();
         takeLibraryMessages();
         {
             const StderrKept kept;
@@ -203,7 +206,7 @@ Outcome sendInFolder(const QString& dir, const std::vector<std::string>& args) {
                          if (name == "virtual") return std::make_unique<VirtualModule>();
                          return std::make_unique<RecordingDevice>();
                      },
-                     clock});
+                     clock, keptFile});
         }
         outcome.err = takeLibraryMessages();
         if (cl.send.loop) {
@@ -247,7 +250,7 @@ TEST(Examples, EveryReadmeAndHelpExampleRunsAsWritten) {
 #ifndef VITROLUX_AVR_FIRMWARE_DIR
         if (args[0] == "avr") continue;  // a build without libsimavr or the AVR toolchain
 #endif
-        const Outcome run = args[0] == "send" ? sendInFolder(dir.path(), args) : runInFolder(dir.path(), args);
+        const ExampleOutcome run = args[0] == "send" ? sendInFolder(dir.path(), args) : runInFolder(dir.path(), args);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.err, "");
         const std::string& out = run.out;

@@ -25,7 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string readFile(const std::string& path) {
+std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -58,15 +58,15 @@ TraceEnd readTraceEnd(const std::string& vcd) {
 // user's first clicks happen (port, then module on), sends `sig` and waits
 // for the end. `fileLimit` bytes, if not 0, is all that any file of the
 // program may grow to, as on a disk that is full.
-struct ProgramRun {
+struct SignalledRun {
     std::string trace, err;
     int status = 0;
     bool readyBeforeSignal = false;
     bool ended = false;
 };
 
-ProgramRun runAndSignal(const std::string& name, int sig, rlim_t fileLimit = 0) {
-    ProgramRun run;
+SignalledRun runAndSignal(const std::string& name, int sig, rlim_t fileLimit = 0) {
+    SignalledRun run;
     const std::string base = testPath(name);
     run.trace = base + ".vcd";
     run.err = base + ".err";
@@ -121,7 +121,7 @@ ProgramRun runAndSignal(const std::string& name, int sig, rlim_t fileLimit = 0) 
     // Port opened and module on: the power-on waits take under a second.
     const auto giveUp = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < giveUp) {
-        if (!readFile(ready).empty()) {
+        if (!fileText(ready).empty()) {
             run.readyBeforeSignal = true;
             break;
         }
@@ -150,14 +150,14 @@ ProgramRun runAndSignal(const std::string& name, int sig, rlim_t fileLimit = 0) 
 class ProgramSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(ProgramSignal, ClosesWithLinesLowAndACompleteTrace) {
-    ProgramRun run = runAndSignal("signal-" + std::to_string(GetParam()), GetParam());
+    SignalledRun run = runAndSignal("signal-" + std::to_string(GetParam()), GetParam());
     ASSERT_TRUE(run.readyBeforeSignal) << "the program never got its module on: "
-                                       << readFile(run.err);
+                                       << fileText(run.err);
     ASSERT_TRUE(run.ended) << "the program did not end after the signal";
     ASSERT_TRUE(WIFEXITED(run.status)) << "killed by signal " << WTERMSIG(run.status);
-    EXPECT_EQ(WEXITSTATUS(run.status), 0) << readFile(run.err);
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << fileText(run.err);
 
-    TraceEnd end = readTraceEnd(readFile(run.trace));
+    TraceEnd end = readTraceEnd(fileText(run.trace));
     EXPECT_TRUE(end.suppliedOnce) << "the module was never on";
     EXPECT_TRUE(end.wholeLines);
     for (const char line : {'V', 'R', 'E', 'D', 'C', 'S'})
@@ -171,14 +171,14 @@ TEST_P(ProgramSignal, ClosesWithLinesLowAndACompleteTrace) {
 // the trace's exit code; the file ends at a whole line.
 TEST(ProgramTrace, FullFileMidRunEndsWithCode3) {
     constexpr rlim_t kLimit = 8192;
-    ProgramRun run = runAndSignal("trace-full", SIGTERM, kLimit);
-    ASSERT_TRUE(run.readyBeforeSignal) << readFile(run.err);
+    SignalledRun run = runAndSignal("trace-full", SIGTERM, kLimit);
+    ASSERT_TRUE(run.readyBeforeSignal) << fileText(run.err);
     ASSERT_TRUE(run.ended) << "the program did not end after the signal";
     ASSERT_TRUE(WIFEXITED(run.status)) << "killed by signal " << WTERMSIG(run.status);
-    EXPECT_EQ(WEXITSTATUS(run.status), 3) << readFile(run.err);
-    const std::string err = readFile(run.err);
+    EXPECT_EQ(WEXITSTATUS(run.status), 3) << fileText(run.err);
+    const std::string err = fileText(run.err);
     EXPECT_NE(err.find("the trace stops here"), std::string::npos) << err;
-    const std::string vcd = readFile(run.trace);
+    const std::string vcd = fileText(run.trace);
     EXPECT_LE(vcd.size(), kLimit);
     ASSERT_FALSE(vcd.empty());
     EXPECT_EQ(vcd.back(), '\n');

@@ -19,7 +19,7 @@
 namespace vitrolux::testing {
 namespace {
 
-struct Outcome {
+struct ReplayOutcome {
     int code = -1;
     std::string out;
     std::string err;
@@ -37,11 +37,11 @@ std::string testDir() {
     return testFolder();
 }
 
-Outcome replay(const std::string& args, const std::string& env = "") {
+ReplayOutcome replay(const std::string& args, const std::string& env = "") {
     const std::string dir = testDir();
     const std::string cmd = env + " timeout 20 '" + VITROLUX_PROGRAM + "' replay " + args + " > '" + dir +
                             "replay.out' 2> '" + dir + "replay.err'";
-    Outcome r;
+    ReplayOutcome r;
     const int status = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY " + cmd).c_str());
     if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
     r.out = slurp(dir + "replay.out");
@@ -68,7 +68,7 @@ protected:
 TEST_F(ReplayCommand, PictureAtTheEndAndAtAnEarlierMoment) {
     const std::string end = dir + "end.png", early = dir + "early.png";
     std::filesystem::remove(end);
-    Outcome r = replay("'" + capture + "' --png '" + end + "' --scale 3");
+    ReplayOutcome r = replay("'" + capture + "' --png '" + end + "' --scale 3");
     ASSERT_EQ(r.code, 0) << r.err;
     QImage image(QString::fromStdString(end));
     ASSERT_EQ(image.size(), QSize(84 * 3, 48 * 3));
@@ -86,7 +86,7 @@ TEST_F(ReplayCommand, PictureAtTheEndAndAtAnEarlierMoment) {
 
 TEST_F(ReplayCommand, GlassPictureAtTheCapturesContrast) {
     const std::string png = dir + "glass.png";
-    const Outcome r = replay("'" + capture + "' --glass --png '" + png + "'");
+    const ReplayOutcome r = replay("'" + capture + "' --glass --png '" + png + "'");
     ASSERT_EQ(r.code, 0) << r.err;
     QImage image(QString::fromStdString(png));
     ASSERT_FALSE(image.isNull());
@@ -99,7 +99,7 @@ TEST_F(ReplayCommand, GlassPictureAtTheCapturesContrast) {
 TEST_F(ReplayCommand, FramesLogAndSummary) {
     const std::string frames = dir + "frames";
     std::filesystem::remove_all(frames);
-    const Outcome r = replay("'" + capture + "' --frames '" + frames + "' --log");
+    const ReplayOutcome r = replay("'" + capture + "' --frames '" + frames + "' --log");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists(frames + "/frame-00001.png"));
     EXPECT_TRUE(std::filesystem::exists(frames + "/frame-00002.png"));
@@ -120,7 +120,7 @@ TEST_F(ReplayCommand, StrictExitsWithOneOnFindings) {
     bad.end();
     const std::string path = dir + "bad.vcd";
     bad.save(path);
-    Outcome r = replay("'" + path + "'");
+    ReplayOutcome r = replay("'" + path + "'");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("finding: command of the other instruction set"), std::string::npos) << r.out;
     r = replay("'" + path + "' --strict");
@@ -152,7 +152,7 @@ TEST_F(ReplayCommand, BadInputEndsWithCodeTwoAndOneLine) {
         {"'" + capture + "' --map SDIN=SCLK", "one signal cannot be two lines"},
     };
     for (const Case& c : cases) {
-        const Outcome r = replay(c.args);
+        const ReplayOutcome r = replay(c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.args << ": " << r.err;
@@ -162,11 +162,11 @@ TEST_F(ReplayCommand, BadInputEndsWithCodeTwoAndOneLine) {
 // Standard input and a pipe, read as they come: no rewinding to look for
 // a session file.
 TEST_F(ReplayCommand, StandardInputAndPipes) {
-    const Outcome fromFile = replay("'" + capture + "' --log");
+    const ReplayOutcome fromFile = replay("'" + capture + "' --log");
     ASSERT_EQ(fromFile.code, 0) << fromFile.err;
-    const Outcome redirected = replay("- --log < '" + capture + "'");
+    const ReplayOutcome redirected = replay("- --log < '" + capture + "'");
     ASSERT_EQ(redirected.code, 0) << redirected.err;
-    const Outcome piped = replay("- --log", "cat '" + capture + "' |");
+    const ReplayOutcome piped = replay("- --log", "cat '" + capture + "' |");
     ASSERT_EQ(piped.code, 0) << piped.err;
     // The same log and summary, but for the capture's name.
     const auto body = [](const std::string& out) { return out.substr(0, out.find("capture: ")); };
@@ -174,7 +174,7 @@ TEST_F(ReplayCommand, StandardInputAndPipes) {
     EXPECT_EQ(body(redirected.out), body(fromFile.out));
     EXPECT_EQ(body(piped.out), body(fromFile.out));
     EXPECT_NE(piped.out.find("capture: -,"), std::string::npos) << piped.out;
-    const Outcome session = replay("-", "printf 'PK\\003\\004zip' |");
+    const ReplayOutcome session = replay("-", "printf 'PK\\003\\004zip' |");
     EXPECT_EQ(session.code, 2);
     EXPECT_NE(session.err.find("standard input: a PulseView session is read from a file"), std::string::npos)
         << session.err;
@@ -190,7 +190,7 @@ TEST_F(ReplayCommand, StrictPassesCleanFirmwareAndNotesTheGlass) {
     hobby.end();
     const std::string path = dir + "hobby.vcd";
     hobby.save(path);
-    const Outcome r = replay("'" + path + "' --strict --log");
+    const ReplayOutcome r = replay("'" + path + "' --strict --log");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("findings: none\nnote: glass: Vop 48 at bias 4 (1/7) shows no picture"), std::string::npos)
         << r.out;
@@ -212,7 +212,7 @@ TEST_F(ReplayCommand, FramesWrittenOnlyWhenThePictureChanges) {
     const std::string frames = dir + "frames", glass = dir + "glass";
     std::filesystem::remove_all(frames);
     std::filesystem::remove_all(glass);
-    Outcome r = replay("'" + path + "' --frames '" + frames + "'");
+    ReplayOutcome r = replay("'" + path + "' --frames '" + frames + "'");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("frames: 2"), std::string::npos) << r.out;
     EXPECT_TRUE(std::filesystem::exists(frames + "/frame-00001.png"));
@@ -242,8 +242,8 @@ TEST_F(ReplayCommand, PulseViewSessionReplaysAsItsDump) {
     std::filesystem::remove(session);
     // 20 MHz sampling, as an analyser would have taken it.
     ASSERT_EQ(std::system(("sigrok-cli -i '" + capture + "' -I vcd:downsample=50 -o '" + session + "'").c_str()), 0);
-    const Outcome fromDump = replay("'" + capture + "'");
-    const Outcome fromSession = replay("'" + session + "'");
+    const ReplayOutcome fromDump = replay("'" + capture + "'");
+    const ReplayOutcome fromSession = replay("'" + session + "'");
 #ifdef VITROLUX_HAVE_LIBSIGROK
     ASSERT_EQ(fromSession.code, 0) << fromSession.err;
     for (const char* line : {"bytes: 93 (9 commands, 84 data)", "frames: 2", "display inverse, X=0 Y=1"}) {

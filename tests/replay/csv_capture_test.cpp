@@ -31,11 +31,11 @@ CaptureRecording firmwareLines(std::vector<std::uint8_t>& ram) {
 }
 
 // Columns in the order D0..D5: SCLK, SDIN, SCE, DC, RES, VDD.
-constexpr std::uint8_t kColumns[] = {pin::SCLK, pin::SDIN, pin::SCE, pin::DC, pin::RES, pin::VDD};
+constexpr std::uint8_t kCsvColumns[] = {pin::SCLK, pin::SDIN, pin::SCE, pin::DC, pin::RES, pin::VDD};
 
 std::string levels(std::uint8_t lines) {
     std::string out;
-    for (std::uint8_t mask : kColumns) out += std::string(out.empty() ? "" : ",") + ((lines & mask) != 0 ? "1" : "0");
+    for (std::uint8_t mask : kCsvColumns) out += std::string(out.empty() ? "" : ",") + ((lines & mask) != 0 ? "1" : "0");
     return out;
 }
 

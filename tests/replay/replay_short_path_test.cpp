@@ -94,7 +94,7 @@ struct ShortPathCase {
 // Bit 20 is the fifth bit of the third byte; every interval but the one
 // broken keeps its limit (setup 300 ns, hold 700, high 500, low 500, cycle
 // 1000 elsewhere).
-const ShortPathCase kCases[] = {
+const ShortPathCase kShortPathCases[] = {
     // SDIN 50 ns before the rise.
     {"SdinSetup", FindingKind::SdinSetup, 3000 + 20 * 1000 + 300, "measured 50 ns", [](Traffic& t) { t.moved[20] = {250, 300, 800}; }},
     // Bit 21's SDIN 50 ns after bit 20's rise, while SCLK is still high.
@@ -132,7 +132,7 @@ TEST_P(ShortPath, FindsTheRuleBrokenMidTransferOnceAtItsEdge) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ShortPath, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Rules, ShortPath, ::testing::ValuesIn(kShortPathCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -105,9 +105,9 @@ TEST(ReplayStream, FifoIsDecodedAsItArrivesWhileTheWriterPauses) {
 }
 
 // A writer that stops in the middle of a token (a time stamp, a value
-// change, a CSV field) and goes on only once the reader has taken all of
-// the first part and waits for more: the reader must keep the half token
-// and finish it with the next read.
+// change, a CSV field) and goes on only once the reader has read all of
+// the first part, so that its last read ends inside the token: the reader
+// must keep the half token and finish it with the next read.
 struct SplitCase {
     const char* name;
     bool csv;        // else a Value Change Dump
@@ -183,42 +183,27 @@ TEST_P(ReplaySplitToken, HalfATokenWaitsForItsRest) {
     const std::string fifo = dir + "/capture" + (c.csv ? ".csv" : ".vcd");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
-    std::mutex m;
-    std::condition_variable cv;
-    int writerFd = -1;
-    bool firstWritten = false, drained = false;
+    bool drained = false;
     std::thread writer([&] {
         const int fd = ::open(fifo.c_str(), O_WRONLY);
         if (fd < 0) return;
-        {
-            // Written under the lock, so that the reader's look below sees
-            // either nothing of it or all of it in the pipe.
-            std::lock_guard<std::mutex> lock(m);
-            EXPECT_EQ(::write(fd, text.data(), cut), static_cast<ssize_t>(cut));
-            writerFd = fd;
-            firstWritten = true;
+        EXPECT_EQ(::write(fd, text.data(), cut), static_cast<ssize_t>(cut));
+        // The rest goes in only once the reader has taken every byte of the
+        // first part: its last read then ended inside the token. (No lock is
+        // held while writing: a first part larger than the pipe needs the
+        // reader to go on reading.)
+        int queued = 1;
+        for (int i = 0; i < 20000 && queued > 0; ++i) {
+            if (::ioctl(fd, FIONREAD, &queued) != 0) break;
+            if (queued > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        {
-            std::unique_lock<std::mutex> lock(m);
-            EXPECT_TRUE(cv.wait_for(lock, std::chrono::seconds(20), [&] { return drained; }))
-                << "the reader never waited with the first part taken";
-        }
+        drained = queued == 0;
         const std::size_t rest = text.size() - cut;
         EXPECT_EQ(::write(fd, text.data() + cut, rest), static_cast<ssize_t>(rest));
         ::close(fd);
     });
 
     CaptureFile capture;
-    capture.setBeforeWait([&] {
-        // The reader is about to wait: with the pipe empty after the first
-        // part went in, it holds all of it, the half token included.
-        std::lock_guard<std::mutex> lock(m);
-        int queued = 0;
-        if (firstWritten && !drained && ::ioctl(writerFd, FIONREAD, &queued) == 0 && queued == 0) {
-            drained = true;
-            cv.notify_all();
-        }
-    });
     std::string error;
     const bool opened = capture.open(fifo, {}, error);
     CaptureReplay replay(ReplaySettings{}, nullptr);

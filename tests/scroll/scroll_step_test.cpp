@@ -18,18 +18,18 @@ PixelGrid distinctGrid() {
     return g;
 }
 
-struct MoveCase {
+struct ScrollMoveCase {
     std::uint8_t dir;
     int fromX, fromY, toX, toY;
 };
-std::ostream& operator<<(std::ostream& os, const MoveCase& c) {
+std::ostream& operator<<(std::ostream& os, const ScrollMoveCase& c) {
     return os << "dir " << int(c.dir) << " (" << c.fromX << "," << c.fromY << ")";
 }
 
-class SinglePixelStep : public ::testing::TestWithParam<MoveCase> {};
+class SinglePixelStep : public ::testing::TestWithParam<ScrollMoveCase> {};
 
 TEST_P(SinglePixelStep, MovesThePixelAndNothingElse) {
-    const MoveCase c = GetParam();
+    const ScrollMoveCase c = GetParam();
     PixelGrid grid{};
     grid[cellIndex(c.fromX, c.fromY)] = 1;
     Scroll_Step(grid, c.dir);
@@ -40,10 +40,10 @@ TEST_P(SinglePixelStep, MovesThePixelAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     EdgesAndInside, SinglePixelStep,
-    ::testing::Values(MoveCase{kScrollRight, 83, 5, 0, 5}, MoveCase{kScrollRight, 10, 5, 11, 5},
-                      MoveCase{kScrollLeft, 0, 7, 83, 7}, MoveCase{kScrollLeft, 40, 47, 39, 47},
-                      MoveCase{kScrollUp, 9, 0, 9, 47}, MoveCase{kScrollUp, 83, 30, 83, 29},
-                      MoveCase{kScrollDown, 20, 47, 20, 0}, MoveCase{kScrollDown, 0, 10, 0, 11}),
+    ::testing::Values(ScrollMoveCase{kScrollRight, 83, 5, 0, 5}, ScrollMoveCase{kScrollRight, 10, 5, 11, 5},
+                      ScrollMoveCase{kScrollLeft, 0, 7, 83, 7}, ScrollMoveCase{kScrollLeft, 40, 47, 39, 47},
+                      ScrollMoveCase{kScrollUp, 9, 0, 9, 47}, ScrollMoveCase{kScrollUp, 83, 30, 83, 29},
+                      ScrollMoveCase{kScrollDown, 20, 47, 20, 0}, ScrollMoveCase{kScrollDown, 0, 10, 0, 11}),
     ::vitrolux::testing::CaseName{});
 
 struct Rotation {

@@ -17,9 +17,9 @@ struct PlacementCase {
     QPoint expected;
 };
 
-class Placement : public ::testing::TestWithParam<PlacementCase> {};
+class WindowPlacement : public ::testing::TestWithParam<PlacementCase> {};
 
-TEST_P(Placement, BesideTheMainWindowAndOnScreen) {
+TEST_P(WindowPlacement, BesideTheMainWindowAndOnScreen) {
     const PlacementCase& c = GetParam();
     const QPoint at = placeBeside(c.screen, c.mainFrame, c.size);
     EXPECT_EQ(at, c.expected);
@@ -29,7 +29,7 @@ TEST_P(Placement, BesideTheMainWindowAndOnScreen) {
 const QRect kMain(175, 118, 695, 577);
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Placement,
+    Table, WindowPlacement,
     ::testing::Values(
         PlacementCase{"RightWhenWide", {0, 0, 1920, 1080}, kMain, {667, 468}, {878, 118}},
         PlacementCase{"LeftWhenOnlyThereIsRoom", {0, 0, 1600, 1200}, QRect(900, 100, 695, 577),

@@ -31,7 +31,7 @@ bool isImportMessage(const QString& text, const QString& path) {
            text == "Image bitmap incorrecte" || text == "Erreur de lecture du flux";
 }
 
-struct Outcome {
+struct CorpusOutcome {
     int imported = 0;
     int refused = 0;
     QStringList refusedNames;
@@ -45,8 +45,8 @@ protected:
         form->setFileDialogs(&dialogs);
     }
 
-    Outcome importAll(const QString& folder) {
-        Outcome outcome;
+    CorpusOutcome importAll(const QString& folder) {
+        CorpusOutcome outcome;
         const QFileInfoList files = QDir(root + "/" + folder).entryInfoList(QDir::Files, QDir::Name);
         EXPECT_FALSE(files.isEmpty()) << folder.toStdString();
         for (const QFileInfo& file : files) {
@@ -83,28 +83,28 @@ protected:
 };
 
 TEST_F(BmpCorpus, GoodBitmapsAllImport) {
-    const Outcome o = importAll("bmpsuite/g");
+    const CorpusOutcome o = importAll("bmpsuite/g");
     EXPECT_EQ(o.refused, 0);
 }
 
 TEST_F(BmpCorpus, QuestionableBitmapsImportOrAreRefused) {
-    const Outcome o = importAll("bmpsuite/q");
+    const CorpusOutcome o = importAll("bmpsuite/q");
     EXPECT_GT(o.imported, 0);
 }
 
 TEST_F(BmpCorpus, BadBitmapsNeverCrashAndTheHugeOneIsRefused) {
-    const Outcome o = importAll("bmpsuite/b");
+    const CorpusOutcome o = importAll("bmpsuite/b");
     EXPECT_TRUE(o.refusedNames.contains("reallybig.bmp"));
     EXPECT_TRUE(o.refusedNames.contains("badwidth.bmp"));
 }
 
 TEST_F(BmpCorpus, BitmapArrayIsNotABitmap) {
-    const Outcome o = importAll("bmpsuite/x");
+    const CorpusOutcome o = importAll("bmpsuite/x");
     EXPECT_EQ(o.refusedNames, QStringList{"ba-bm.bmp"});
 }
 
 TEST_F(BmpCorpus, IconsAndMetafilesLoadAndOtherFilesAreRefusedByExtension) {
-    const Outcome o = importAll("other");
+    const CorpusOutcome o = importAll("other");
     for (const QString& name : o.refusedNames)
         EXPECT_FALSE(name.endsWith(".ico") || name.endsWith(".wmf") || name.endsWith(".emf"))
             << name.toStdString();

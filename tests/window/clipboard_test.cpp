@@ -16,7 +16,8 @@ TEST_F(EditingTest, RightClickOpensTheMenuAndDoesNotDraw) {
         if (!a->isSeparator()) texts << a->text() + " " + a->shortcut().toString();
     EXPECT_EQ(texts, QStringList({"Annuler Ctrl+Z", "Rétablir Ctrl+Y", "Couper Ctrl+X", "Copier Ctrl+C",
                                   "Coller Ctrl+V", "Importer une image… Ctrl+I",
-                                  "Exporter pour le firmware… Ctrl+E", "Outils "}));
+                                  "Exporter pour le firmware… Ctrl+E", "Outils ",
+                                  "Réglage du contraste… "}));
     EXPECT_TRUE(form->undoAction->isEnabled());
     EXPECT_FALSE(form->redoAction->isEnabled());
     form->contextMenu->actions().first()->trigger();  // "Annuler"

@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     if (!settingsDir.isValid()) return 1;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    // The same for the files of ours in the configuration folder, in this
+    // process and in the programs it starts.
+    setenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit().constData(), 1);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -40,17 +40,17 @@ protected:
     }
 };
 
-struct CountCase {
+struct LinkCountCase {
     std::uint8_t count;
     bool lpt1, lpt2;
 };
 
-void PrintTo(const CountCase& c, std::ostream* os) { *os << "count " << int(c.count); }
+void PrintTo(const LinkCountCase& c, std::ostream* os) { *os << "count " << int(c.count); }
 
-class ActivationBoxes : public LinkHandlers, public ::testing::WithParamInterface<CountCase> {};
+class ActivationBoxes : public LinkHandlers, public ::testing::WithParamInterface<LinkCountCase> {};
 
 TEST_P(ActivationBoxes, FollowThePortCount) {
-    const CountCase c = GetParam();
+    const LinkCountCase c = GetParam();
     form->Sel_LPT1->show();
     form->Sel_LPT2->show();
     form->Sel_LPT2->setChecked(true);  // a checked box is hidden all the same
@@ -61,8 +61,8 @@ TEST_P(ActivationBoxes, FollowThePortCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ActivationBoxes,
-                         ::testing::Values(CountCase{0, false, false}, CountCase{1, true, false},
-                                           CountCase{2, true, true}, CountCase{3, false, false}),
+                         ::testing::Values(LinkCountCase{0, false, false}, LinkCountCase{1, true, false},
+                                           LinkCountCase{2, true, true}, LinkCountCase{3, false, false}),
     ::vitrolux::testing::CaseName{});
 
 TEST_F(LinkHandlers, CheckingABoxOpensItsPortWithEveryLineLow) {

@@ -164,22 +164,22 @@ TEST(Usage, ShowsTheWiringAndTheTraceExitCode) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
-struct RunCase {
+struct PortRunCase {
     QStringList args;
     int exitCode;
     const char* outPart;  // on standard output
     const char* errPart;  // on standard error
 };
 
-void PrintTo(const RunCase& c, std::ostream* os) {
+void PrintTo(const PortRunCase& c, std::ostream* os) {
     *os << c.args.join(' ').toStdString();
 }
 
-class Program : public ::testing::TestWithParam<RunCase> {};
+class Program : public ::testing::TestWithParam<PortRunCase> {};
 
 // Each case ends before any window opens and before any port is touched.
 TEST_P(Program, EndsEarlyWithItsExitCode) {
-    const RunCase c = GetParam();
+    const PortRunCase c = GetParam();
     QProcess p;
     p.start(VITROLUX_PROGRAM, c.args);
     ASSERT_TRUE(p.waitForFinished(20000));
@@ -194,17 +194,17 @@ TEST_P(Program, EndsEarlyWithItsExitCode) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, Program,
     ::testing::Values(
-        RunCase{{"--help"}, 0, "Usage: vitrolux", ""},
-        RunCase{{"--bogus"}, 2, "", "vitrolux: unknown option: --bogus"},
-        RunCase{{"--lpt1", "/nonexistent/parport9"}, 2, "",
+        PortRunCase{{"--help"}, 0, "Usage: vitrolux", ""},
+        PortRunCase{{"--bogus"}, 2, "", "vitrolux: unknown option: --bogus"},
+        PortRunCase{{"--lpt1", "/nonexistent/parport9"}, 2, "",
                 "vitrolux: --lpt1 /nonexistent/parport9: No such file or directory"},
-        RunCase{{"--lpt2", "/dev/null"}, 2, "", "not a parallel port device"},
-        RunCase{{"--lpt1", "/nonexistent/parport9"}, 2, "", "'sudo modprobe ppdev'"},
+        PortRunCase{{"--lpt2", "/dev/null"}, 2, "", "not a parallel port device"},
+        PortRunCase{{"--lpt1", "/nonexistent/parport9"}, 2, "", "'sudo modprobe ppdev'"},
         // No adapter with this serial anywhere: a message and exit 2, not a hang.
-        RunCase{{"--lpt1", "ftdi:0403:6001:NO-SUCH-SERIAL"}, 2, "",
+        PortRunCase{{"--lpt1", "ftdi:0403:6001:NO-SUCH-SERIAL"}, 2, "",
                 "vitrolux: --lpt1 ftdi:0403:6001:NO-SUCH-SERIAL: "},
-        RunCase{{"--lpt2", "gpio:no-such-chip:1,2,3,4,5,6"}, 2, "", "no-such-chip"},
-        RunCase{{"--list-devices"}, 0, "Virtual module:\n  virtual\nBuilt with: ", ""}),
+        PortRunCase{{"--lpt2", "gpio:no-such-chip:1,2,3,4,5,6"}, 2, "", "no-such-chip"},
+        PortRunCase{{"--list-devices"}, 0, "Virtual module:\n  virtual\nBuilt with: ", ""}),
     ::vitrolux::testing::CaseName{});
 
 }  // namespace

@@ -168,16 +168,16 @@ TEST_F(ScrollTest, TimerTicksRunTheStep) {
     form->Timer1->stop();
 }
 
-struct SpeedCase {
+struct WindowSpeedCase {
     double value;
     int ms;
 };
-std::ostream& operator<<(std::ostream& os, const SpeedCase& c) { return os << c.value; }
+std::ostream& operator<<(std::ostream& os, const WindowSpeedCase& c) { return os << c.value; }
 
-class Speed : public ScrollTest, public ::testing::WithParamInterface<SpeedCase> {};
+class Speed : public ScrollTest, public ::testing::WithParamInterface<WindowSpeedCase> {};
 
 TEST_P(Speed, SliderReleaseSetsTheIntervalAndRestartsTheCount) {
-    const SpeedCase c = GetParam();
+    const WindowSpeedCase c = GetParam();
     form->Timer1->start(5000);
     form->Vitesse_Scroll->setValue(c.value);
     emit form->Vitesse_Scroll->OnChanged();
@@ -190,9 +190,9 @@ TEST_P(Speed, SliderReleaseSetsTheIntervalAndRestartsTheCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rounding, Speed,
-                         ::testing::Values(SpeedCase{1.0, 1000}, SpeedCase{1.49, 1000},
-                                           SpeedCase{1.5, 500}, SpeedCase{2.5, 500},
-                                           SpeedCase{24.5, 41}, SpeedCase{25.0, 40}),
+                         ::testing::Values(WindowSpeedCase{1.0, 1000}, WindowSpeedCase{1.49, 1000},
+                                           WindowSpeedCase{1.5, 500}, WindowSpeedCase{2.5, 500},
+                                           WindowSpeedCase{24.5, 41}, WindowSpeedCase{25.0, 40}),
     ::vitrolux::testing::CaseName{});
 
 }  // namespace

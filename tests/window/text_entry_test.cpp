@@ -57,7 +57,7 @@ TEST_F(TextEntryTest, PowerOnLeavesTheCursorBehindTheGreetingAndTheMemoEnabled) 
     EXPECT_TRUE(form->Memo1->isEnabled());
 }
 
-struct MoveCase {
+struct EntryMoveCase {
     const char* name;
     int key;
     const char* text;  // what the key types; empty for the arrows
@@ -65,12 +65,12 @@ struct MoveCase {
     std::int32_t from, to;
 };
 
-class CursorKeys : public TextEntryTest, public ::testing::WithParamInterface<MoveCase> {};
+class CursorKeys : public TextEntryTest, public ::testing::WithParamInterface<EntryMoveCase> {};
 
 // The old cell turns silver even over a dark pixel, the new one lime, and
 // nothing reaches the module or LCD_Ram.
 TEST_P(CursorKeys, MoveTheLimeCellOnly) {
-    const MoveCase& c = GetParam();
+    const EntryMoveCase& c = GetParam();
     Picture& p = bench.picture;
     p.Cursor_Pos = c.from;
     if (c.from < kRamBytes) p.Pixel_Grid[cellIndex(c.from % kColumns, c.from / kColumns * 8)] = 1;
@@ -91,25 +91,25 @@ TEST_P(CursorKeys, MoveTheLimeCellOnly) {
     EXPECT_TRUE(form->Memo1->toPlainText().endsWith(QString::fromLatin1(c.text)));
 }
 
-constexpr auto kNone = Qt::NoModifier;
+constexpr auto kNoModifier = Qt::NoModifier;
 INSTANTIATE_TEST_SUITE_P(
     Table, CursorKeys,
     ::testing::Values(
-        MoveCase{"LeftAt0", Qt::Key_Left, "", kNone, 0, 503},
-        MoveCase{"RightAt503", Qt::Key_Right, "", kNone, 503, 0},
-        MoveCase{"UpAt40", Qt::Key_Up, "", kNone, 40, 0},
-        MoveCase{"DownAt450", Qt::Key_Down, "", kNone, 450, 30},
-        MoveCase{"RightAcrossBank", Qt::Key_Right, "", kNone, 83, 84},
-        MoveCase{"ShiftLeft", Qt::Key_Left, "", Qt::ShiftModifier, 100, 99},
-        MoveCase{"CtrlDownAt419", Qt::Key_Down, "", Qt::ControlModifier, 419, 503},
-        MoveCase{"PercentIsLeft", Qt::Key_Percent, "%", Qt::ShiftModifier, 0, 503},
-        MoveCase{"AmpersandIsUp", Qt::Key_Ampersand, "&", kNone, 40, 0},
-        MoveCase{"ApostropheIsRight", Qt::Key_Apostrophe, "'", kNone, 503, 0},
-        MoveCase{"ParenIsDown", Qt::Key_ParenLeft, "(", kNone, 450, 30},
-        MoveCase{"LeftAt504", Qt::Key_Left, "", kNone, 504, 503},
-        MoveCase{"UpAt504", Qt::Key_Up, "", kNone, 504, 420},
-        MoveCase{"DownAt504", Qt::Key_Down, "", kNone, 504, 0},
-        MoveCase{"RightAt504", Qt::Key_Right, "", kNone, 504, 0}),
+        EntryMoveCase{"LeftAt0", Qt::Key_Left, "", kNoModifier, 0, 503},
+        EntryMoveCase{"RightAt503", Qt::Key_Right, "", kNoModifier, 503, 0},
+        EntryMoveCase{"UpAt40", Qt::Key_Up, "", kNoModifier, 40, 0},
+        EntryMoveCase{"DownAt450", Qt::Key_Down, "", kNoModifier, 450, 30},
+        EntryMoveCase{"RightAcrossBank", Qt::Key_Right, "", kNoModifier, 83, 84},
+        EntryMoveCase{"ShiftLeft", Qt::Key_Left, "", Qt::ShiftModifier, 100, 99},
+        EntryMoveCase{"CtrlDownAt419", Qt::Key_Down, "", Qt::ControlModifier, 419, 503},
+        EntryMoveCase{"PercentIsLeft", Qt::Key_Percent, "%", Qt::ShiftModifier, 0, 503},
+        EntryMoveCase{"AmpersandIsUp", Qt::Key_Ampersand, "&", kNoModifier, 40, 0},
+        EntryMoveCase{"ApostropheIsRight", Qt::Key_Apostrophe, "'", kNoModifier, 503, 0},
+        EntryMoveCase{"ParenIsDown", Qt::Key_ParenLeft, "(", kNoModifier, 450, 30},
+        EntryMoveCase{"LeftAt504", Qt::Key_Left, "", kNoModifier, 504, 503},
+        EntryMoveCase{"UpAt504", Qt::Key_Up, "", kNoModifier, 504, 420},
+        EntryMoveCase{"DownAt504", Qt::Key_Down, "", kNoModifier, 504, 0},
+        EntryMoveCase{"RightAt504", Qt::Key_Right, "", kNoModifier, 504, 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct LetterCase {

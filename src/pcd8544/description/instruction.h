@@ -82,9 +82,11 @@ constexpr std::uint8_t FunctionPowerDown = FunctionSet | PowerDown;  // PD 1, V 
 // Extended set.
 constexpr std::uint8_t SetVop = instructionCode(Instruction::SetVop).opcode;  // | Vop (7 bits)
 constexpr std::uint8_t TempCoefficient2 = instructionCode(Instruction::TemperatureControl).opcode | 2;  // TC = 2
+constexpr std::uint8_t BiasSystem = instructionCode(Instruction::BiasSystem).opcode;  // | BS (0..7)
 constexpr std::uint8_t Bias3 = instructionCode(Instruction::BiasSystem).opcode | 3;  // BS = 3, 1:48 multiplex
 // Basic set.
 constexpr std::uint8_t DisplayNormal = instructionCode(Instruction::DisplayControl).opcode | DisplayD;  // D 1, E 0
+constexpr std::uint8_t DisplayAllOn = instructionCode(Instruction::DisplayControl).opcode | DisplayE;  // D 0, E 1
 constexpr std::uint8_t SetX = instructionCode(Instruction::SetX).opcode;  // | X (0..83)
 constexpr std::uint8_t SetY = instructionCode(Instruction::SetY).opcode;  // | Y (bank 0..5)
 }  // namespace cmd
@@ -101,5 +103,6 @@ constexpr bool isDisplayControlWithDb1(std::uint8_t b) {
 static_assert(cmd::FunctionExtended == 0x21 && cmd::FunctionBasic == 0x20 && cmd::FunctionPowerDown == 0x24);
 static_assert(cmd::SetVop == 0x80 && cmd::TempCoefficient2 == 0x06 && cmd::Bias3 == 0x13);
 static_assert(cmd::DisplayNormal == 0x0C && cmd::SetX == 0x80 && cmd::SetY == 0x40);
+static_assert(cmd::DisplayAllOn == 0x09 && cmd::BiasSystem == 0x10);
 
 }  // namespace vitrolux

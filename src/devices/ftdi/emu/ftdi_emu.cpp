@@ -389,6 +389,7 @@ int ftdi_write_data(ftdi_context* ftdi, const unsigned char* buf, int size) {
     EmuFtdiChip* c = chipOf(ftdi);
     if (c == nullptr) return error(ftdi, -666, "USB device unavailable");
     if (c->unplugged) return error(ftdi, -1, "usb bulk write failed");
+    ++c->writeCalls;
     const auto n = static_cast<std::size_t>(size);
     if (c->bytesTaken + n > c->failAfterBytes) {
         const std::size_t part = c->failAfterBytes - std::min(c->failAfterBytes, c->bytesTaken);

@@ -58,6 +58,7 @@ struct EmuFtdiChip {
     int latencyMs = 16;
     int purges = 0;
     std::size_t bytesTaken = 0;
+    std::size_t writeCalls = 0;  // ftdi_write_data calls: one USB transfer each
     std::vector<std::uint8_t> rejected;  // opcodes answered with 0xFA
     std::deque<std::uint8_t> answer;     // what a read returns
     // A command waiting for its parameters or data: the engine's own
