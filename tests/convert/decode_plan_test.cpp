@@ -56,15 +56,17 @@ Image oriented(const Image& file, const FileOrientation& o) {
     return o.rotate270 ? turned(file, false, false, 3) : turned(file, o.mirror, o.flip, o.rotate90 ? 1 : 0);
 }
 
+// The eight orientations a file can record.
+const FileOrientation kEveryOrientation[] = {
+    {}, {true, false, false, false}, {false, true, false, false}, {true, true, false, false},
+    {false, false, true, false}, {true, false, true, false}, {false, true, true, false},
+    {false, false, false, true},
+};
+
 TEST(DecodePlan, ClipGivesTheGlassOfTheWholePicture) {
-    const FileOrientation orientations[] = {
-        {}, {true, false, false, false}, {false, true, false, false}, {true, true, false, false},
-        {false, false, true, false}, {true, false, true, false}, {false, true, true, false},
-        {false, false, false, true},
-    };
     int clippedCases = 0;
     for (const auto& [w, h] : {std::pair{130, 77}, {91, 200}, {50, 30}, {85, 49}})
-        for (const FileOrientation& o : orientations)
+        for (const FileOrientation& o : kEveryOrientation)
             for (int rotate : {0, 90, 180, 270})
                 for (Flip flip : {Flip::None, Flip::Horizontal, Flip::Vertical})
                     for (Placement placement : {Placement::Crop, Placement::Center}) {
@@ -92,14 +94,9 @@ TEST(DecodePlan, ClipGivesTheGlassOfTheWholePicture) {
 // A part cut from the picture as the file stores it, then turned, is the
 // part cut at orientedRect from the whole picture turned.
 TEST(DecodePlan, OrientedRectFindsAPartInThePictureTurned) {
-    const FileOrientation orientations[] = {
-        {}, {true, false, false, false}, {false, true, false, false}, {true, true, false, false},
-        {false, false, true, false}, {true, false, true, false}, {false, true, true, false},
-        {false, false, false, true},
-    };
     const int w = 13, h = 7;
     const Image file = numbered(w, h);
-    for (const FileOrientation& o : orientations)
+    for (const FileOrientation& o : kEveryOrientation)
         for (const PixelRect& r : {PixelRect{0, 0, 2, 1}, PixelRect{3, 1, 5, 4}, PixelRect{9, 2, 4, 5},
                                    PixelRect{0, 0, w, h}}) {
             const Image part = oriented(clipped(file, r), o);
