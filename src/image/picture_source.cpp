@@ -201,7 +201,10 @@ struct DecodeWhat {
 };
 
 // `decoded`, when given, receives the first image as decoded for these
-// options' placement, which the caller keeps for other tones.
+// options' placement, which the caller keeps for other tones. Left whole:
+// its steps share the open file, Qt's reader and the held library
+// messages, and each may end the read with its own line; split, every
+// step would take and return all of them.
 PictureSource readImage(const std::string& path, const PictureInputOptions& options,
                         bool allFrames, QImage* decoded = nullptr, const DecodeWhat& what = {}) {
     // Read, never mapped: a file that another program cuts while we read
