@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "cli/exit_codes.h"
 
@@ -22,13 +24,15 @@ std::string programFolder() {
     return error ? std::string() : self.parent_path().string();
 }
 
-}  // namespace
-
+// Where the module is looked for, in order, from the program's folder:
+// beside it (the build folder), then the install's library folder.
 std::vector<std::string> windowModuleCandidates(const std::string& folder) {
     const std::filesystem::path here(folder);
     return {(here / kModuleName).string(),
             (here / VITROLUX_WINDOW_MODULE_FROM_BINDIR / kModuleName).lexically_normal().string()};
 }
+
+}  // namespace
 
 int runWindowModule(const CommandLine& options) {
     const std::string folder = programFolder();
